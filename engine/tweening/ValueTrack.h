@@ -1,0 +1,39 @@
+// ValueTrack<T>: a TweenTrack over any value with +, - and * float (float, vectors, Color), read and
+// written through the caller's getter and setter. Components are interpolated as they are, with no
+// wrapping, so Euler angles can run past 360.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "engine/tweening/TweenTrack.h"
+
+namespace engine {
+
+template <class T>
+class ValueTrack final : public TweenTrack {
+public:
+    ValueTrack(std::function<T()> getter, std::function<void(const T&)> setter, const T& end)
+        : getter_(std::move(getter)), setter_(std::move(setter)), start_(end), end_(end) {}
+
+    void Begin() override {
+        if (getter_) start_ = getter_();
+    }
+
+    void Apply(float k) override {
+        if (!setter_) return;
+        // start + (end - start) * 1 need not round to end, and the last write must be exact.
+        if (k == 1.0f)
+            setter_(end_);
+        else
+            setter_(start_ + (end_ - start_) * k);
+    }
+
+private:
+    std::function<T()> getter_;
+    std::function<void(const T&)> setter_;
+    T start_;
+    T end_;
+};
+
+}  // namespace engine

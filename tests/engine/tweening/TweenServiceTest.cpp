@@ -1,0 +1,249 @@
+// TweenService and Tween: when the start is read, what each update writes, completion, stopping,
+// clocks, links, stale handles and changes made from inside callbacks.
+#include "engine/tweening/TweenService.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using engine::Ease;
+using engine::Tween;
+using engine::TweenClock;
+using engine::TweenService;
+
+namespace {
+
+// A float that records how it is read and written.
+struct Probe {
+    float value = 0.0f;
+    int reads = 0;
+    int completions = 0;
+    std::vector<float> writes;
+
+    std::function<float()> Getter() {
+        return [this] {
+            ++reads;
+            return value;
+        };
+    }
+    std::function<void(const float&)> Setter() {
+        return [this](const float& v) {
+            value = v;
+            writes.push_back(v);
+        };
+    }
+    std::function<void()> Counter() {
+        return [this] { ++completions; };
+    }
+    Tween Start(TweenService& s, float end, float duration, Ease ease = Ease::Linear) {
+        return s.To(Getter(), Setter(), end, duration).SetEase(ease).OnComplete(Counter());
+    }
+};
+
+TEST(TweenService, StartIsReadWhenTheDelayEndsNotWhenStarted) {
+    TweenService s;
+    Probe p;
+    p.value = 1.0f;
+    p.Start(s, 11.0f, 1.0f).SetDelay(0.5f);
+    EXPECT_EQ(p.reads, 0);
+    s.Update(0.25f, 0.25f);
+    p.value = 6.0f;  // the game moves the value while the transition waits
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(p.reads, 1);
+    ASSERT_EQ(p.writes.size(), 1u);
+    EXPECT_FLOAT_EQ(p.writes[0], 6.0f);  // delay used up exactly: progress 0 from the new start
+    s.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(p.value, 8.5f);
+    EXPECT_EQ(p.reads, 1);
+}
+
+TEST(TweenService, WritesEasedValuesThenExactlyTheEndAndCompletesOnce) {
+    TweenService s;
+    Probe p;
+    p.value = 0.7f;
+    const float end = 0.1f;  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in float: the last write must not compute it
+    Tween t = p.Start(s, end, 1.0f, Ease::InQuad);
+    s.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(p.value, 0.7f - 0.6f * 0.25f);
+    EXPECT_TRUE(t.IsPlaying());
+    for (int i = 0; i < 7; ++i) s.Update(0.1f, 0.1f);  // overshoots the duration
+    EXPECT_EQ(p.value, end);
+    EXPECT_EQ(p.completions, 1);
+    EXPECT_FALSE(t.IsActive());
+    const size_t written = p.writes.size();
+    s.Update(0.1f, 0.1f);
+    EXPECT_EQ(p.writes.size(), written);
+    EXPECT_EQ(p.completions, 1);
+    EXPECT_EQ(s.Count(), 0);
+}
+
+TEST(TweenService, ZeroDurationCompletesAtTheNextUpdateEvenWithTimeStopped) {
+    for (float dt : {0.016f, 0.0f}) {
+        SCOPED_TRACE(dt);
+        TweenService s;
+        Probe p;
+        Tween t = p.Start(s, 3.0f, 0.0f);
+        EXPECT_TRUE(p.writes.empty());
+        EXPECT_EQ(p.completions, 0);
+        EXPECT_TRUE(t.IsActive());
+        s.Update(dt, dt);
+        EXPECT_EQ(p.writes, std::vector<float>{3.0f});
+        EXPECT_EQ(p.completions, 1);
+    }
+}
+
+TEST(TweenService, StopNeverCompletesAndIsANoOpOnceFinished) {
+    TweenService s;
+    Probe stopped, finished;
+    Tween a = stopped.Start(s, 1.0f, 1.0f);
+    Tween b = finished.Start(s, 1.0f, 0.5f);
+    s.Update(0.25f, 0.25f);
+    a.Stop();
+    EXPECT_FALSE(a.IsActive());
+    for (int i = 0; i < 4; ++i) s.Update(0.25f, 0.25f);
+    EXPECT_EQ(stopped.writes.size(), 1u);
+    EXPECT_EQ(stopped.completions, 0);
+    b.Stop();
+    EXPECT_EQ(finished.completions, 1);
+    EXPECT_EQ(finished.value, 1.0f);
+}
+
+TEST(TweenService, StaleHandleNeverReachesTheTransitionThatReusedItsSlot) {
+    TweenService s;
+    Probe first, second;
+    Tween old = first.Start(s, 1.0f, 0.0f);
+    s.Update(0.1f, 0.1f);  // completes and frees the slot
+    Tween fresh = second.Start(s, 1.0f, 1.0f);
+    EXPECT_FALSE(old.IsActive());
+    old.Stop();
+    old.SetDelay(5.0f).OnComplete([] { ADD_FAILURE() << "a stale handle replaced a newer completion"; });
+    EXPECT_FALSE(old == fresh);
+    s.Update(0.5f, 0.5f);
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_FLOAT_EQ(second.value, 0.5f);
+    s.Update(0.5f, 0.5f);
+    EXPECT_EQ(second.completions, 1);
+}
+
+TEST(TweenService, HandlesOutliveTheService) {
+    Tween t;
+    {
+        TweenService s;
+        t = s.To<float>([] { return 0.0f; }, [](const float&) {}, 1.0f, 1.0f);
+    }
+    EXPECT_FALSE(t.IsActive());
+    t.SetEase(Ease::InBack).Stop();
+    EXPECT_FALSE(Tween().IsActive());
+}
+
+TEST(TweenService, GameClockStopsAtTimeScaleZeroRealClockRunsOn) {
+    struct Case {
+        TweenClock clock;
+        float expected;
+    };
+    for (const Case& c : {Case{TweenClock::Game, 0.0f}, Case{TweenClock::Real, 0.5f}}) {
+        SCOPED_TRACE(static_cast<int>(c.clock));
+        TweenService s;
+        Probe p;
+        p.Start(s, 1.0f, 1.0f).SetClock(c.clock).SetDelay(0.25f);
+        for (int i = 0; i < 3; ++i) s.Update(0.0f, 0.25f);
+        EXPECT_FLOAT_EQ(p.value, c.expected);
+    }
+}
+
+TEST(TweenService, DeadLinkStopsWithoutWriting) {
+    TweenService s;
+    Probe p;
+    bool alive = true;
+    Tween t = p.Start(s, 1.0f, 1.0f).SetLink([&] { return alive; });
+    s.Update(0.25f, 0.25f);
+    alive = false;
+    s.Update(0.25f, 0.25f);
+    s.Update(1.0f, 1.0f);
+    EXPECT_EQ(p.writes, std::vector<float>{0.25f});
+    EXPECT_EQ(p.completions, 0);
+    EXPECT_FALSE(t.IsActive());
+
+    // Dead before it ever moved: the start is never even read.
+    Probe q;
+    q.Start(s, 1.0f, 1.0f).SetLink([] { return false; });
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(q.reads, 0);
+    EXPECT_TRUE(q.writes.empty());
+}
+
+TEST(TweenService, TransitionStartedFromACompletionMovesFromTheNextUpdate) {
+    TweenService s;
+    Probe first, second;
+    Tween chained;
+    first.Start(s, 1.0f, 0.5f).OnComplete([&] { chained = second.Start(s, 2.0f, 1.0f); });
+    s.Update(0.5f, 0.5f);
+    EXPECT_EQ(first.value, 1.0f);
+    EXPECT_TRUE(chained.IsActive());
+    EXPECT_TRUE(second.writes.empty());
+    s.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(second.value, 1.0f);
+}
+
+TEST(TweenService, StoppingFromInsideASetterTakesEffectAtOnce) {
+    TweenService s;
+    Probe self, later;
+    Tween selfTween, laterTween;
+    // Stops itself on its first write, and a transition later in the list before it is reached.
+    selfTween = s.To<float>([] { return 0.0f; },
+                            [&](const float& v) {
+                                self.writes.push_back(v);
+                                selfTween.Stop();
+                                laterTween.Stop();
+                            },
+                            1.0f, 1.0f)
+                    .OnComplete(self.Counter());
+    laterTween = later.Start(s, 1.0f, 1.0f);
+    s.Update(1.0f, 1.0f);  // the final update, where a completion would otherwise follow
+    EXPECT_EQ(self.writes.size(), 1u);
+    EXPECT_EQ(self.completions, 0);
+    EXPECT_TRUE(later.writes.empty());
+    EXPECT_EQ(s.Count(), 0);
+}
+
+TEST(TweenService, StopAllFromACompletionSparesNothingAndCountFollows) {
+    TweenService s;
+    Probe a, b, c;
+    b.Start(s, 1.0f, 2.0f);
+    a.Start(s, 1.0f, 0.5f).OnComplete([&] { s.StopAll(); });
+    c.Start(s, 1.0f, 2.0f).SetClock(TweenClock::Real);
+    EXPECT_EQ(s.Count(), 3);
+    s.Update(0.5f, 0.5f);
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_TRUE(c.writes.empty());  // later in the list, stopped before its turn
+    EXPECT_EQ(b.writes.size(), 1u);
+    EXPECT_EQ(b.completions + c.completions, 0);
+}
+
+TEST(TweenService, DefaultEaseAppliesWhenNoneIsSet) {
+    TweenService s;
+    EXPECT_EQ(s.DefaultEase(), Ease::OutQuad);
+    Probe quad, linear;
+    s.To(quad.Getter(), quad.Setter(), 1.0f, 1.0f);
+    s.DefaultEase(Ease::Linear);
+    s.To(linear.Getter(), linear.Setter(), 1.0f, 1.0f);
+    s.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(quad.value, 0.75f);
+    EXPECT_FLOAT_EQ(linear.value, 0.5f);
+}
+
+TEST(TweenService, CurveAsEaseIsStretchedOverTheDuration) {
+    TweenService s;
+    // Authored over 0..2: rises to 1 at its middle and falls back, like a punch.
+    engine::AnimationCurve punch({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f, 0.0f}});
+    Probe p;
+    p.value = 10.0f;
+    p.Start(s, 20.0f, 4.0f).SetEase(punch);
+    s.Update(2.0f, 2.0f);
+    EXPECT_FLOAT_EQ(p.value, 20.0f);
+    s.Update(2.0f, 2.0f);
+    EXPECT_FLOAT_EQ(p.value, 10.0f);  // the curve ends at 0, so the last write is the start
+    EXPECT_EQ(p.completions, 1);
+}
+
+}  // namespace
