@@ -56,7 +56,7 @@ void TweenPool::Update(float scaledDt, float realDt) {
         float leftover = 0.0f;
         Advance(index, r.clock == TweenClock::Real ? realDt : scaledDt, leftover);
     }
-    Compact();
+    if (dirty_) Compact();
 }
 
 bool TweenPool::Advance(uint32_t index, float dt, float& leftover) {
@@ -133,6 +133,7 @@ float TweenPool::EaseAt(const Record& r, float t) const {
 void TweenPool::Finish(Record& r) {
     r.state = State::Done;
     --count_;
+    dirty_ = true;
 }
 
 void TweenPool::Complete(Record& r) {
@@ -169,6 +170,7 @@ bool TweenPool::Append(uint32_t sequence, uint32_t member) {
         IsAncestorOrSelf(member, sequence))
         return false;
     m.owner = sequence;
+    dirty_ = true;
     s.steps.push_back({member, m.generation, 0.0f});
     return true;
 }
@@ -195,6 +197,7 @@ void TweenPool::Release(uint32_t index) {
 }
 
 void TweenPool::Compact() {
+    dirty_ = false;
     size_t kept = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         const uint32_t index = active_[i];

@@ -93,6 +93,9 @@ private:
     uint64_t tick_ = 0;
     int count_ = 0;
     bool updating_ = false;
+    // Something finished or joined a sequence since the last compaction; walking the whole list
+    // every frame only to find nothing was a fifth of an Update.
+    bool dirty_ = false;
 };
 
 }  // namespace engine
