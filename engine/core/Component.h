@@ -1,0 +1,96 @@
+// Component: a behaviour attached to one GameObject, called by the World's frame loop.
+//
+// Lifecycle (World.h has the whole frame order): Awake once, when the object is first active in
+// the hierarchy (even if the component is disabled); OnEnable/OnDisable on every change of
+// "enabled and active"; Start once, before the first FixedUpdate/Update; OnDestroy when destroyed,
+// if Awake ran. Routines and delayed calls are owned by the component and die with it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void enabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Waiting routines. Starting runs the routine up to its first wait, inside the call; starting on
+    // an inactive object does nothing (and logs), like stopping one that has ended.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Delayed named calls on scaled game time; the name is the handle used to cancel. They stop when
+    // the component is destroyed, not when it is disabled (as game code expects of such calls).
+    void Invoke(std::string name, float delaySeconds, std::function<void()> fn);
+    void InvokeRepeating(std::string name, float delaySeconds, float repeatSeconds, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    // Contact callbacks from the physics layer, after each physics step.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*c*/) {}
+    virtual void OnCollisionStay(const Collision& /*c*/) {}
+    virtual void OnCollisionExit(const Collision& /*c*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    // Awake if not yet, then OnEnable if enabled; used when the object becomes active.
+    void Activate();
+    void Deactivate();
+    void MarkDeadFor();
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool running_ = false;  // OnEnable ran and OnDisable has not since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool pendingDestroy_ = false;
+    bool destroyedCalled_ = false;
+    bool gone_ = false;  // destroyed; memory is released at the end of the frame
+};
+
+}  // namespace engine
+
+// GameObject.h defines Component::GetComponent, after GameObject is complete.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,68 @@
+// Log service storage and the stock sinks.
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
+    LogLevel minLevel = LogLevel::Info;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void StderrSink::Write(LogLevel level, std::string_view message) {
+    const char* prefix = level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : "");
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+}
+
+FileSink::FileSink(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {}
+
+void FileSink::Write(LogLevel, std::string_view message) {
+    out_.write(message.data(), static_cast<std::streamsize>(message.size()));
+    out_.put('\n');
+    out_.flush();
+}
+
+bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t CaptureSink::Count(std::string_view text) const {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.second.find(text) != std::string::npos;
+    }));
+}
+
+namespace Log {
+void Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    if (level < s.minLevel) return;
+    auto sinks = s.sinks;  // a sink may remove itself
+    for (auto& sink : sinks) sink->Write(level, message);
+}
+void AddSink(std::shared_ptr<LogSink> sink) { State().sinks.push_back(std::move(sink)); }
+void RemoveSink(const std::shared_ptr<LogSink>& sink) { std::erase(State().sinks, sink); }
+void ClearSinks() { State().sinks.clear(); }
+void SetMinLevel(LogLevel level) { State().minLevel = level; }
+LogLevel MinLevel() { return State().minLevel; }
+}  // namespace Log
+
+ScopedLogCapture::ScopedLogCapture(bool silenceOthers) : sink_(std::make_shared<CaptureSink>()) {
+    if (silenceOthers) {
+        saved_ = State().sinks;
+        State().sinks.clear();
+    }
+    Log::AddSink(sink_);
+}
+
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(sink_);
+    for (auto& s : saved_) State().sinks.push_back(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Quaternion rotations. Euler angles are degrees applied z, then x, then y about world axes
+// (q = qy * qx * qz); read back in [0, 360). Left-handed: +x pitches the nose down, +y turns
+// +z toward +x, +z turns +x toward +y.
+#pragma once
+
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+    Vector3 eulerAngles() const;
+
+    Quaternion operator*(const Quaternion& b) const {
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
+                w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
+    }
+    Vector3 operator*(const Vector3& v) const;
+    constexpr bool operator==(const Quaternion&) const = default;
+
+    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static Quaternion Inverse(const Quaternion& q);
+    static Quaternion AngleAxis(float degrees, const Vector3& axis);
+    void ToAngleAxis(float& degrees, Vector3& axis) const;
+    // Rotation whose +z is forward and +y as close to up as possible; identity for a zero forward.
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
+    static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+    // Angle in degrees between two rotations.
+    static float Angle(const Quaternion& a, const Quaternion& b);
+
+    Quaternion normalized() const;
+    void Normalize() { *this = normalized(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// xoshiro128** seeded through splitmix32.
+#include "engine/core/Random.h"
+
+#include <cmath>
+
+namespace engine::Random {
+
+namespace {
+struct State {
+    uint32_t s[4];
+    uint32_t seed;
+};
+State& St() {
+    static State st = [] {
+        State s{};
+        return s;
+    }();
+    return st;
+}
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t SplitMix(uint32_t& z) {
+    z += 0x9E3779B9u;
+    uint32_t r = z;
+    r = (r ^ (r >> 16)) * 0x85EBCA6Bu;
+    r = (r ^ (r >> 13)) * 0xC2B2AE35u;
+    return r ^ (r >> 16);
+}
+bool g_seeded = false;
+void EnsureSeeded() {
+    if (!g_seeded) InitState(0x5EEDu);
+}
+}  // namespace
+
+void InitState(uint32_t seed) {
+    g_seeded = true;
+    State& st = St();
+    st.seed = seed;
+    uint32_t z = seed;
+    for (auto& v : st.s) v = SplitMix(z);
+    if (!(st.s[0] | st.s[1] | st.s[2] | st.s[3])) st.s[0] = 1;
+}
+
+uint32_t Seed() {
+    EnsureSeeded();
+    return St().seed;
+}
+
+uint32_t NextUInt() {
+    EnsureSeeded();
+    uint32_t* s = St().s;
+    uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+}
+
+int Range(int a, int b) {
+    if (b <= a) return a;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+    // Multiply-shift keeps the draw unbiased enough for game use and is exact for small spans.
+    uint64_t r = (static_cast<uint64_t>(NextUInt()) * span) >> 32;
+    return static_cast<int>(a + static_cast<int64_t>(r));
+}
+
+float value() {
+    // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
+    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+}
+
+float Range(float a, float b) { return a + (b - a) * value(); }
+
+Vector3 insideUnitSphere() {
+    for (;;) {
+        Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
+Vector2 insideUnitCircle() {
+    for (;;) {
+        Vector2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
+Vector3 onUnitSphere() {
+    for (;;) {
+        Vector3 p = insideUnitSphere();
+        float m = p.magnitude();
+        if (m > 1e-3f) return p / m;
+    }
+}
+
+Quaternion rotation() {
+    return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
+}
+
+}  // namespace engine::Random

@@ -1,0 +1,227 @@
+// World: owns the scene objects and runs the frame loop. The order of one frame is fixed here
+// and nowhere else:
+//
+//   1. systems' PollInput
+//   2. fixed steps: the accumulator gains the scaled frame time (real delta capped at
+//      maximumDeltaTime); while it holds a step: pending Starts, FixedUpdate, systems' FixedStep
+//      (physics step, then contact callbacks), routines waiting for the fixed step
+//   3. pending Starts, then Update
+//   4. routines (next-frame, scaled and real waits, WaitUntil), then delayed calls and timed destroys
+//   5. systems' AdvanceTransitions (the transition service)
+//   6. LateUpdate, systems' AfterLateUpdate (camera selection, listener), systems' Render
+//   7. deferred destruction, then a pending scene load
+//
+// Within a phase components run in creation order. One World is "current" at a time (the most
+// recently constructed one still alive); the static helpers (Time, Destroy, ...) act on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+struct TimeState {
+    float deltaTime = 0;          // scaled frame time (fixed step length while in a fixed step)
+    float unscaledDeltaTime = 0;  // real frame time, capped
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start
+    double fixedTime = 0;
+    double accumulator = 0;
+    int frameCount = 0;
+    bool inFixedTimeStep = false;
+    float frameDeltaTime = 0;  // scaled frame delta, kept while deltaTime reads the fixed step
+};
+
+// Engine services hook into the frame loop through this interface.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void PollInput() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AdvanceTransitions(float /*scaledDt*/, float /*realDt*/) {}
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    // The running scene's objects are about to be destroyed for a scene load.
+    virtual void OnSceneUnload() {}
+};
+
+// Builds a scene into the world (inside a batch); returns false with a message on bad data.
+using SceneLoader = std::function<bool(World&, int buildIndex, std::string& error)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects ---
+    // A new active root object (woken at once unless a batch is open).
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // An inert template object: never woken, never updated; lives until the world ends.
+    GameObject* CreateTemplateObject(std::string name);
+    // Destruction happens at the end of the frame (or after delay seconds of game time).
+    void Destroy(Object* obj, float delaySeconds = 0);
+    void Destroy(GameObject* obj, float delaySeconds = 0) { Destroy(static_cast<Object*>(obj), delaySeconds); }
+    // Tears the object down now, with OnDisable/OnDestroy; for tools and teardown, not game code.
+    void DestroyImmediate(Object* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    // First object with that name, depth first over the roots (active objects only).
+    GameObject* Find(std::string_view name) const;
+    // Root objects of the scene, in creation order.
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (!c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // Objects created between BeginBatch and EndBatch are woken together at EndBatch: every Awake and
+    // OnEnable first, in creation order. Scene loading and copying templates use it.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return batchDepth_ > 0; }
+    // Runs Start on every component waiting for it (scene load does this before the first frame).
+    void RunPendingStarts();
+
+    // --- the loop ---
+    // One frame with the given real frame time in seconds.
+    void Frame(float realDeltaSeconds);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    // --- systems ---
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        systemByType_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemByType_.find(std::type_index(typeid(T)));
+        return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- scenes ---
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // Loads at the end of the current frame: every object not kept across loads is destroyed first.
+    void LoadScene(int buildIndex);
+    // Loads now (outside the frame loop): used for the first scene. False + error on bad data.
+    bool LoadSceneNow(int buildIndex, std::string& error);
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    void activeSceneName(std::string n) { activeSceneName_ = std::move(n); }
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    // Set when a deferred scene load failed; the app stops with it.
+    const std::string& loadError() const { return loadError_; }
+
+    // --- routines and delayed calls (used through Component) ---
+    RoutineHandle StartRoutine(Component* owner, Routine r);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(const Component* owner);
+    void AddInvoke(Component* owner, std::string name, float delay, float repeat, std::function<void()> fn);
+    void CancelInvokes(const Component* owner, std::string_view name, bool all);
+    bool HasInvoke(const Component* owner, std::string_view name) const;
+    size_t RoutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        uint64_t id;
+        Component* owner;
+        std::shared_ptr<LifeBlock> ownerLife;
+        Routine::Handle handle;
+        int suspendedFrame;
+        double resumeAt = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::shared_ptr<LifeBlock> ownerLife;
+        std::string name;
+        double due;
+        float repeat;  // < 0: once
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Object* obj;
+        std::shared_ptr<LifeBlock> life;
+        double due;
+    };
+
+    void RegisterComponent(Component* c);
+    void QueueStart(Component* c);
+    void ResumeRoutine(RoutineEntry& e);
+    void RunRoutines(WaitKind phase);
+    void RunInvokes();
+    void RunUpdatePhase(void (Component::*fn)());
+    void FlushDestroyed();
+    void DestroyTree(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void UnloadScene();
+    void Compact();
+
+    TimeState time_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components, freed at compaction
+    std::vector<Component*> components_;  // creation order; gone ones stay until compaction
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<GameObject*> batch_;
+    int batchDepth_ = 0;
+    bool needsCompaction_ = false;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<InvokeEntry> invokes_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemByType_;
+
+    SceneLoader sceneLoader_;
+    int pendingScene_ = -1;
+    std::string activeSceneName_;
+    int activeSceneIndex_ = -1;
+    std::string loadError_;
+    World* previous_ = nullptr;
+};
+
+// Shortcuts on the current world, as game code expects them.
+inline void Destroy(Object* obj, float delay = 0) { World::Current().Destroy(obj, delay); }
+inline void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace engine
