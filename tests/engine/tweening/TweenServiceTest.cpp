@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -244,6 +247,35 @@ TEST(TweenService, CurveAsEaseIsStretchedOverTheDuration) {
     s.Update(2.0f, 2.0f);
     EXPECT_FLOAT_EQ(p.value, 10.0f);  // the curve ends at 0, so the last write is the start
     EXPECT_EQ(p.completions, 1);
+}
+
+// Runs a linear transition from start to end; returns the value written halfway and the last one.
+template <class T>
+std::pair<T, T> HalfwayAndLast(const T& start, const T& end) {
+    TweenService s;
+    T value = start;
+    s.To<T>([&] { return value; }, [&](const T& v) { value = v; }, end, 1.0f).SetEase(Ease::Linear);
+    s.Update(0.5f, 0.5f);
+    const T half = value;
+    s.Update(0.5f, 0.5f);
+    return {half, value};
+}
+
+TEST(TweenService, VectorsAndColorsMoveComponentwiseAndAnglesAreNotWrapped) {
+    using engine::Color;
+    using engine::Vector2;
+    using engine::Vector3;
+    using engine::Vector4;
+    // Euler angles past 360 stay as written: a turn from 350 to 370 passes 360, not 0.
+    const auto euler = HalfwayAndLast(Vector3(0.0f, 350.0f, 0.0f), Vector3(10.0f, 370.0f, -30.0f));
+    EXPECT_EQ(euler.first, Vector3(5.0f, 360.0f, -15.0f));
+    EXPECT_EQ(euler.second, Vector3(10.0f, 370.0f, -30.0f));
+    const auto color = HalfwayAndLast(Color(1.0f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(color.first, Color(0.5f, 0.0f, 0.5f, 0.5f));
+    EXPECT_EQ(color.second, Color(0.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(HalfwayAndLast(Vector2(0.0f, 4.0f), Vector2(2.0f, 0.0f)).first, Vector2(1.0f, 2.0f));
+    EXPECT_EQ(HalfwayAndLast(Vector4(0.0f, 0.0f, 0.0f, 8.0f), Vector4(2.0f, 4.0f, 6.0f, 0.0f)).first,
+              Vector4(1.0f, 2.0f, 3.0f, 4.0f));
 }
 
 }  // namespace
