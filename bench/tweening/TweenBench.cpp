@@ -31,9 +31,8 @@ void BM_UpdateRunningFloats(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     if (service.Count() != n) state.SkipWithError("transitions finished during the run");
-    state.counters["per_tween"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per_tween"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateRunningFloats)->ArgNames({"tweens", "linked"})->Args({10000, 0})->Args({10000, 1});
 

@@ -41,6 +41,7 @@ float PolyInOut(float t, int n) {
     return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1.0f - Pow(-2.0f * t + 2.0f, n) * 0.5f;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, kEaseCount> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -54,6 +55,7 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InBack", "OutBack", "InOutBack",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 
 }  // namespace
 
@@ -63,28 +65,49 @@ float EaseEvaluate(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::InQuad: return PolyIn(t, 2);
-        case Ease::OutQuad: return PolyOut(t, 2);
-        case Ease::InOutQuad: return PolyInOut(t, 2);
-        case Ease::InCubic: return PolyIn(t, 3);
-        case Ease::OutCubic: return PolyOut(t, 3);
-        case Ease::InOutCubic: return PolyInOut(t, 3);
-        case Ease::InQuart: return PolyIn(t, 4);
-        case Ease::OutQuart: return PolyOut(t, 4);
-        case Ease::InOutQuart: return PolyInOut(t, 4);
-        case Ease::InQuint: return PolyIn(t, 5);
-        case Ease::OutQuint: return PolyOut(t, 5);
-        case Ease::InOutQuint: return PolyInOut(t, 5);
-        case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case Ease::InQuad:
+            return PolyIn(t, 2);
+        case Ease::OutQuad:
+            return PolyOut(t, 2);
+        case Ease::InOutQuad:
+            return PolyInOut(t, 2);
+        case Ease::InCubic:
+            return PolyIn(t, 3);
+        case Ease::OutCubic:
+            return PolyOut(t, 3);
+        case Ease::InOutCubic:
+            return PolyInOut(t, 3);
+        case Ease::InQuart:
+            return PolyIn(t, 4);
+        case Ease::OutQuart:
+            return PolyOut(t, 4);
+        case Ease::InOutQuart:
+            return PolyInOut(t, 4);
+        case Ease::InQuint:
+            return PolyIn(t, 5);
+        case Ease::OutQuint:
+            return PolyOut(t, 5);
+        case Ease::InOutQuint:
+            return PolyInOut(t, 5);
+        case Ease::InExpo:
+            return std::exp2(10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f
+                            : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
                             : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) * 0.5f;
@@ -102,7 +125,8 @@ float EaseEvaluate(Ease ease, float t) {
             return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
                             : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
         }
-        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -116,10 +140,13 @@ float EaseEvaluate(Ease ease, float t) {
             const float u = 2.0f * t - 2.0f;
             return (u * u * ((c + 1.0f) * u + c) + 2.0f) * 0.5f;
         }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
     }
     return t;
 }

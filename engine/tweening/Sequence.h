@@ -21,10 +21,22 @@ public:
     Sequence& AppendInterval(float seconds);
 
     // Ease settings are ignored for a sequence; each member keeps its own.
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetClock(TweenClock clock) { Tween::SetClock(clock); return *this; }
-    Sequence& OnComplete(std::function<void()> callback) { Tween::OnComplete(std::move(callback)); return *this; }
-    Sequence& SetLink(std::function<bool()> alive) { Tween::SetLink(std::move(alive)); return *this; }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetClock(TweenClock clock) {
+        Tween::SetClock(clock);
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> callback) {
+        Tween::OnComplete(std::move(callback));
+        return *this;
+    }
+    Sequence& SetLink(std::function<bool()> alive) {
+        Tween::SetLink(std::move(alive));
+        return *this;
+    }
 
 private:
     using Tween::Tween;

@@ -37,7 +37,8 @@ Tween& Tween::SetEase(AnimationCurve curve) {
 }
 
 Tween& Tween::SetEase(std::function<float(float)> ease) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) { r.customEase = std::move(ease); });
+    WithLive(pool_, index_, generation_,
+             [&](TweenPool&, TweenPool::Record& r) { r.customEase = std::move(ease); });
     return *this;
 }
 
@@ -54,12 +55,14 @@ Tween& Tween::SetClock(TweenClock clock) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) { r.onComplete = std::move(callback); });
+    WithLive(pool_, index_, generation_,
+             [&](TweenPool&, TweenPool::Record& r) { r.onComplete = std::move(callback); });
     return *this;
 }
 
 Tween& Tween::SetLink(std::function<bool()> alive) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) { r.link = std::move(alive); });
+    WithLive(pool_, index_, generation_,
+             [&](TweenPool&, TweenPool::Record& r) { r.link = std::move(alive); });
     return *this;
 }
 

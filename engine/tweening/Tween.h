@@ -46,8 +46,8 @@ public:
     bool IsPlaying() const;
 
     bool operator==(const Tween& other) const {
-        return index_ == other.index_ && generation_ == other.generation_ && !pool_.owner_before(other.pool_) &&
-               !other.pool_.owner_before(pool_);
+        return index_ == other.index_ && generation_ == other.generation_ &&
+               !pool_.owner_before(other.pool_) && !other.pool_.owner_before(pool_);
     }
 
 protected:

@@ -1,9 +1,9 @@
 // AnimationCurve: presets, Hermite segments with tangents, clamping and key order.
-#include "engine/tweening/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/tweening/AnimationCurve.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;
@@ -31,7 +31,9 @@ TEST(AnimationCurve, PresetsAndClamping) {
         {"tangent bump", AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}), 0.5f, 0.25f},
         // Tangents are per unit of time, so a 2 s segment with slope 1 is still a straight line.
         {"tangent scale", AnimationCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {2.0f, 2.0f, 1.0f, 1.0f}}), 0.5f, 0.5f},
-        {"step", AnimationCurve({{0.0f, 1.0f, 0.0f, std::numeric_limits<float>::infinity()}, {1.0f, 5.0f, 0.0f, 0.0f}}),
+        {"step",
+         AnimationCurve(
+             {{0.0f, 1.0f, 0.0f, std::numeric_limits<float>::infinity()}, {1.0f, 5.0f, 0.0f, 0.0f}}),
          0.99f, 1.0f},
     };
     for (const Case& c : cases) {

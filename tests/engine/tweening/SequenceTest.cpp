@@ -1,11 +1,11 @@
 // Sequence: members in order with time carried between them, completion, stopping, nesting and
 // what cannot be appended.
-#include "engine/tweening/TweenService.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "engine/tweening/TweenService.h"
 
 using engine::Ease;
 using engine::Sequence;
@@ -21,11 +21,13 @@ struct Fixture {
     std::string log;  // one letter per event, to check order
 
     Tween Move(char name, float end, float duration) {
-        return s.To<float>([this, name] {
-                               log += static_cast<char>(std::toupper(name));  // start read
-                               return value;
-                           },
-                           [this](const float& v) { value = v; }, end, duration)
+        return s
+            .To<float>(
+                [this, name] {
+                    log += static_cast<char>(std::toupper(name));  // start read
+                    return value;
+                },
+                [this](const float& v) { value = v; }, end, duration)
             .SetEase(Ease::Linear)
             .OnComplete([this, name] { log += name; });
     }
@@ -135,9 +137,10 @@ TEST(Sequence, RefusesMembersItCannotPlay) {
         const char* why;
         Tween member;
     };
-    for (const Case& c : {Case{"already updated", running}, Case{"in another sequence", owned},
-                          Case{"itself", seq}, Case{"its own parent", outer}, Case{"another service", foreign},
-                          Case{"stopped", stopped}, Case{"none", Tween()}}) {
+    for (const Case& c :
+         {Case{"already updated", running}, Case{"in another sequence", owned}, Case{"itself", seq},
+          Case{"its own parent", outer}, Case{"another service", foreign}, Case{"stopped", stopped},
+          Case{"none", Tween()}}) {
         SCOPED_TRACE(c.why);
         EXPECT_THROW(seq.Append(c.member), std::logic_error);
     }

@@ -1,13 +1,12 @@
 // TweenService and Tween: when the start is read, what each update writes, completion, stopping,
 // clocks, links, stale handles and changes made from inside callbacks.
-#include "engine/tweening/TweenService.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/tweening/TweenService.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -47,11 +46,14 @@ TEST(TweenService, StartIsReadWhenTheDelayEndsNotWhenStarted) {
     TweenService s;
     Probe p;
     p.value = 1.0f;
-    p.Start(s, 11.0f, 1.0f).SetDelay(0.5f);
+    Tween t = p.Start(s, 11.0f, 1.0f).SetDelay(0.5f);
     EXPECT_EQ(p.reads, 0);
     s.Update(0.25f, 0.25f);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_FALSE(t.IsPlaying());
     p.value = 6.0f;  // the game moves the value while the transition waits
     s.Update(0.25f, 0.25f);
+    EXPECT_TRUE(t.IsPlaying());
     EXPECT_EQ(p.reads, 1);
     ASSERT_EQ(p.writes.size(), 1u);
     EXPECT_FLOAT_EQ(p.writes[0], 6.0f);  // delay used up exactly: progress 0 from the new start
@@ -238,7 +240,8 @@ TEST(TweenService, DefaultEaseAppliesWhenNoneIsSet) {
 TEST(TweenService, CurveAsEaseIsStretchedOverTheDuration) {
     TweenService s;
     // Authored over 0..2: rises to 1 at its middle and falls back, like a punch.
-    engine::AnimationCurve punch({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f, 0.0f}});
+    engine::AnimationCurve punch(
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f, 0.0f}});
     Probe p;
     p.value = 10.0f;
     p.Start(s, 20.0f, 4.0f).SetEase(punch);
