@@ -26,6 +26,7 @@ Tween& Tween::SetEase(Ease ease) {
     WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
         r.ease = ease;
         r.customEase = nullptr;
+        r.hasCustomEase = false;
     });
     return *this;
 }
@@ -37,8 +38,10 @@ Tween& Tween::SetEase(AnimationCurve curve) {
 }
 
 Tween& Tween::SetEase(std::function<float(float)> ease) {
-    WithLive(pool_, index_, generation_,
-             [&](TweenPool&, TweenPool::Record& r) { r.customEase = std::move(ease); });
+    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
+        r.customEase = std::move(ease);
+        r.hasCustomEase = static_cast<bool>(r.customEase);
+    });
     return *this;
 }
 
@@ -61,8 +64,10 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::SetLink(std::function<bool()> alive) {
-    WithLive(pool_, index_, generation_,
-             [&](TweenPool&, TweenPool::Record& r) { r.link = std::move(alive); });
+    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
+        r.link = std::move(alive);
+        r.hasLink = static_cast<bool>(r.link);
+    });
     return *this;
 }
 

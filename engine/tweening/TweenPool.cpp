@@ -66,7 +66,7 @@ bool TweenPool::Advance(uint32_t index, float dt, float& leftover) {
     if (r.bornTick == tick_) return false;
     r.started = true;
 
-    if (r.link && !r.link()) {
+    if (r.hasLink && !r.link()) {
         Stop(index);
         return true;
     }
@@ -127,7 +127,7 @@ bool TweenPool::AdvanceSequence(uint32_t index, float dt, float& leftover) {
 }
 
 float TweenPool::EaseAt(const Record& r, float t) const {
-    return r.customEase ? r.customEase(t) : EaseEvaluate(r.ease, t);
+    return r.hasCustomEase ? r.customEase(t) : EaseEvaluate(r.ease, t);
 }
 
 void TweenPool::Finish(Record& r) {

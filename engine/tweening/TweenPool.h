@@ -44,6 +44,10 @@ public:
         uint32_t owner = kNone;  // the sequence that drives this record, if any
         uint64_t bornTick = 0;
         bool started = false;  // has had an update of its own (its delay began counting)
+        // Mirror `customEase` and `link` being set, so a plain transition's update reads only the
+        // first bytes of its record.
+        bool hasCustomEase = false;
+        bool hasLink = false;
         float delayLeft = 0.0f;
         float duration = 0.0f;
         float elapsed = 0.0f;
