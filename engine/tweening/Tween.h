@@ -3,8 +3,8 @@
 // is gone, and a slot reused for a later transition never answers to an old handle.
 //
 // Settings chain (`service.To(...).SetEase(Ease::InBack).SetDelay(0.2f)`) and do nothing on an
-// inactive handle. Delay and clock are read when the transition first updates; ease and callbacks
-// may change at any time.
+// inactive handle. A delay set after the first update is ignored; everything else may change at any
+// time and counts from the next update.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ public:
 
     Tween& SetEase(Ease ease);
     // The curve's time from 0 to its last key is stretched over the duration; its value is the
-    // progress. The last update writes start + (end - start) * curve(end), which is exactly the end
-    // value when the curve ends at 1 (every built-in ease does).
+    // progress. The last update writes start + (end - start) * (value of the last key), which is
+    // exactly the end value when the curve ends at 1 (as every built-in ease does).
     Tween& SetEase(AnimationCurve curve);
     Tween& SetEase(std::function<float(float)> ease);
     // Seconds on the transition's clock before it reads its start value and begins to move.
