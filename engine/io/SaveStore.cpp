@@ -1,0 +1,220 @@
+// SaveStore: one JSON object per store file, written through atomically on every change.
+#include "engine/io/SaveStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct SaveStore::Values {
+    Json object = Json::object();
+};
+
+namespace {
+
+// "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+std::string ShortReason(const char* what) {
+    std::string s = what;
+    if (!s.empty() && s.front() == '[') {
+        auto close = s.find("] ");
+        if (close != std::string::npos) s.erase(0, close + 2);
+    }
+    return s;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// A free name beside `file` for a broken copy; a second failure in the same second gets a suffix.
+fs::path AsideName(const fs::path& file) {
+    const std::string base = file.string() + ".broken-" + UtcStamp();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the directory entry itself reaches the disk.
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::unique_ptr<SaveStore>& DefaultSlot() {
+    static std::unique_ptr<SaveStore> store;
+    return store;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(fs::path dataDir, std::string storeName)
+    : dir_(std::move(dataDir)), file_(dir_ / (storeName + ".json")), values_(std::make_unique<Values>()) {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec) {
+        Log::Error("save store directory " + dir_.string() + " cannot be created (" + ec.message() +
+                   "); saves will fail");
+        return;
+    }
+    if (!fs::exists(file_, ec)) return;
+
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        Log::Error("save store " + file_.string() + " cannot be read; starting empty");
+        return;
+    }
+
+    std::string problem;  // completes "save store <file> ..."
+    try {
+        Json parsed = Json::parse(text.str());
+        if (parsed.is_object()) {
+            values_->object = std::move(parsed);
+            return;
+        }
+        problem = std::string("is not a JSON object (top level is ") + parsed.type_name() + ")";
+    } catch (const Json::exception& e) {
+        problem = "is not valid JSON (" + ShortReason(e.what()) + ")";
+    }
+
+    // Keep the broken file for a human to look at; never silently destroy a player's progress.
+    const fs::path aside = AsideName(file_);
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        Log::Error("save store " + file_.string() + " " + problem + "; could not move it aside (" +
+                   ec.message() + "); starting empty");
+    } else {
+        Log::Error("save store " + file_.string() + " " + problem + "; moved to " + aside.string() +
+                   "; starting empty");
+    }
+}
+
+SaveStore::~SaveStore() = default;
+
+bool SaveStore::Save(std::string_view key, std::string_view jsonValue) {
+    Json value = Json::parse(jsonValue.begin(), jsonValue.end(), nullptr, false);
+    if (value.is_discarded()) {
+        Log::Error("save store " + file_.string() + ": value for key \"" + std::string(key) +
+                   "\" is not valid JSON; not saved");
+        return false;
+    }
+    try {
+        (void)Json(std::string(key)).dump();
+    } catch (const Json::exception&) {
+        Log::Error("save store " + file_.string() + ": key is not valid UTF-8; not saved");
+        return false;
+    }
+    values_->object[std::string(key)] = std::move(value);
+    dirty_ = true;
+    return Write();
+}
+
+bool SaveStore::Has(std::string_view key) const { return values_->object.contains(key); }
+
+std::optional<std::string> SaveStore::Load(std::string_view key) const {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end()) return std::nullopt;
+    return it->dump();
+}
+
+bool SaveStore::Delete(std::string_view key) {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end()) return !dirty_ || Write();
+    values_->object.erase(it);
+    dirty_ = true;
+    return Write();
+}
+
+bool SaveStore::Flush() { return !dirty_ || Write(); }
+
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> keys;
+    for (auto it = values_->object.begin(); it != values_->object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+bool SaveStore::Write() {
+    const std::string data = values_->object.dump(2) + "\n";
+    const fs::path tmp = file_.string() + ".tmp";
+
+    auto fail = [&](const char* step) {
+        const std::string why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        Log::Error("save store " + file_.string() + " cannot be written (" + step + " " + tmp.string() +
+                   ": " + why + "); the previous file is kept");
+        return false;
+    };
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open");
+    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("write");
+    }
+    if (::close(fd) != 0) return fail("close");
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename");
+    SyncDirectory(dir_);
+    dirty_ = false;
+    return true;
+}
+
+SaveStore& SaveStore::Default() {
+    auto& slot = DefaultSlot();
+    if (!slot) slot = std::make_unique<SaveStore>(DefaultDataDir());
+    return *slot;
+}
+
+void SaveStore::SetDefault(const fs::path& dataDir) { DefaultSlot() = std::make_unique<SaveStore>(dataDir); }
+
+fs::path SaveStore::DefaultDataDir() {
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "cuffchase";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+    }
+    if (home && *home) return fs::path(home) / ".local" / "share" / "cuffchase";
+    return fs::temp_directory_path() / "cuffchase";
+}
+
+}  // namespace engine

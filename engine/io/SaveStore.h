@@ -1,0 +1,60 @@
+// SaveStore: the key-value store behind the game's saved progress. Each named store is one JSON
+// object in <dataDir>/<storeName>.json; every change is written through at once, atomically
+// (temp file, fsync, rename), so a crash mid-write leaves the previous file whole.
+//
+// Values cross this API as JSON text ("3", "\"Blue\"", "{\"level\":2}") so callers choose their own
+// JSON handling and this header stays light. Not thread-safe: use it from the main thread.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SaveStore {
+public:
+    // Opens (or starts) <dataDir>/<storeName>.json. A missing directory is created. A file that is
+    // not a JSON object is moved aside to <file>.broken-<timestamp>, logged in one line, and the
+    // store starts empty. Never throws for a bad file or directory.
+    explicit SaveStore(std::filesystem::path dataDir, std::string storeName = "save");
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // Stores `jsonValue` (JSON text) under `key` and writes the file. Returns false, logs, and
+    // changes nothing when the text is not valid JSON or the key not valid UTF-8; returns false
+    // and logs when the file cannot be written (the value stays in memory for a later Flush).
+    bool Save(std::string_view key, std::string_view jsonValue);
+    bool Has(std::string_view key) const;
+    // The stored value as compact JSON text, or nullopt.
+    std::optional<std::string> Load(std::string_view key) const;
+    // Removes the key and writes the file; false only when the write fails.
+    bool Delete(std::string_view key);
+    // Writes the file again if an earlier write failed; true when nothing is left unwritten.
+    bool Flush();
+
+    std::vector<std::string> Keys() const;
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    // The process-wide store the game's progress uses: <dataDir>/save.json. Default() opens the
+    // store in DefaultDataDir() on first use unless SetDefault chose another directory.
+    static SaveStore& Default();
+    static void SetDefault(const std::filesystem::path& dataDir);
+    // $XDG_DATA_HOME/cuffchase, else ~/.local/share/cuffchase.
+    static std::filesystem::path DefaultDataDir();
+
+private:
+    struct Values;
+    bool Write();
+
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+    std::unique_ptr<Values> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Analytics: JSON-lines event log.
+#include "engine/services/Analytics.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Analytics::~Analytics() { Close(); }
+
+bool Analytics::Initialize(const std::filesystem::path& dataDir) {
+    Close();
+    initialized_ = true;
+    failed_ = false;
+    file_ = dataDir / "analytics.jsonl";
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    out_ = ec ? nullptr : std::fopen(file_.c_str(), "ae");
+    if (!out_) {
+        failed_ = true;
+        Log::Error("analytics log " + file_.string() + " cannot be opened (" +
+                   (ec ? ec.message() : std::string(std::strerror(errno))) +
+                   "); events are kept in memory only");
+        return false;
+    }
+    Drain();
+    return out_ != nullptr;
+}
+
+void Analytics::Event(std::string_view type, std::string_view name) {
+    AnalyticsEvent e{std::string(type), std::string(name), static_cast<int64_t>(std::time(nullptr))};
+    events_.push_back(std::move(e));
+    Drain();
+}
+
+// Writes every event no earlier call has written: the queue from before Initialize, then each new one.
+void Analytics::Drain() {
+    while (out_ && written_ < events_.size()) {
+        const AnalyticsEvent& e = events_[written_];
+        nlohmann::json line = {{"event", e.type}, {"name", e.name}, {"time", e.time}};
+        // Names come from game data; a stray byte must not cost the whole line.
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        // Flushed per line so a crash keeps everything sent before it.
+        if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
+            if (!failed_) {
+                failed_ = true;
+                Log::Error("analytics log " + file_.string() + " cannot be written (" + std::strerror(errno) +
+                           "); further events are kept in memory only");
+            }
+            Close();
+            return;
+        }
+        ++written_;
+    }
+}
+
+void Analytics::Close() {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+}
+
+Analytics& Analytics::Instance() {
+    static Analytics analytics;
+    return analytics;
+}
+
+void Analytics::Reset() {
+    Close();
+    events_.clear();
+    written_ = 0;
+    file_.clear();
+    initialized_ = false;
+    failed_ = false;
+}
+
+}  // namespace engine
