@@ -1,0 +1,43 @@
+// LightingParams: the scene's light rig for lit materials — one directional light, ambient, a few
+// point lights and optional distance fog.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+struct DirectionalLightParams {
+    Vector3 direction{0.3f, -1.0f, 0.6f};  // the way the light travels (a light's forward axis)
+    Color color = Color::white();
+    float intensity = 1.0f;
+};
+
+struct PointLightParams {
+    Vector3 position;
+    Color color = Color::white();
+    float range = 5.0f;  // falls to zero here
+    float intensity = 1.0f;
+};
+
+struct FogParams {
+    bool enabled = false;
+    Color color = Color(0.7f, 0.8f, 0.9f, 1.0f);
+    float start = 30.0f;  // metres from the camera
+    float end = 120.0f;
+};
+
+struct LightingParams {
+    static constexpr int kMaxPointLights = 4;  // extra lights are ignored (nearest are not chosen)
+
+    DirectionalLightParams sun;
+    Color ambient = Color(0.35f, 0.35f, 0.40f, 1.0f);
+    std::vector<PointLightParams> pointLights;
+    float specular = 0.2f;  // strength of the sun's highlight
+    float shininess = 32.0f;
+    FogParams fog;
+};
+
+}  // namespace engine

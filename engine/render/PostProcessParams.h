@@ -1,0 +1,32 @@
+// PostProcessParams: the final full-screen pass — a light bloom, vignette and colour grading, blended
+// over the plain image by weight. Quality levels pick cheaper presets on slow machines.
+#pragma once
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+struct PostProcessParams {
+    bool enabled = false;
+    float weight = 1.0f;  // 0 = plain image, 1 = fully graded
+
+    bool bloom = true;
+    float bloomThreshold = 0.8f;  // luminance where glow starts
+    float bloomIntensity = 0.6f;
+
+    float vignette = 0.25f;  // darkening at the corners, 0..1
+    float exposure = 1.0f;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    Color tint = Color::white();
+
+    // 0: off; 1: grading and vignette; 2 and above: everything.
+    static PostProcessParams ForQuality(int level) {
+        PostProcessParams p;
+        p.enabled = level > 0;
+        p.bloom = level >= 2;
+        return p;
+    }
+};
+
+}  // namespace engine

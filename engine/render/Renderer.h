@@ -1,0 +1,125 @@
+// Renderer: the drawing layer under the render components. A frame is
+//   BeginFrame(camera) -> Draw* ... [BeginCamera(next camera) -> Draw* ...] -> EndFrame()
+// Draws are queued and flushed per camera: opaque meshes batched by mesh and material (instanced),
+// outlines, transparent meshes back to front, ribbons and billboards. After the last camera comes
+// the optional post-processing pass, then the 2D layer (UI quads and text) in submission order.
+// Everything here needs a current GraphicsContext; headless runs simply have no Renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector2Int.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/CameraParams.h"
+#include "engine/render/LightingParams.h"
+#include "engine/render/MaterialParams.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/PostProcessParams.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class Font;
+class GraphicsContext;
+
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The context must stay alive and current while the renderer is used. Null plus a message in
+    // *error when the shaders cannot be built.
+    static std::unique_ptr<Renderer> Create(GraphicsContext& context, std::string* error);
+
+    // --- resources --------------------------------------------------------------------------
+    MeshHandle UploadMesh(const MeshData& data);
+    // Built and uploaded on first use, then shared.
+    MeshHandle PrimitiveMesh(PrimitiveType type);
+    void DestroyMesh(MeshHandle mesh);
+    bool IsValid(MeshHandle mesh) const;
+
+    // rgba: width * height * 4 bytes, bottom row first (GL order). Returns a texture id (> 0).
+    int CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options = {});
+    void UpdateTexture(int textureId, const uint8_t* rgba);
+    // PNG/JPEG/TGA through stb_image. 0 plus "<path>: <problem>" in *error on failure.
+    int LoadTexture(const std::string& path, std::string* error, const TextureOptions& options = {});
+    void DestroyTexture(int textureId);
+    Vector2Int TextureSize(int textureId) const;  // zero for unknown ids
+    // A soft round dot, the default look of particles.
+    int SoftParticleTexture();
+
+    // --- settings ---------------------------------------------------------------------------
+    void SetLighting(const LightingParams& lighting) { this->lighting = lighting; }
+    const LightingParams& Lighting() const { return lighting; }
+    void SetPostProcess(const PostProcessParams& params) { post = params; }
+    const PostProcessParams& PostProcess() const { return post; }
+    // Instanced batches (default) or one draw call per mesh: same picture, different cost.
+    void SetInstancing(bool enabled) { instancing = enabled; }
+    bool Instancing() const { return instancing; }
+    // The font for DrawText / MeasureText; the default (DejaVu Sans + CJK fallback) loads on first use.
+    void SetFont(std::unique_ptr<Font> font);
+    Font* GetFont();
+
+    // --- a frame ----------------------------------------------------------------------------
+    void BeginFrame(const CameraParams& camera);
+    // Flushes the previous camera's draws and starts another camera pass in the same frame.
+    void BeginCamera(const CameraParams& camera);
+
+    void DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialParams& material,
+                  const MaterialPropertyBlock* overrides = nullptr);
+    // Highlight silhouette: the mesh's hull pushed out by widthPixels on screen, drawn behind it.
+    void DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color, float widthPixels);
+    // A camera-facing ribbon through the points (line renderers, trails, ropes). Alpha blended.
+    void DrawLines(std::span<const Vector3> points, float width, Color color, int textureId = 0);
+    void DrawLines(std::span<const LinePoint> points, int textureId = 0);
+    // Camera-facing squares (particles). Alpha blended back to front, or additive (unsorted).
+    void DrawBillboards(std::span<const Billboard> billboards, int textureId = 0, bool additive = false);
+
+    // 2D layer, in pixels with the origin at the bottom-left of the target. uv is in texture space
+    // (0,0 = first row). Drawn after post-processing, in call order.
+    void Draw2DQuad(const Rect& pixels, Color color, int textureId = 0, const Rect& uv = Rect(0, 0, 1, 1));
+    // position is the anchor point of the text block; size is the em size in pixels.
+    void DrawText(std::string_view utf8, Vector2 position, float size, Color color,
+                  TextAnchor anchor = TextAnchor::LowerLeft);
+    Vector2 MeasureText(std::string_view utf8, float size);
+    // Restricts later 2D draws to a pixel rectangle (nested clips intersect).
+    void Push2DClip(const Rect& pixels);
+    void Pop2DClip();
+
+    // Post-processing, 2D, then shows the frame.
+    void EndFrame();
+
+    // --- reading back -----------------------------------------------------------------------
+    int Width() const;  // size of the target frames are drawn at
+    int Height() const;
+    // The last finished frame as RGBA8, bottom row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // One pixel of the last finished frame (x, y from the bottom-left), 0..1 per channel.
+    Color ReadPixel(int x, int y) const;
+    // The last finished frame as a PNG (top row first, as image viewers expect).
+    bool Screenshot(const std::string& path, std::string* error = nullptr) const;
+    const FrameStats& LastFrameStats() const { return lastStats; }
+    // Waits until the GPU has finished every queued command (frame timing in benchmarks).
+    void Finish();
+
+private:
+    Renderer() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    LightingParams lighting;
+    PostProcessParams post;
+    bool instancing = true;
+    FrameStats lastStats;
+};
+
+}  // namespace engine

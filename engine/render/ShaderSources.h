@@ -1,0 +1,254 @@
+// ShaderSources: the GLSL 330 core programs of the Renderer (internal to engine/render).
+#pragma once
+
+namespace engine::shaders {
+
+// Vertex attribute slots shared by the mesh and outline programs.
+enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kModel0 = 4,  // 4..7: the model matrix columns (per instance)
+    kInstanceColor = 8,
+    kInstanceEmission = 9,  // the outline program reads its width from .x
+    kSmoothNormal = 10,
+};
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Inverse-transpose of the 3x3 part up to scale: the cofactor matrix (keeps normals right
+    // under non-uniform scale); the determinant's sign keeps them outward when mirrored.
+    vec3 c0 = iModel[0].xyz, c1 = iModel[1].xyz, c2 = iModel[2].xyz;
+    mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    vNormal = cofactor * aNormal * sign(dot(c0, cross(c1, c2)));
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uSpecular;
+uniform float uShininess;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+uniform vec4 uFog;  // start, end, enabled
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 toLight = -uLightDir;
+        float ndl = max(dot(n, toLight), 0.0);
+        vec3 light = uAmbient + uLightColor * ndl;
+        vec3 toEye = normalize(uCameraPos - vWorld);
+        float spec = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPosRange[i].xyz - vWorld;
+            float dist = length(d);
+            float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+        }
+        rgb = rgb * light + uLightColor * spec;
+    }
+    rgb += vEmission;
+    float fog = 0.0;
+    if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    if (uBlend == 2) {
+        outColor = vec4(rgb * base.a * (1.0 - fog), 1.0);
+    } else {
+        outColor = vec4(mix(rgb, uFogColor, fog), uBlend == 1 ? base.a : 1.0);
+    }
+}
+)";
+
+inline constexpr const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iParams;
+layout(location = 10) in vec3 aSmoothNormal;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+out vec4 vColor;
+void main() {
+    vec4 clip = uViewProj * (iModel * vec4(aPosition, 1.0));
+    vec4 clipNormal = uViewProj * vec4(mat3(iModel) * aSmoothNormal, 0.0);
+    // Push out along the normal's screen direction by a fixed number of pixels.
+    vec2 dir = clipNormal.xy * uViewport;
+    float len = length(dir);
+    if (len > 1e-6) dir /= len;
+    clip.xy += dir * iParams.x * 2.0 / uViewport * clip.w;
+    vColor = iColor;
+    gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kOutlineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor.rgb, 1.0); }
+)";
+
+// Ribbons and billboards: vertices already in world space, expanded on the CPU.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform int uAdditive;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float fog = 0.0;
+    if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    if (uAdditive == 1) outColor = vec4(c.rgb * c.a * (1.0 - fog), 1.0);
+    else outColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+}
+)";
+
+// 2D layer: pixel positions mapped by an orthographic matrix.
+inline constexpr const char* k2DVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k2DFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// Full-screen triangle from gl_VertexID (no vertex buffer).
+inline constexpr const char* kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one source texel
+uniform float uThreshold;
+out vec4 outColor;
+void main() {
+    // Four bilinear taps cover the 4x4 source block of this quarter-size texel.
+    vec3 c = texture(uScene, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uScene, vUv + uTexel * vec2(1.0, -1.0)).rgb
+           + texture(uScene, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uScene, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    outColor = vec4(c * (max(luma - uThreshold, 0.0) / max(luma, 1e-4)), 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // texel size along the blur direction
+out vec4 outColor;
+void main() {
+    // 9-tap Gaussian folded into 5 bilinear fetches.
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270270;
+    c += texture(uSource, vUv + uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uSource, vUv - uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uSource, vUv + uStep * 3.2307692308).rgb * 0.0702702703;
+    c += texture(uSource, vUv - uStep * 3.2307692308).rgb * 0.0702702703;
+    outColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform int uBloomOn;
+uniform float uBloomIntensity;
+uniform float uWeight;
+uniform float uVignette;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uTint;
+out vec4 outColor;
+void main() {
+    vec3 scene = texture(uScene, vUv).rgb;
+    vec3 c = scene;
+    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+    c *= uExposure;
+    c = (c - 0.5) * uContrast + 0.5;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, uSaturation) * uTint;
+    vec2 d = vUv - 0.5;
+    c *= 1.0 - uVignette * smoothstep(0.2, 0.75, length(d) * 1.4142);
+    outColor = vec4(clamp(mix(scene, c, uWeight), 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace engine::shaders

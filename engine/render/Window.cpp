@@ -1,0 +1,165 @@
+// Window: SDL2 window, GL context creation and event translation.
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ownsVideo = false;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Without an X display SDL would probe Wayland first and complain about XDG_RUNTIME_DIR.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (error) *error = "window: no display (DISPLAY is not set); use an offscreen context";
+        return nullptr;
+    }
+    std::unique_ptr<Window> self(new Window());
+    self->impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("window: SDL video init failed");
+    self->impl->ownsVideo = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The pointer is read from mouse events only; touches already arrive as mouse events.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    self->impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!self->impl->window) return fail("window: cannot create a " + std::to_string(options.width) + "x" +
+                                         std::to_string(options.height) + " window");
+    self->impl->context = SDL_GL_CreateContext(self->impl->window);
+    if (!self->impl->context) return fail("window: no OpenGL 3.3 core context");
+    SDL_GL_MakeCurrent(self->impl->window, self->impl->context);
+    SDL_GL_SetSwapInterval(0);
+    return self;
+}
+
+int Window::Width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl->window, &w, &h);
+    return w;
+}
+
+int Window::Height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl->window, &w, &h);
+    return h;
+}
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return h;
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
+
+void Window::SetVisibilityCallback(std::function<void(bool)> callback) {
+    visibilityCallback = std::move(callback);
+}
+
+Vector2 Window::ToPixels(int x, int y) const {
+    // Mouse coordinates are in window units, top-left origin; the drawable may be larger (HiDPI).
+    float sx = Width() > 0 ? float(DrawableWidth()) / float(Width()) : 1.0f;
+    float sy = Height() > 0 ? float(DrawableHeight()) / float(Height()) : 1.0f;
+    return Vector2{float(x) * sx, float(DrawableHeight()) - float(y) * sy};
+}
+
+void Window::SetVisible(bool value) {
+    if (visible == value) return;
+    visible = value;
+    (value ? events.shown : events.hidden) = true;
+    if (visibilityCallback) visibilityCallback(value);
+}
+
+const WindowEvents& Window::PollEvents() {
+    events.quitRequested = false;
+    events.pointerDown = events.pointerUp = false;
+    events.keysPressed.clear();
+    events.resized = events.hidden = events.shown = false;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: events.quitRequested = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    events.pointerHeld = true;
+                    events.pointerDown = true;
+                    events.pointerPosition = ToPixels(e.button.x, e.button.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    events.pointerHeld = false;
+                    events.pointerUp = true;
+                    events.pointerPosition = ToPixels(e.button.x, e.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION: events.pointerPosition = ToPixels(e.motion.x, e.motion.y); break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_LEFT: events.keysPressed.push_back(Key::Left); break;
+                    case SDLK_RIGHT: events.keysPressed.push_back(Key::Right); break;
+                    case SDLK_UP: events.keysPressed.push_back(Key::Up); break;
+                    case SDLK_DOWN: events.keysPressed.push_back(Key::Down); break;
+                    case SDLK_ESCAPE: events.keysPressed.push_back(Key::Escape); break;
+                    case SDLK_SPACE: events.keysPressed.push_back(Key::Space); break;
+                    case SDLK_RETURN: events.keysPressed.push_back(Key::Return); break;
+                    default: break;
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: events.resized = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED: SetVisible(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED: SetVisible(true); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    return events;
+}
+
+}  // namespace engine
