@@ -117,7 +117,7 @@ void World::RunPendingStarts() {
 }
 
 void World::Destroy(Object* obj, float delaySeconds) {
-    if (!obj) return;
+    if (!obj || !obj->IsAlive()) return;
     if (delaySeconds > 0) {
         timedDestroys_.push_back({obj, obj->lifeBlock(), time_.time + delaySeconds});
         return;
@@ -386,10 +386,10 @@ void World::RunRoutines(WaitKind phase) {
                     ready = time_.frameCount > e.suspendedFrame;
                     break;
                 case WaitKind::ScaledSeconds:
-                    ready = time_.frameCount > e.suspendedFrame && time_.time >= e.resumeAt - 1e-9;
+                    ready = time_.frameCount > e.suspendedFrame && time_.time >= e.resumeAt - 1e-6;
                     break;
                 case WaitKind::RealSeconds:
-                    ready = time_.frameCount > e.suspendedFrame && time_.unscaledTime >= e.resumeAt - 1e-9;
+                    ready = time_.frameCount > e.suspendedFrame && time_.unscaledTime >= e.resumeAt - 1e-6;
                     break;
                 case WaitKind::Until:
                     ready = !w.until || w.until();
@@ -432,7 +432,7 @@ void World::RunInvokes() {
             needsCompaction_ = true;
             continue;
         }
-        if (time_.time < invokes_[i].due - 1e-9) continue;
+        if (time_.time < invokes_[i].due - 1e-6) continue;
         std::function<void()> fn;
         if (invokes_[i].repeat < 0) {
             invokes_[i].cancelled = true;
@@ -446,7 +446,7 @@ void World::RunInvokes() {
     }
     // Timed destroys join the end-of-frame queue.
     for (auto& td : timedDestroys_)
-        if (td.life && td.life->alive && time_.time >= td.due - 1e-9) {
+        if (td.life && td.life->alive && time_.time >= td.due - 1e-6) {
             Object* o = td.obj;
             td.life.reset();
             Destroy(o, 0);

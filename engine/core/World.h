@@ -26,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Vector3.h"
 
 namespace engine {
 
@@ -140,6 +141,9 @@ public:
     const std::string& activeSceneName() const { return activeSceneName_; }
     void activeSceneName(std::string n) { activeSceneName_ = std::move(n); }
     int activeSceneIndex() const { return activeSceneIndex_; }
+    // Scene settings the physics layer reads.
+    Vector3 gravity() const { return gravity_; }
+    void gravity(const Vector3& g) { gravity_ = g; }
     // Set when a deferred scene load failed; the app stops with it.
     const std::string& loadError() const { return loadError_; }
 
@@ -217,6 +221,7 @@ private:
     std::string activeSceneName_;
     int activeSceneIndex_ = -1;
     std::string loadError_;
+    Vector3 gravity_{0, -9.81f, 0};
     World* previous_ = nullptr;
 };
 

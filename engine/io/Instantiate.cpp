@@ -1,0 +1,92 @@
+// Deep copy through the reflection tables, then reference remapping inside the copy.
+#include "engine/io/Instantiate.h"
+
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Reflection.h"
+
+namespace engine {
+
+namespace {
+
+GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, bool asTemplate,
+                     std::unordered_map<const Object*, Object*>& map) {
+    GameObject* dst = asTemplate ? world.CreateTemplateObject(src->name()) : world.CreateGameObject(src->name(), parent);
+    if (asTemplate && parent) dst->transform().SetParent(parent, false);
+    map[src] = dst;
+    dst->layer(src->layer());
+    dst->tag(src->tag());
+    dst->SetActive(src->activeSelf());
+    const Transform& st = src->transform();
+    dst->transform().SetLocalPositionAndRotation(st.localPosition(), st.localRotation());
+    dst->transform().localScale(st.localScale());
+    auto& reg = TypeRegistry::Get();
+    for (const auto& c : src->components()) {
+        const TypeInfo* info = reg.Of(*c);
+        if (!info || !info->create) {
+            Log::Error("cannot copy component of unregistered type on '" + src->name() + "'");
+            continue;
+        }
+        std::unique_ptr<Object> made = info->create();
+        auto* comp = static_cast<Component*>(made.release());
+        info->ForEachField([&](const FieldInfo& f) {
+            f.type->copy(f.address(comp), f.address(const_cast<Component*>(c.get())));
+        });
+        comp->enabled(c->enabled());
+        comp->name(c->name());
+        map[c.get()] = comp;
+        dst->AttachComponent(std::unique_ptr<Component>(comp));
+    }
+    for (Transform* child : st.children()) CopyTree(world, child->gameObject(), &dst->transform(), asTemplate, map);
+    return dst;
+}
+
+}  // namespace
+
+GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool asTemplate) {
+    if (!original) return nullptr;
+    World& world = World::Current();
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root = CopyTree(world, original, parent, asTemplate, map);
+    auto& reg = TypeRegistry::Get();
+    auto remap = [&](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    for (auto& [src, dst] : map) {
+        auto* comp = dynamic_cast<Component*>(dst);
+        if (!comp) continue;
+        if (const TypeInfo* info = reg.Of(*comp)) VisitObjectRefs(*comp, *info, remap);
+    }
+    return root;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original) return nullptr;
+    World& world = World::Current();
+    world.BeginBatch();
+    GameObject* copy = CloneHierarchy(original, parent, false);
+    if (worldPositionStays && parent) {
+        copy->transform().SetParent(nullptr, false);
+        copy->transform().SetLocalPositionAndRotation(original->transform().position(),
+                                                      original->transform().rotation());
+        copy->transform().SetParent(parent, true);
+    }
+    world.EndBatch();
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    if (!original) return nullptr;
+    World& world = World::Current();
+    world.BeginBatch();
+    GameObject* copy = CloneHierarchy(original, parent, false);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    world.EndBatch();
+    return copy;
+}
+
+}  // namespace engine

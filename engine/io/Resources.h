@@ -1,0 +1,66 @@
+// Resources: everything under assets/resources, loadable by name (the path below that folder
+// without its extension, e.g. "SYS Data Manager" or "audio/ui_click"). Loaded once, then cached
+// for the life of the World, across scene loads.
+//
+// A ".json" resource is either a template ({"template": {object}}) or a data asset
+// ({"type": "GlobalData", <field>: <value>, ...}); other extensions go to loaders that modules
+// register (".wav" -> audio clips, for instance).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+using AssetLoader =
+    std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+
+class Resources final : public WorldSystem {
+public:
+    // The assets folder (holding build.json, scenes/, resources/). Process-wide.
+    static void SetAssetRoot(std::filesystem::path root);
+    static const std::filesystem::path& AssetRoot();
+    static void RegisterLoader(std::string extension, std::type_index produces, AssetLoader loader);
+
+    // The current world's cache (made on first use).
+    static Resources& Get();
+
+    // None (and one error line) when the name is bad, missing, or of another type.
+    static GameObject* LoadTemplate(std::string_view name);
+    static Asset* LoadAsset(std::string_view name, std::type_index type);
+    template <class T>
+    static T* Load(std::string_view name) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return LoadTemplate(name);
+        } else {
+            return dynamic_cast<T*>(LoadAsset(name, std::type_index(typeid(T))));
+        }
+    }
+    // Strict forms for loaders: throw LoadError naming the resource.
+    GameObject* TemplateOrThrow(std::string_view name);
+    Asset* AssetOrThrow(std::string_view name, std::type_index type);
+
+    // Keeps an asset made at run time alive as long as the cache.
+    Asset* Adopt(std::unique_ptr<Asset> asset);
+    bool Exists(std::string_view name) const;
+
+private:
+    std::filesystem::path FileFor(std::string_view name, std::string_view wantedExt, std::string& error) const;
+
+    std::unordered_map<std::string, GameObject*> templates_;
+    std::unordered_map<std::string, std::unique_ptr<Asset>> assets_;
+    std::vector<std::unique_ptr<Asset>> adopted_;
+    std::vector<std::string> loading_;  // cycle guard
+};
+
+}  // namespace engine

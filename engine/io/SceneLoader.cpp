@@ -1,0 +1,788 @@
+// JSON scene, template and data-asset files, read through the reflection tables. The only
+// translation unit of the loaders that sees nlohmann-json.
+#include "engine/io/SceneLoader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_set>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/io/Event.h"
+#include "engine/io/Instantiate.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+
+json ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(file.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return json::parse(ss.str());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        auto pos = what.find("] ");
+        throw LoadError(file.string() + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+    }
+}
+
+std::string Describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a bool";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return "a value";
+    }
+}
+
+std::vector<std::string> SplitPath(std::string_view p) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t slash = p.find('/', start);
+        std::string part(p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (!part.empty()) parts.push_back(part);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+GameObject* WalkChildren(GameObject* from, const std::vector<std::string>& parts, size_t first) {
+    GameObject* cur = from;
+    for (size_t i = first; i < parts.size() && cur; ++i) {
+        GameObject* next = nullptr;
+        for (Transform* c : cur->transform().children())
+            if (c->gameObject()->name() == parts[i]) {
+                next = c->gameObject();
+                break;
+            }
+        cur = next;
+    }
+    return cur;
+}
+
+// Where a value is being read, for resolving references and for messages.
+struct Ctx {
+    const std::string* file;
+    std::string objectPath;
+    std::string field;
+    GameObject* owner = nullptr;
+    const std::vector<GameObject*>* roots = nullptr;
+};
+
+[[noreturn]] void Fail(const Ctx& c, const std::string& problem) {
+    std::string msg = *c.file;
+    if (!c.objectPath.empty()) msg += ": " + c.objectPath;
+    if (!c.field.empty()) msg += ": " + c.field;
+    throw LoadError(msg + ": " + problem);
+}
+
+GameObject* ResolvePath(const Ctx& c, const std::string& path) {
+    if (path == ".") return c.owner;
+    auto parts = SplitPath(path);
+    if (parts.empty()) Fail(c, "empty object path");
+    GameObject* found = nullptr;
+    if (path.rfind("./", 0) == 0) {
+        if (c.owner) found = WalkChildren(c.owner, parts, 1);
+    } else if (c.roots) {
+        for (GameObject* r : *c.roots)
+            if (r->name() == parts[0]) {
+                found = WalkChildren(r, parts, 1);
+                if (found) break;
+            }
+    }
+    if (!found) Fail(c, "no object at path '" + path + "'");
+    return found;
+}
+
+float NumberAt(const Ctx& c, const json& v, size_t i, const char* what) {
+    if (!v[i].is_number()) Fail(c, std::string("expected numbers in ") + what + ", got " + Describe(v[i]));
+    return v[i].get<float>();
+}
+
+void ReadFloats(const Ctx& c, const json& v, float* out, size_t n, const char* what, const char* keys) {
+    if (v.is_array()) {
+        if (v.size() != n) Fail(c, std::string("expected ") + std::to_string(n) + " numbers for " + what);
+        for (size_t i = 0; i < n; ++i) out[i] = NumberAt(c, v, i, what);
+        return;
+    }
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const char* k = std::strchr(keys, it.key().size() == 1 ? it.key()[0] : '\0');
+            if (!k || it.key().size() != 1 || static_cast<size_t>(k - keys) >= n)
+                Fail(c, "unknown key '" + it.key() + "' in " + what);
+            if (!it->is_number()) Fail(c, std::string("expected numbers in ") + what);
+            out[k - keys] = it->get<float>();
+        }
+        return;
+    }
+    Fail(c, std::string("expected ") + what + ", got " + Describe(v));
+}
+
+void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c);
+
+Object* ReadCallTarget(const json& call, const Ctx& c, GameObject*& go) {
+    if (!call.contains("target") || !call["target"].is_string()) Fail(c, "an event call needs a \"target\" path");
+    go = ResolvePath(c, call["target"].get<std::string>());
+    if (!call.contains("component")) return go;
+    if (!call["component"].is_string()) Fail(c, "\"component\" must be a type name");
+    std::string typeName = call["component"].get<std::string>();
+    const TypeInfo* want = TypeRegistry::Get().Find(typeName);
+    if (!want) Fail(c, "unknown component type '" + typeName + "'");
+    for (auto& comp : go->components())
+        for (const TypeInfo* ti = TypeRegistry::Get().Of(*comp); ti; ti = ti->base)
+            if (ti == want) return comp.get();
+    Fail(c, "no " + typeName + " on '" + call["target"].get<std::string>() + "'");
+}
+
+void ReadEvent(Event& ev, const json& v, const Ctx& c) {
+    if (!v.is_array()) Fail(c, "expected an array of calls, got " + Describe(v));
+    ev.calls().clear();
+    for (const json& call : v) {
+        if (!call.is_object()) Fail(c, "an event call must be an object");
+        for (auto it = call.begin(); it != call.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+                Fail(c, "unknown key '" + it.key() + "' in an event call");
+        GameObject* go = nullptr;
+        Object* target = ReadCallTarget(call, c, go);
+        if (!call.contains("method") || !call["method"].is_string()) Fail(c, "an event call needs a \"method\"");
+        std::string method = call["method"].get<std::string>();
+        const TypeInfo* ti = TypeRegistry::Get().Of(*target);
+        const MethodInfo* m = ti ? ti->FindMethod(method) : nullptr;
+        if (!m) Fail(c, "no method '" + method + "' on " + (ti ? ti->name : std::string("that object")));
+        BoundCall bc{target, method, {}};
+        bc.arg.kind = m->arg;
+        const json* arg = call.contains("arg") ? &call["arg"] : nullptr;
+        auto need = [&](bool ok, const char* what) {
+            if (!arg || !ok) Fail(c, "method '" + method + "' takes " + what);
+        };
+        switch (m->arg) {
+            case CallArg::Kind::None:
+                if (arg) Fail(c, "method '" + method + "' takes no argument");
+                break;
+            case CallArg::Kind::Bool:
+                need(arg && arg->is_boolean(), "a bool");
+                bc.arg.b = arg->get<bool>();
+                break;
+            case CallArg::Kind::Int:
+                need(arg && arg->is_number_integer(), "an integer");
+                bc.arg.i = arg->get<int>();
+                break;
+            case CallArg::Kind::Float:
+                need(arg && arg->is_number(), "a number");
+                bc.arg.f = arg->get<float>();
+                break;
+            case CallArg::Kind::String:
+                need(arg && arg->is_string(), "a string");
+                bc.arg.s = arg->get<std::string>();
+                break;
+            case CallArg::Kind::Object:
+                need(arg && arg->is_string(), "an object path");
+                bc.arg.object = ResolvePath(c, arg->get<std::string>());
+                break;
+        }
+        ev.AddCall(std::move(bc));
+    }
+}
+
+void ReadRef(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
+    if (v.is_null()) {
+        t->refSet(dst, nullptr);
+        return;
+    }
+    Object* target = nullptr;
+    if (t->kind == FieldKind::AssetRef) {
+        if (!v.is_string()) Fail(c, "expected a resource name, got " + Describe(v));
+        try {
+            target = Resources::Get().AssetOrThrow(v.get<std::string>(), t->assetType);
+        } catch (const LoadError& e) {
+            Fail(c, e.what());
+        }
+    } else {
+        GameObject* go = nullptr;
+        if (v.is_string()) {
+            go = ResolvePath(c, v.get<std::string>());
+        } else if (v.is_object() && v.size() == 1 && v.contains("template") && v["template"].is_string()) {
+            try {
+                go = Resources::Get().TemplateOrThrow(v["template"].get<std::string>());
+            } catch (const LoadError& e) {
+                Fail(c, e.what());
+            }
+        } else if (v.is_object() && v.size() == 1 && v.contains("path") && v["path"].is_string()) {
+            go = ResolvePath(c, v["path"].get<std::string>());
+        } else {
+            Fail(c, "expected an object path or {\"template\": name}, got " + Describe(v));
+        }
+        target = go;
+        if (t->kind == FieldKind::ComponentRef) {
+            target = t->componentOn(go);
+            if (!target) Fail(c, "'" + go->name() + "' has no component of the referenced type");
+        }
+    }
+    if (!t->refSet(dst, target)) Fail(c, "the referenced object is of the wrong type");
+}
+
+void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
+    switch (t->kind) {
+        case FieldKind::Bool:
+            if (!v.is_boolean()) Fail(c, "expected a bool, got " + Describe(v));
+            *static_cast<bool*>(dst) = v.get<bool>();
+            return;
+        case FieldKind::Int:
+            if (v.is_number_integer()) {
+                *static_cast<int*>(dst) = v.get<int>();
+                return;
+            }
+            if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
+                *static_cast<int*>(dst) = static_cast<int>(v.get<double>());
+                return;
+            }
+            Fail(c, "expected an integer, got " + Describe(v));
+        case FieldKind::Float:
+            if (!v.is_number()) Fail(c, "expected a number, got " + Describe(v));
+            *static_cast<float*>(dst) = v.get<float>();
+            return;
+        case FieldKind::String:
+            if (!v.is_string()) Fail(c, "expected a string, got " + Describe(v));
+            *static_cast<std::string*>(dst) = v.get<std::string>();
+            return;
+        case FieldKind::Vector2:
+            ReadFloats(c, v, &static_cast<Vector2*>(dst)->x, 2, "a 2D vector", "xy");
+            return;
+        case FieldKind::Vector2Int: {
+            float f[2] = {0, 0};
+            ReadFloats(c, v, f, 2, "a 2D integer vector", "xy");
+            *static_cast<Vector2Int*>(dst) = {static_cast<int>(f[0]), static_cast<int>(f[1])};
+            return;
+        }
+        case FieldKind::Vector3:
+            ReadFloats(c, v, &static_cast<Vector3*>(dst)->x, 3, "a 3D vector", "xyz");
+            return;
+        case FieldKind::Vector4:
+            ReadFloats(c, v, &static_cast<Vector4*>(dst)->x, 4, "a 4D vector", "xyzw");
+            return;
+        case FieldKind::Quaternion: {
+            if (v.is_array() && v.size() == 3) {
+                Vector3 e;
+                ReadFloats(c, v, &e.x, 3, "Euler angles", "xyz");
+                *static_cast<Quaternion*>(dst) = Quaternion::Euler(e);
+                return;
+            }
+            ReadFloats(c, v, &static_cast<Quaternion*>(dst)->x, 4, "a quaternion", "xyzw");
+            return;
+        }
+        case FieldKind::Color: {
+            auto* col = static_cast<Color*>(dst);
+            if (v.is_string()) {
+                auto parsed = Color::FromHex(v.get<std::string>());
+                if (!parsed) Fail(c, "expected a colour \"#RRGGBB[AA]\", got \"" + v.get<std::string>() + "\"");
+                *col = *parsed;
+                return;
+            }
+            if (v.is_array() && v.size() == 3) {
+                ReadFloats(c, v, &col->r, 3, "a colour", "rgb");
+                col->a = 1;
+                return;
+            }
+            ReadFloats(c, v, &col->r, 4, "a colour", "rgba");
+            return;
+        }
+        case FieldKind::Rect:
+            ReadFloats(c, v, &static_cast<Rect*>(dst)->x, 4, "a rect [x, y, width, height]", "xywh");
+            return;
+        case FieldKind::Enum: {
+            if (v.is_string()) {
+                for (auto& [name, value] : t->enumValues)
+                    if (name == v.get<std::string>()) {
+                        t->enumSet(dst, value);
+                        return;
+                    }
+                std::string names;
+                for (auto& [name, value] : t->enumValues) names += (names.empty() ? "" : ", ") + name;
+                Fail(c, "unknown value \"" + v.get<std::string>() + "\" (one of " + names + ")");
+            }
+            if (v.is_number_integer()) {
+                for (auto& [name, value] : t->enumValues)
+                    if (value == v.get<int>()) {
+                        t->enumSet(dst, value);
+                        return;
+                    }
+                Fail(c, "no enum value " + std::to_string(v.get<int>()));
+            }
+            Fail(c, "expected an enum name, got " + Describe(v));
+        }
+        case FieldKind::List: {
+            if (!v.is_array()) Fail(c, "expected an array, got " + Describe(v));
+            t->listResize(dst, v.size());
+            for (size_t i = 0; i < v.size(); ++i) {
+                Ctx ci = c;
+                ci.field = c.field + "[" + std::to_string(i) + "]";
+                ReadValue(t->listAt(dst, i), t->element, v[i], ci);
+            }
+            return;
+        }
+        case FieldKind::Dict: {
+            if (!v.is_object()) Fail(c, "expected an object, got " + Describe(v));
+            t->dictClear(dst);
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                Ctx ci = c;
+                ci.field = c.field + "[\"" + it.key() + "\"]";
+                ReadValue(t->dictInsert(dst, it.key()), t->element, *it, ci);
+            }
+            return;
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::AssetRef:
+            ReadRef(dst, t, v, c);
+            return;
+        case FieldKind::Event:
+            ReadEvent(*static_cast<Event*>(dst), v, c);
+            return;
+        case FieldKind::Struct: {
+            if (!v.is_object()) Fail(c, "expected an object, got " + Describe(v));
+            const TypeInfo* si = t->structInfo;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                const FieldInfo* f = si ? si->FindField(it.key()) : nullptr;
+                if (!f) Fail(c, "unknown field '" + it.key() + "'");
+                Ctx ci = c;
+                ci.field = c.field + "." + it.key();
+                ReadValue(f->address(dst), f->type, *it, ci);
+            }
+            return;
+        }
+    }
+}
+
+// Reads {<field>: value} (skipping the keys in `skip`) into a reflected object.
+void ReadFields(Object& obj, const TypeInfo& info, const json& j, const Ctx& base,
+                const std::unordered_set<std::string>& skip) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (skip.count(it.key())) continue;
+        const FieldInfo* f = info.FindField(it.key());
+        Ctx c = base;
+        c.field = info.name + "." + it.key();
+        if (!f) Fail(c, "unknown field");
+        ReadValue(f->address(&obj), f->type, *it, c);
+    }
+}
+
+class Builder {
+public:
+    Builder(World& w, std::string file, bool asTemplate) : world_(w), file_(std::move(file)), asTemplate_(asTemplate) {}
+
+    GameObject* Build(const json& j, Transform* parent, const std::string& parentPath) {
+        Ctx c{&file_, parentPath, "", nullptr, &roots_};
+        if (!j.is_object()) Fail(c, "an object entry must be a JSON object");
+        static const std::unordered_set<std::string> keys = {"name", "layer", "active", "tag", "position",
+                                                             "rotation", "scale", "components", "children",
+                                                             "template", "overrides"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!keys.count(it.key())) Fail(c, "unknown key '" + it.key() + "'");
+        GameObject* go = nullptr;
+        bool instance = j.contains("template");
+        if (instance) {
+            if (!j["template"].is_string()) Fail(c, "\"template\" must be a resource name");
+            GameObject* tpl = nullptr;
+            try {
+                tpl = Resources::Get().TemplateOrThrow(j["template"].get<std::string>());
+            } catch (const LoadError& e) {
+                Fail(c, e.what());
+            }
+            go = CloneHierarchy(tpl, parent, asTemplate_);
+        } else {
+            if (j.contains("overrides")) Fail(c, "\"overrides\" only applies to a template instance");
+            std::string name = "GameObject";
+            if (j.contains("name")) {
+                if (!j["name"].is_string()) Fail(c, "\"name\" must be a string");
+                name = j["name"].get<std::string>();
+            }
+            if (asTemplate_) {
+                go = world_.CreateTemplateObject(name);
+                if (parent) go->transform().SetParent(parent, false);
+            } else {
+                go = world_.CreateGameObject(name, parent);
+            }
+        }
+        if (!parent) roots_.push_back(go);
+        created_.push_back(go);
+        Apply(go, j, parentPath, instance);
+        return go;
+    }
+
+    // Pass 2: field values, once every object of the file exists.
+    void ApplyFields() {
+        for (auto& p : pending_) {
+            Ctx c{&file_, p.path, "", p.owner, &roots_};
+            if (p.data->contains("enabled")) {
+                const json& e = (*p.data)["enabled"];
+                Ctx ce = c;
+                ce.field = p.info->name + ".enabled";
+                if (!e.is_boolean()) Fail(ce, "expected a bool, got " + Describe(e));
+                p.comp->enabled(e.get<bool>());
+            }
+            ReadFields(*p.comp, *p.info, *p.data, c, {"type", "enabled"});
+        }
+        pending_.clear();
+    }
+
+    // Undo after a failure: nothing half-built stays in the world.
+    void Discard() {
+        if (asTemplate_) return;  // template objects are inert; the cache never sees them
+        for (GameObject* r : roots_)
+            if (r->IsAlive()) world_.DestroyImmediate(r);
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+private:
+    struct Pending {
+        Component* comp;
+        const TypeInfo* info;
+        const json* data;
+        std::string path;
+        GameObject* owner;
+    };
+
+    void Apply(GameObject* go, const json& j, const std::string& parentPath, bool instance) {
+        if (instance && j.contains("name")) {
+            if (!j["name"].is_string()) Fail(Ctx{&file_, parentPath, "", nullptr, &roots_}, "\"name\" must be a string");
+            go->name(j["name"].get<std::string>());
+        }
+        std::string path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
+        Ctx c{&file_, path, "", go, &roots_};
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            c.field = "layer";
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+                go->layer(l.get<int>());
+            } else if (l.is_string()) {
+                int idx = LayerMask::NameToLayer(l.get<std::string>());
+                if (idx < 0) Fail(c, "unknown layer \"" + l.get<std::string>() + "\"");
+                go->layer(idx);
+            } else {
+                Fail(c, "expected a layer name or a number 0..31");
+            }
+        }
+        if (j.contains("active")) {
+            c.field = "active";
+            if (!j["active"].is_boolean()) Fail(c, "expected a bool");
+            go->SetActive(j["active"].get<bool>());
+        }
+        if (j.contains("tag")) {
+            c.field = "tag";
+            if (!j["tag"].is_string()) Fail(c, "expected a string");
+            go->tag(j["tag"].get<std::string>());
+        }
+        Vector3 v;
+        if (j.contains("position")) {
+            c.field = "position";
+            ReadFloats(c, j["position"], &v.x, 3, "a 3D vector", "xyz");
+            go->transform().localPosition(v);
+        }
+        if (j.contains("rotation")) {
+            c.field = "rotation";
+            ReadFloats(c, j["rotation"], &v.x, 3, "Euler angles", "xyz");
+            go->transform().localRotation(Quaternion::Euler(v));
+        }
+        if (j.contains("scale")) {
+            c.field = "scale";
+            ReadFloats(c, j["scale"], &v.x, 3, "a 3D vector", "xyz");
+            go->transform().localScale(v);
+        }
+        c.field.clear();
+        if (j.contains("components")) {
+            const json& comps = j["components"];
+            if (!comps.is_array()) Fail(c, "\"components\" must be an array");
+            for (const json& cj : comps) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                    Fail(c, "a component entry needs a \"type\"");
+                std::string type = cj["type"].get<std::string>();
+                const TypeInfo* info = TypeRegistry::Get().Find(type);
+                if (!info || !info->isComponent || !info->create) Fail(c, "unknown component type '" + type + "'");
+                Component* comp = nullptr;
+                if (instance)
+                    for (auto& existing : go->components())
+                        if (TypeRegistry::Get().Of(*existing) == info) {
+                            comp = existing.get();
+                            break;
+                        }
+                if (!comp) {
+                    std::unique_ptr<Object> made = info->create();
+                    comp = static_cast<Component*>(made.release());
+                    go->AttachComponent(std::unique_ptr<Component>(comp));
+                }
+                pending_.push_back({comp, info, &cj, path, go});
+            }
+        }
+        if (j.contains("children")) {
+            const json& ch = j["children"];
+            if (!ch.is_array()) Fail(c, "\"children\" must be an array");
+            for (const json& cj : ch) Build(cj, &go->transform(), path);
+        }
+        if (j.contains("overrides")) {
+            const json& ov = j["overrides"];
+            if (!ov.is_array()) Fail(c, "\"overrides\" must be an array");
+            for (const json& o : ov) {
+                if (!o.is_object() || !o.contains("path") || !o["path"].is_string())
+                    Fail(c, "an override needs a \"path\"");
+                std::string sub = o["path"].get<std::string>();
+                GameObject* target = WalkChildren(go, SplitPath(sub), 0);
+                if (!target) Fail(c, "no object at path '" + sub + "' in the template instance");
+                json rest = o;
+                rest.erase("path");
+                if (rest.contains("template") || rest.contains("overrides") || rest.contains("name"))
+                    Fail(c, "an override may not rename or replace an object");
+                overrideDocs_.push_back(std::make_unique<json>(std::move(rest)));
+                std::string targetParent = path;
+                auto parts = SplitPath(sub);
+                for (size_t i = 0; i + 1 < parts.size(); ++i) targetParent += "/" + parts[i];
+                Apply(target, *overrideDocs_.back(), targetParent, true);
+            }
+        }
+    }
+
+    World& world_;
+    std::string file_;
+    bool asTemplate_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> created_;
+    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<json>> overrideDocs_;
+};
+
+void ApplySettings(World& world, const json& s, const std::string& file) {
+    Ctx c{&file, "settings", "", nullptr, nullptr};
+    if (!s.is_object()) Fail(c, "must be an object");
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        c.field = it.key();
+        if (it.key() == "gravity") {
+            Vector3 g;
+            ReadFloats(c, *it, &g.x, 3, "a 3D vector", "xyz");
+            world.gravity(g);
+        } else if (it.key() == "fixedStep") {
+            if (!it->is_number() || it->get<float>() <= 0) Fail(c, "expected a positive number");
+            world.time().fixedDeltaTime = it->get<float>();
+        } else if (it.key() == "layers") {
+            if (!it->is_object()) Fail(c, "expected {\"8\": \"Ground\", ...}");
+            for (auto l = it->begin(); l != it->end(); ++l) {
+                char* end = nullptr;
+                long idx = std::strtol(l.key().c_str(), &end, 10);
+                if (*end || idx < 0 || idx > 31 || !l->is_string()) Fail(c, "bad layer entry '" + l.key() + "'");
+                LayerMask::SetLayerName(static_cast<int>(idx), l->get<std::string>());
+            }
+        } else {
+            Fail(c, "unknown setting");
+        }
+    }
+}
+
+void WriteValue(json& out, const void* src, const TypeDesc* t) {
+    switch (t->kind) {
+        case FieldKind::Bool: out = *static_cast<const bool*>(src); return;
+        case FieldKind::Int: out = *static_cast<const int*>(src); return;
+        case FieldKind::Float: out = *static_cast<const float*>(src); return;
+        case FieldKind::String: out = *static_cast<const std::string*>(src); return;
+        case FieldKind::Vector2: {
+            auto* p = static_cast<const Vector2*>(src);
+            out = json::array({p->x, p->y});
+            return;
+        }
+        case FieldKind::Vector2Int: {
+            auto* p = static_cast<const Vector2Int*>(src);
+            out = json::array({p->x, p->y});
+            return;
+        }
+        case FieldKind::Vector3: {
+            auto* p = static_cast<const Vector3*>(src);
+            out = json::array({p->x, p->y, p->z});
+            return;
+        }
+        case FieldKind::Vector4:
+        case FieldKind::Quaternion:
+        case FieldKind::Rect:
+        case FieldKind::Color: {
+            auto* p = static_cast<const float*>(src);
+            out = json::array({p[0], p[1], p[2], p[3]});
+            return;
+        }
+        case FieldKind::Enum: {
+            int v = t->enumGet(src);
+            for (auto& [name, value] : t->enumValues)
+                if (value == v) {
+                    out = name;
+                    return;
+                }
+            out = v;
+            return;
+        }
+        case FieldKind::List: {
+            out = json::array();
+            void* p = const_cast<void*>(src);
+            for (size_t i = 0; i < t->listSize(p); ++i) {
+                json e;
+                WriteValue(e, t->listAt(p, i), t->element);
+                out.push_back(std::move(e));
+            }
+            return;
+        }
+        case FieldKind::Dict: {
+            out = json::object();
+            t->dictForEach(const_cast<void*>(src), [&](const std::string& k, void* v) { WriteValue(out[k], v, t->element); });
+            return;
+        }
+        case FieldKind::AssetRef: {
+            auto* a = dynamic_cast<Asset*>(t->refGet(src));
+            out = a && !a->resourceName().empty() ? json(a->resourceName()) : json(nullptr);
+            return;
+        }
+        case FieldKind::Struct: {
+            out = json::object();
+            if (t->structInfo)
+                t->structInfo->ForEachField([&](const FieldInfo& f) {
+                    WriteValue(out[f.name], f.address(const_cast<void*>(src)), f.type);
+                });
+            return;
+        }
+        default:
+            out = nullptr;  // scene references and events have no meaning outside their scene
+            return;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- build list and scenes
+
+BuildList BuildList::Load(const std::filesystem::path& assetRoot) {
+    std::filesystem::path file = assetRoot / "build.json";
+    json j = ParseFile(file);
+    std::string f = file.string();
+    Ctx c{&f, "", "scenes", nullptr, nullptr};
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) Fail(c, "expected {\"scenes\": [names]}");
+    BuildList list;
+    for (const json& s : j["scenes"]) {
+        if (!s.is_string()) Fail(c, "scene names must be strings");
+        list.scenes.push_back(s.get<std::string>());
+    }
+    if (list.scenes.empty()) Fail(c, "the build list is empty");
+    return list;
+}
+
+int BuildList::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void LoadSceneFile(World& world, const std::filesystem::path& file) {
+    json j = ParseFile(file);
+    std::string f = file.string();
+    Ctx c{&f, "", "", nullptr, nullptr};
+    if (!j.is_object()) Fail(c, "a scene must be a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "settings" && it.key() != "objects") Fail(c, "unknown key '" + it.key() + "'");
+    if (j.contains("settings")) ApplySettings(world, j["settings"], f);
+    if (!j.contains("objects") || !j["objects"].is_array()) Fail(c, "a scene needs an \"objects\" array");
+    Builder b(world, f, false);
+    try {
+        for (const json& o : j["objects"]) b.Build(o, nullptr, "");
+        b.ApplyFields();
+    } catch (...) {
+        b.Discard();
+        throw;
+    }
+}
+
+void InstallSceneLoader(World& world, BuildList list) {
+    world.SetSceneLoader([list](World& w, int index, std::string& error) {
+        if (index < 0 || index >= static_cast<int>(list.scenes.size())) {
+            error = "build.json: no scene at index " + std::to_string(index);
+            return false;
+        }
+        const std::string& name = list.scenes[index];
+        try {
+            LoadSceneFile(w, Resources::AssetRoot() / "scenes" / (name + ".json"));
+        } catch (const LoadError& e) {
+            error = e.what();
+            return false;
+        }
+        w.activeSceneName(name);
+        return true;
+    });
+}
+
+GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file, std::string_view resourceName) {
+    json j = ParseFile(file);
+    std::string f = file.string();
+    Ctx c{&f, "", "", nullptr, nullptr};
+    if (!j.is_object() || !j.contains("template") || j.size() != 1)
+        Fail(c, "a template resource must be {\"template\": {object}}");
+    Builder b(world, f, true);
+    GameObject* root = b.Build(j["template"], nullptr, "");
+    b.ApplyFields();
+    (void)resourceName;
+    return root;
+}
+
+std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::string_view resourceName) {
+    json j = ParseFile(file);
+    std::string f = file.string();
+    Ctx c{&f, "", "", nullptr, nullptr};
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        Fail(c, "a data asset must be {\"type\": \"TypeName\", ...}");
+    std::string type = j["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info || !info->isAsset || !info->create) Fail(c, "unknown asset type '" + type + "'");
+    std::unique_ptr<Object> made = info->create();
+    std::unique_ptr<Asset> asset(static_cast<Asset*>(made.release()));
+    asset->name(std::string(resourceName));
+    asset->resourceName(std::string(resourceName));
+    ReadFields(*asset, *info, j, c, {"type"});
+    return asset;
+}
+
+std::string WriteFieldsJson(const Object& obj, const TypeInfo& info) {
+    json out = json::object();
+    info.ForEachField([&](const FieldInfo& f) {
+        if (f.type->kind == FieldKind::ObjectRef || f.type->kind == FieldKind::TransformRef ||
+            f.type->kind == FieldKind::ComponentRef || f.type->kind == FieldKind::Event)
+            return;
+        WriteValue(out[f.name], f.address(const_cast<Object*>(&obj)), f.type);
+    });
+    return out.dump();
+}
+
+bool ReadFieldsJson(Object& obj, const TypeInfo& info, std::string_view text, std::string& error,
+                    std::string_view fileForMessages) {
+    std::string file = fileForMessages.empty() ? std::string("<data>") : std::string(fileForMessages);
+    try {
+        json j = json::parse(text);
+        Ctx c{&file, "", "", nullptr, nullptr};
+        if (!j.is_object()) Fail(c, "expected a JSON object");
+        ReadFields(obj, info, j, c, {});
+        return true;
+    } catch (const json::exception& e) {
+        error = file + ": not valid JSON: " + e.what();
+    } catch (const LoadError& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+}  // namespace engine

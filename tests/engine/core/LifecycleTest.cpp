@@ -1,0 +1,182 @@
+// Lifecycle order, activation, deferred destruction and handles.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "support/Probe.h"
+
+using namespace engine;
+using test::CallLog;
+using test::Probe;
+
+namespace {
+
+Probe* AddProbe(GameObject* go, CallLog& log, std::string tag) {
+    return go->AddComponent<Probe>(&log, std::move(tag));
+}
+
+}  // namespace
+
+TEST(Lifecycle, BatchWakesEverythingBeforeAnyStartAndSkipsInactive) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    world.BeginBatch();
+    GameObject* a = world.CreateGameObject("A");
+    GameObject* b = world.CreateGameObject("B", &a->transform());
+    b->SetActive(false);
+    GameObject* c = world.CreateGameObject("C");
+    // Components are added after all objects exist, as a loader does.
+    AddProbe(a, log, "a");
+    AddProbe(b, log, "b");
+    AddProbe(c, log, "c1");
+    AddProbe(c, log, "c2");
+    EXPECT_TRUE(log.empty()) << "nothing wakes inside a batch";
+    world.EndBatch();
+    world.RunPendingStarts();
+    EXPECT_EQ(log, (CallLog{"a:Awake", "a:OnEnable", "c1:Awake", "c1:OnEnable", "c2:Awake", "c2:OnEnable",
+                            "a:Start", "c1:Start", "c2:Start"}));
+
+    // The inactive child wakes when it is first activated, and starts before its first update.
+    log.clear();
+    b->SetActive(true);
+    EXPECT_EQ(log, (CallLog{"b:Awake", "b:OnEnable"}));
+    log.clear();
+    world.Frame(0.016f);
+    EXPECT_EQ(log, (CallLog{"b:Start"}));
+    EXPECT_EQ(b->GetComponent<Probe>()->updates, 1);
+}
+
+TEST(Lifecycle, EnableCallbacksOnEveryActivationChange) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    GameObject* parent = world.CreateGameObject("P");
+    GameObject* child = world.CreateGameObject("C", &parent->transform());
+    Probe* p = AddProbe(child, log, "c");
+    EXPECT_EQ(log, (CallLog{"c:Awake", "c:OnEnable"}));
+    log.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    p->enabled(false);
+    p->enabled(false);  // no change, no call
+    p->enabled(true);
+    child->SetActive(false);
+    p->enabled(false);  // disabled while inactive: nothing to call
+    child->SetActive(true);
+    EXPECT_EQ(log, (CallLog{"c:OnDisable", "c:OnEnable", "c:OnDisable", "c:OnEnable", "c:OnDisable"}));
+
+    // A disabled component on an active object is awake but never started or updated.
+    world.Frame(0.02f);
+    EXPECT_EQ(p->updates, 0);
+}
+
+TEST(Lifecycle, DisabledComponentIsAwokenButNotStarted) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    GameObject* late = world.CreateGameObject("L");
+    late->SetActive(false);
+    Probe* q = AddProbe(late, log, "q");
+    q->enabled(false);
+    log.clear();
+    late->SetActive(true);
+    EXPECT_EQ(log, (CallLog{"q:Awake"}));
+    world.Frame(0.02f);
+    EXPECT_EQ(q->updates, 0);
+    q->enabled(true);
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (CallLog{"q:Awake", "q:OnEnable", "q:Start"}));
+    EXPECT_EQ(q->updates, 1);
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    GameObject* root = world.CreateGameObject("Root");
+    GameObject* child = world.CreateGameObject("Child", &root->transform());
+    AddProbe(root, log, "r");
+    Probe* cp = AddProbe(child, log, "c");
+    Ref<GameObject> rootRef = root;
+    Ref<GameObject> childRef = child;
+    Ref<Probe> probeRef = cp;
+    Ref<Transform> childTransform = &child->transform();
+    world.Frame(0.02f);
+    log.clear();
+
+    bool seenDuringFrame = false;
+    Probe* killer = world.CreateGameObject("K")->AddComponent<Probe>();
+    killer->onUpdate = [&](Probe&) {
+        if (!rootRef) return;
+        world.Destroy(rootRef.get());
+        world.Destroy(rootRef.get());  // twice is harmless
+        seenDuringFrame = static_cast<bool>(rootRef) && rootRef->GetComponent<Probe>() != nullptr;
+    };
+    world.Frame(0.02f);
+    EXPECT_TRUE(seenDuringFrame);
+    EXPECT_EQ(log, (CallLog{"r:OnDisable", "c:OnDisable", "r:OnDestroy", "c:OnDestroy"}));
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(world.Find("Child"), nullptr);
+    EXPECT_EQ(world.RootObjects().size(), 1u);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    GameObject* go = world.CreateGameObject("G");
+    Probe* p = AddProbe(go, log, "p");
+    Ref<Probe> ref = p;
+    world.Destroy(p);
+    world.Frame(0.02f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(log.back(), "p:OnDestroy");
+}
+
+TEST(Lifecycle, SpawnedDuringUpdateStartsBeforeItsFirstUpdateAndOrderIsCreationOrder) {
+    World world;
+    std::vector<std::string> order;
+    Probe* first = world.CreateGameObject("1")->AddComponent<Probe>();
+    Probe* second = world.CreateGameObject("2")->AddComponent<Probe>();
+    Probe* spawned = nullptr;
+    first->onUpdate = [&](Probe&) {
+        order.push_back("1");
+        if (!spawned) {
+            spawned = world.CreateGameObject("3")->AddComponent<Probe>();
+            spawned->onStart = [&](Probe& p) { order.push_back(p.updates == 0 ? "3:start" : "3:late-start"); };
+            spawned->onUpdate = [&](Probe&) { order.push_back("3"); };
+        }
+    };
+    second->onUpdate = [&](Probe&) { order.push_back("2"); };
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3:start", "1", "2", "3"}));
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsGameTime) {
+    World world;
+    GameObject* go = world.CreateGameObject("G");
+    Ref<GameObject> ref = go;
+    world.Destroy(go, 0.1f);
+    world.Frame(0.05f);
+    EXPECT_TRUE(ref);
+    world.Frame(0.06f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, ReparentingFollowsTheNewParentsActiveState) {
+    CallLog log;  // outlives the world, whose teardown still logs
+    World world;
+    GameObject* off = world.CreateGameObject("Off");
+    off->SetActive(false);
+    GameObject* go = world.CreateGameObject("G");
+    AddProbe(go, log, "g");
+    log.clear();
+    go->transform().SetParent(&off->transform());
+    EXPECT_FALSE(go->activeInHierarchy());
+    go->transform().SetParent(nullptr);
+    EXPECT_TRUE(go->activeInHierarchy());
+    EXPECT_EQ(log, (CallLog{"g:OnDisable", "g:OnEnable"}));
+}
