@@ -1,0 +1,982 @@
+// PhysicsWorld on Bullet. Each body is one btRigidBody whose collision shape is a compound of its
+// solid shapes; each trigger shape is a separate no-response collision object that follows its
+// body, because Bullet decides response per object, not per compound child. Pairing rules live
+// in one overlap filter so the broadphase never builds a pair we would only throw away.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+constexpr float kMinMass = 1e-6f;
+constexpr float kDefaultBoxMargin = 0.04f;
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+btQuaternion ToBt(const Quaternion& q) {
+    btQuaternion r(q.x, q.y, q.z, q.w);
+    float len = r.length();
+    if (!(len > 1e-6f) || !std::isfinite(len)) return btQuaternion::getIdentity();
+    return r / len;
+}
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+    return {HasAny(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            HasAny(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            HasAny(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+btVector3 AngularFactor(RigidbodyConstraints c) {
+    return {HasAny(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            HasAny(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+int ClampLayer(int layer) { return std::clamp(layer, 0, PhysicsWorld::kLayerCount - 1); }
+
+}  // namespace
+
+struct BodyRec;
+struct ShapeRec;
+
+// What every Bullet collision object's user pointer points at.
+struct Owner {
+    BodyRec* body = nullptr;
+    ShapeRec* trigger = nullptr;  // set on a trigger shape's own object
+};
+
+struct ShapeRec {
+    uint32_t id = 0;
+    BodyRec* body = nullptr;
+    ShapeDesc desc;
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform local = btTransform::getIdentity();  // in the body frame
+    float innerRadius = 0.5f;                        // largest sphere that fits, for CCD
+    std::unique_ptr<btCollisionObject> triggerObject;
+    Owner owner;
+};
+
+struct BodyRec {
+    uint32_t id = 0;
+    BodyType type = BodyType::Dynamic;
+    int layer = 0;
+    uint64_t userId = 0;
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetection detection = CollisionDetection::Discrete;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no solid shape
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<ShapeRec*> solids;  // compound children, in child order
+    std::vector<uint32_t> shapes;   // every shape of the body, ascending id
+    int triggerCount = 0;
+    bool inWorld = false;
+    Owner owner;
+
+    // Collected by AddForce/AddTorque until the next Step.
+    bool pending = false;
+    btVector3 force{0, 0, 0}, accel{0, 0, 0}, impulse{0, 0, 0}, deltaV{0, 0, 0};
+    btVector3 torque{0, 0, 0}, angAccel{0, 0, 0}, angImpulse{0, 0, 0}, deltaW{0, 0, 0};
+
+    // A kinematic body's pose to reach during the next Step.
+    bool hasTarget = false;
+    btTransform target = btTransform::getIdentity();
+
+    btVector3 stepVelocity{0, 0, 0};  // linear velocity going into the last step
+
+    btTransform Pose() const { return hasTarget ? target : rb->getWorldTransform(); }
+};
+
+namespace {
+
+ShapeRec* ShapeFor(const Owner& o, int childIndex) {
+    if (o.trigger) return o.trigger;
+    const auto& solids = o.body->solids;
+    if (solids.empty()) return nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
+    return solids.front();
+}
+
+// Builds the Bullet shape and its pose in the body frame from a description.
+void BuildShape(ShapeRec& s) {
+    const ShapeDesc& d = s.desc;
+    Vector3 absScale{std::fabs(d.scale.x), std::fabs(d.scale.y), std::fabs(d.scale.z)};
+    btTransform objectPose = MakeTransform(d.localPosition, d.localRotation);
+    btTransform centre(btQuaternion::getIdentity(), ToBt(Vector3::Scale(d.center, d.scale)));
+    s.local = objectPose * centre;
+
+    switch (d.kind) {
+        case ShapeDesc::Box: {
+            btVector3 half(std::max(std::fabs(d.size.x * absScale.x) * 0.5f, kMinExtent),
+                           std::max(std::fabs(d.size.y * absScale.y) * 0.5f, kMinExtent),
+                           std::max(std::fabs(d.size.z * absScale.z) * 0.5f, kMinExtent));
+            auto box = std::make_unique<btBoxShape>(half);
+            float minHalf = half[half.minAxis()];
+            // Thin boxes need a thinner margin, or the margin would eat the whole box.
+            box->setMargin(std::min(kDefaultBoxMargin, 0.2f * minHalf));
+            s.innerRadius = minHalf;
+            s.shape = std::move(box);
+            break;
+        }
+        case ShapeDesc::Sphere: {
+            float r = std::max(std::fabs(d.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent);
+            s.shape = std::make_unique<btSphereShape>(r);
+            s.innerRadius = r;
+            break;
+        }
+        case ShapeDesc::Capsule: {
+            int axis = std::clamp(d.direction, 0, 2);
+            float across = std::max(absScale[(axis + 1) % 3], absScale[(axis + 2) % 3]);
+            float r = std::max(std::fabs(d.radius) * across, kMinExtent);
+            float h = std::fabs(d.height) * absScale[axis];
+            float cylinder = std::max(0.0f, h - 2.0f * r);
+            if (axis == 0)
+                s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            s.innerRadius = r;
+            break;
+        }
+    }
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+struct PairRec {
+    uint64_t key = 0;
+    bool trigger = false;
+    ShapeId a, b;
+    BodyId bodyA, bodyB;
+    uint64_t userA = 0, userB = 0, bodyUserA = 0, bodyUserB = 0;
+    Vector3 point, normal, relativeVelocity;
+    float impulse = 0;
+    float depth = 0;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct PairFilter : btOverlapFilterCallback {
+        const Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            auto* w0 = static_cast<const Owner*>(o0->getUserPointer());
+            auto* w1 = static_cast<const Owner*>(o1->getUserPointer());
+            if (!w0 || !w1) return false;
+            return impl->Pairs(*w0, *w1);
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    uint32_t layerMasks[kLayerCount];
+    btVector3 gravity{0, -9.81f, 0};
+    std::map<uint32_t, std::unique_ptr<BodyRec>> bodies;  // ordered: steps walk bodies by id
+    std::unordered_map<uint32_t, std::unique_ptr<ShapeRec>> shapes;
+    uint32_t nextBodyId = 1;
+    uint32_t nextShapeId = 1;
+    std::vector<PairRec> touching;  // pairs touching after the last step, sorted by key
+    std::vector<PairRec> scratch;
+    std::vector<ContactEvent> contacts;
+    bool aabbsStale = false;
+
+    Impl() {
+        std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
+        filter.impl = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(gravity);
+        // Sleeping bodies keep their boxes; code that moves anything updates its box itself.
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        // Bullet's world touches its objects when it dies, so take them out first.
+        for (auto& [id, b] : bodies) RemoveFromWorld(*b);
+    }
+
+    bool Pairs(const Owner& a, const Owner& b) const {
+        if (a.body == b.body) return false;
+        if (!(layerMasks[a.body->layer] & (1u << b.body->layer))) return false;
+        if (a.trigger || b.trigger) return a.body->type != BodyType::Static || b.body->type != BodyType::Static;
+        if (a.body->solids.empty() || b.body->solids.empty()) return false;
+        return a.body->type == BodyType::Dynamic || b.body->type == BodyType::Dynamic;
+    }
+
+    BodyRec* Find(BodyId id) const {
+        auto it = bodies.find(id.value);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+    ShapeRec* Find(ShapeId id) const {
+        auto it = shapes.find(id.value);
+        return it == shapes.end() ? nullptr : it->second.get();
+    }
+    BodyRec* FindDynamic(BodyId id) const {
+        BodyRec* b = Find(id);
+        return b && b->type == BodyType::Dynamic ? b : nullptr;
+    }
+
+    void AddToWorld(BodyRec& b) {
+        if (b.inWorld) return;
+        const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+        world.addRigidBody(b.rb.get(), group, mask);
+        for (uint32_t sid : b.shapes) {
+            ShapeRec& s = *shapes.at(sid);
+            if (s.triggerObject) world.addCollisionObject(s.triggerObject.get(), group, mask);
+        }
+        b.inWorld = true;
+    }
+
+    void RemoveFromWorld(BodyRec& b) {
+        if (!b.inWorld) return;
+        for (uint32_t sid : b.shapes) {
+            ShapeRec& s = *shapes.at(sid);
+            if (s.triggerObject) world.removeCollisionObject(s.triggerObject.get());
+        }
+        world.removeRigidBody(b.rb.get());
+        b.inWorld = false;
+    }
+
+    btVector3 LocalInertia(const BodyRec& b) const {
+        btVector3 inertia(0, 0, 0);
+        if (b.solids.empty()) {
+            float i = 0.1f * b.mass;  // a 0.5 m solid sphere
+            return {i, i, i};
+        }
+        if (b.solids.size() == 1) {
+            const ShapeRec& s = *b.solids.front();
+            s.shape->calculateLocalInertia(b.mass, inertia);
+            const btVector3& d = s.local.getOrigin();  // parallel axes
+            inertia += b.mass * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                          d.x() * d.x() + d.y() * d.y());
+            return inertia;
+        }
+        b.compound->calculateLocalInertia(b.mass, inertia);
+        return inertia;
+    }
+
+    // Flags, mass, factors, gravity and CCD from the body's settings; the body is out of the world.
+    void Configure(BodyRec& b) {
+        btRigidBody& rb = *b.rb;
+        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                               btCollisionObject::CF_KINEMATIC_OBJECT);
+        switch (b.type) {
+            case BodyType::Static:
+                flags |= btCollisionObject::CF_STATIC_OBJECT;
+                rb.setMassProps(0, btVector3(0, 0, 0));
+                rb.forceActivationState(ACTIVE_TAG);
+                break;
+            case BodyType::Kinematic:
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+                rb.setMassProps(0, btVector3(0, 0, 0));
+                rb.forceActivationState(DISABLE_DEACTIVATION);
+                break;
+            case BodyType::Dynamic:
+                rb.setMassProps(b.mass, LocalInertia(b));
+                if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+                break;
+        }
+        rb.setCollisionFlags(flags);
+        rb.updateInertiaTensor();
+        rb.setLinearFactor(LinearFactor(b.constraints));
+        rb.setAngularFactor(AngularFactor(b.constraints));
+        int rbFlags = rb.getFlags();
+        if (b.useGravity) {
+            rb.setFlags(rbFlags & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(b.type == BodyType::Dynamic ? gravity : btVector3(0, 0, 0));
+        } else {
+            rb.setFlags(rbFlags | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        if (b.type == BodyType::Dynamic && b.detection != CollisionDetection::Discrete) {
+            float r = 0.5f;
+            if (!b.solids.empty()) {
+                r = b.solids.front()->innerRadius;
+                for (const ShapeRec* s : b.solids) r = std::min(r, s->innerRadius);
+            }
+            // Sweep only when a step moves further than half the thinnest part, with a sphere a
+            // little smaller than that part so it does not catch on what the body merely grazes.
+            rb.setCcdMotionThreshold(0.5f * r);
+            rb.setCcdSweptSphereRadius(0.8f * r);
+        } else {
+            rb.setCcdMotionThreshold(0);
+            rb.setCcdSweptSphereRadius(0);
+        }
+    }
+
+    void PlaceTriggers(BodyRec& b) {
+        if (b.triggerCount == 0) return;
+        btTransform pose = b.Pose();
+        for (uint32_t sid : b.shapes) {
+            ShapeRec& s = *shapes.at(sid);
+            if (!s.triggerObject) continue;
+            s.triggerObject->setWorldTransform(pose * s.local);
+            if (b.inWorld) world.updateSingleAabb(s.triggerObject.get());
+        }
+    }
+
+    // Rebuilds the compound and the trigger objects after any structural change. Taking the
+    // body out and back in drops its cached pairs, so the filter sees the new rules; pairs that
+    // still touch are found again within the next step and stay Stay.
+    void Rebuild(BodyRec& b) {
+        RemoveFromWorld(b);
+        b.compound = std::make_unique<btCompoundShape>(b.shapes.size() > 8);
+        b.solids.clear();
+        b.triggerCount = 0;
+        btTransform pose = b.Pose();
+        for (uint32_t sid : b.shapes) {
+            ShapeRec& s = *shapes.at(sid);
+            s.triggerObject.reset();
+            if (!s.desc.enabled) continue;
+            if (s.desc.isTrigger) {
+                auto obj = std::make_unique<btCollisionObject>();
+                obj->setCollisionShape(s.shape.get());
+                int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                            (b.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                        : btCollisionObject::CF_KINEMATIC_OBJECT);
+                obj->setCollisionFlags(flags);
+                if (b.type != BodyType::Static) obj->forceActivationState(DISABLE_DEACTIVATION);
+                obj->setWorldTransform(pose * s.local);
+                s.owner = Owner{&b, &s};
+                obj->setUserPointer(&s.owner);
+                s.triggerObject = std::move(obj);
+                ++b.triggerCount;
+            } else {
+                b.compound->addChildShape(s.local, s.shape.get());
+                b.solids.push_back(&s);
+            }
+        }
+        btCollisionShape* shape = b.compound.get();
+        if (b.solids.empty()) {
+            shape = b.placeholder.get();
+        } else if (b.solids.size() == 1 && IsIdentity(b.solids.front()->local)) {
+            // Bullet sweeps only convex bodies for CCD, so a lone centred shape goes in bare.
+            shape = b.solids.front()->shape.get();
+        }
+        b.rb->setCollisionShape(shape);
+        Configure(b);
+        AddToWorld(b);
+        aabbsStale = true;
+    }
+
+    void Teleport(BodyRec& b, const btTransform& t) {
+        if (b.type == BodyType::Kinematic) {
+            b.target = t;
+            b.hasTarget = true;
+            return;
+        }
+        b.rb->setCenterOfMassTransform(t);
+        b.rb->setInterpolationWorldTransform(t);
+        if (b.inWorld) world.updateSingleAabb(b.rb.get());
+        PlaceTriggers(b);
+        if (b.type == BodyType::Dynamic) b.rb->activate(true);
+    }
+
+    void ApplyPending(BodyRec& b, float dt) {
+        btRigidBody& rb = *b.rb;
+        float invMass = rb.getInvMass();
+        btVector3 dv = (b.force * (invMass * dt) + b.accel * dt + b.impulse * invMass + b.deltaV) * rb.getLinearFactor();
+        btVector3 dw = (rb.getInvInertiaTensorWorld() * (b.torque * dt + b.angImpulse) + b.angAccel * dt + b.deltaW) *
+                       rb.getAngularFactor();
+        rb.setLinearVelocity(rb.getLinearVelocity() + dv);
+        rb.setAngularVelocity(rb.getAngularVelocity() + dw);
+        b.force = b.accel = b.impulse = b.deltaV = btVector3(0, 0, 0);
+        b.torque = b.angAccel = b.angImpulse = b.deltaW = btVector3(0, 0, 0);
+        b.pending = false;
+    }
+
+    void AddLinear(BodyRec& b, const btVector3& v, ForceMode mode) {
+        switch (mode) {
+            case ForceMode::Force: b.force += v; break;
+            case ForceMode::Acceleration: b.accel += v; break;
+            case ForceMode::Impulse: b.impulse += v; break;
+            case ForceMode::VelocityChange: b.deltaV += v; break;
+        }
+        b.pending = true;
+        b.rb->activate(true);
+    }
+
+    void AddAngular(BodyRec& b, const btVector3& v, ForceMode mode) {
+        switch (mode) {
+            case ForceMode::Force: b.torque += v; break;
+            case ForceMode::Acceleration: b.angAccel += v; break;
+            case ForceMode::Impulse: b.angImpulse += v; break;
+            case ForceMode::VelocityChange: b.deltaW += v; break;
+        }
+        b.pending = true;
+        b.rb->activate(true);
+    }
+
+    void Step(float dt) {
+        for (auto& [id, bp] : bodies) {
+            BodyRec& b = *bp;
+            btRigidBody& rb = *b.rb;
+            if (b.type == BodyType::Kinematic) {
+                if (b.hasTarget) {
+                    // Bullet derives the kinematic velocity from the last pose to this one.
+                    rb.setWorldTransform(b.target);
+                    b.hasTarget = false;
+                    if (b.inWorld) world.updateSingleAabb(&rb);
+                    PlaceTriggers(b);
+                }
+                continue;
+            }
+            if (b.type != BodyType::Dynamic) continue;
+            if (b.pending) ApplyPending(b, dt);
+            if (rb.isActive()) {
+                if (b.drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + b.drag * dt)));
+                if (b.angularDrag > 0)
+                    rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
+            }
+            b.stepVelocity = rb.getLinearVelocity();
+        }
+
+        world.stepSimulation(dt, 0, dt);
+
+        for (auto& [id, bp] : bodies) {
+            BodyRec& b = *bp;
+            if (b.type == BodyType::Kinematic) {
+                b.stepVelocity = b.rb->getLinearVelocity();
+            } else if (b.type == BodyType::Dynamic && b.triggerCount > 0 && b.rb->isActive()) {
+                PlaceTriggers(b);
+            }
+        }
+        aabbsStale = true;
+        GatherContacts();
+    }
+
+    void GatherContacts() {
+        scratch.clear();
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* w0 = static_cast<const Owner*>(m->getBody0()->getUserPointer());
+            auto* w1 = static_cast<const Owner*>(m->getBody1()->getUserPointer());
+            if (!w0 || !w1) continue;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > 0) continue;
+                ShapeRec* s0 = ShapeFor(*w0, pt.m_index0);
+                ShapeRec* s1 = ShapeFor(*w1, pt.m_index1);
+                if (!s0 || !s1 || s0 == s1) continue;
+                // Bullet's normal points from body 1 to body 0; ours from b to a.
+                btVector3 n = pt.m_normalWorldOnB;
+                if (s0->id > s1->id) {
+                    std::swap(s0, s1);
+                    n = -n;
+                }
+                PairRec r;
+                r.key = (static_cast<uint64_t>(s0->id) << 32) | s1->id;
+                r.trigger = s0->desc.isTrigger || s1->desc.isTrigger;
+                r.a = ShapeId{s0->id};
+                r.b = ShapeId{s1->id};
+                r.bodyA = BodyId{s0->body->id};
+                r.bodyB = BodyId{s1->body->id};
+                r.userA = s0->desc.userId;
+                r.userB = s1->desc.userId;
+                r.bodyUserA = s0->body->userId;
+                r.bodyUserB = s1->body->userId;
+                r.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                r.normal = FromBt(n);
+                r.relativeVelocity = FromBt(s0->body->stepVelocity - s1->body->stepVelocity);
+                r.impulse = r.trigger ? 0.0f : pt.getAppliedImpulse();
+                r.depth = pt.getDistance();
+                scratch.push_back(r);
+            }
+        }
+        std::stable_sort(scratch.begin(), scratch.end(),
+                         [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+        // One record per pair: the deepest point, the impulses summed.
+        size_t out = 0;
+        for (size_t i = 0; i < scratch.size(); ++i) {
+            if (out > 0 && scratch[out - 1].key == scratch[i].key) {
+                PairRec& kept = scratch[out - 1];
+                float impulse = kept.impulse + scratch[i].impulse;
+                if (scratch[i].depth < kept.depth) kept = scratch[i];
+                kept.impulse = impulse;
+            } else {
+                scratch[out++] = scratch[i];
+            }
+        }
+        scratch.resize(out);
+
+        contacts.clear();
+        auto emit = [&](const PairRec& r, ContactEvent::Phase phase) {
+            ContactEvent e;
+            e.phase = phase;
+            e.trigger = r.trigger;
+            e.a = r.a;
+            e.b = r.b;
+            e.bodyA = r.bodyA;
+            e.bodyB = r.bodyB;
+            e.userA = r.userA;
+            e.userB = r.userB;
+            e.bodyUserA = r.bodyUserA;
+            e.bodyUserB = r.bodyUserB;
+            e.point = r.point;
+            e.normal = r.normal;
+            e.relativeVelocity = r.relativeVelocity;
+            e.impulse = r.impulse;
+            contacts.push_back(e);
+        };
+        size_t i = 0, j = 0;
+        while (i < touching.size() || j < scratch.size()) {
+            if (j == scratch.size() || (i < touching.size() && touching[i].key < scratch[j].key)) {
+                emit(touching[i++], ContactEvent::Exit);
+            } else if (i == touching.size() || scratch[j].key < touching[i].key) {
+                emit(scratch[j++], ContactEvent::Enter);
+            } else {
+                emit(scratch[j++], ContactEvent::Stay);
+                ++i;
+            }
+        }
+        std::swap(touching, scratch);
+    }
+
+    void RefreshLayers(int a, int b) {
+        for (auto& [id, body] : bodies)
+            if (body->layer == a || body->layer == b) Rebuild(*body);
+    }
+
+    void EnsureAabbs() {
+        if (!aabbsStale) return;
+        world.updateAabbs();
+        aabbsStale = false;
+    }
+
+    bool Visible(const Owner& o, uint32_t layerMask, bool includeTriggers) const {
+        if (!(layerMask & (1u << o.body->layer))) return false;
+        if (o.trigger) return includeTriggers;
+        return !o.body->solids.empty();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->gravity = ToBt(g);
+    impl_->world.setGravity(impl_->gravity);  // skips bodies flagged without gravity
+    for (auto& [id, b] : impl_->bodies)
+        if (b->type == BodyType::Dynamic && b->useGravity) b->rb->activate(true);
+}
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->gravity); }
+
+BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation, float mass,
+                                int layer, uint64_t userId) {
+    auto b = std::make_unique<BodyRec>();
+    b->id = impl_->nextBodyId++;
+    b->type = type;
+    b->layer = ClampLayer(layer);
+    b->userId = userId;
+    b->mass = std::isfinite(mass) ? std::max(mass, kMinMass) : 1.0f;
+    b->placeholder = std::make_unique<btSphereShape>(0.5f);
+    b->compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->placeholder.get());
+    info.m_startWorldTransform = MakeTransform(position, rotation);
+    info.m_linearDamping = 0;  // drag is ours, see Step
+    info.m_angularDamping = 0;
+    b->rb = std::make_unique<btRigidBody>(info);
+    b->owner = Owner{b.get(), nullptr};
+    b->rb->setUserPointer(&b->owner);
+    BodyRec& ref = *b;
+    impl_->bodies.emplace(b->id, std::move(b));
+    impl_->Rebuild(ref);
+    return BodyId{ref.id};
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+    BodyRec* b = impl_->Find(id);
+    if (!b) return;
+    impl_->RemoveFromWorld(*b);
+    for (uint32_t sid : b->shapes) impl_->shapes.erase(sid);
+    impl_->bodies.erase(id.value);
+    impl_->aabbsStale = true;
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Find(id) != nullptr; }
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+uint64_t PhysicsWorld::BodyUserId(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->userId : 0;
+}
+
+ShapeId PhysicsWorld::AddShape(BodyId id, const ShapeDesc& desc) {
+    BodyRec* b = impl_->Find(id);
+    if (!b) return {};
+    auto s = std::make_unique<ShapeRec>();
+    s->id = impl_->nextShapeId++;
+    s->body = b;
+    s->desc = desc;
+    BuildShape(*s);
+    ShapeId sid{s->id};
+    b->shapes.push_back(s->id);
+    impl_->shapes.emplace(s->id, std::move(s));
+    impl_->Rebuild(*b);
+    return sid;
+}
+
+void PhysicsWorld::RemoveShape(ShapeId id) {
+    ShapeRec* s = impl_->Find(id);
+    if (!s) return;
+    BodyRec& b = *s->body;
+    impl_->RemoveFromWorld(b);  // before the shape dies: Bullet still points at it
+    std::erase(b.shapes, id.value);
+    impl_->shapes.erase(id.value);
+    impl_->Rebuild(b);
+}
+
+void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
+    ShapeRec* s = impl_->Find(id);
+    if (!s) return;
+    BodyRec& b = *s->body;
+    impl_->RemoveFromWorld(b);
+    s->triggerObject.reset();
+    b.rb->setCollisionShape(b.placeholder.get());
+    b.compound.reset();
+    s->desc = desc;
+    BuildShape(*s);
+    impl_->Rebuild(b);
+}
+
+bool PhysicsWorld::IsValid(ShapeId id) const { return impl_->Find(id) != nullptr; }
+BodyId PhysicsWorld::ShapeBody(ShapeId id) const {
+    ShapeRec* s = impl_->Find(id);
+    return s ? BodyId{s->body->id} : BodyId{};
+}
+const ShapeDesc* PhysicsWorld::Shape(ShapeId id) const {
+    ShapeRec* s = impl_->Find(id);
+    return s ? &s->desc : nullptr;
+}
+
+Aabb PhysicsWorld::ShapeBounds(ShapeId id) const {
+    ShapeRec* s = impl_->Find(id);
+    if (!s) return {};
+    btVector3 mn, mx;
+    s->shape->getAabb(s->body->Pose() * s->local, mn, mx);
+    return {FromBt(mn), FromBt(mx)};
+}
+
+Vector3 PhysicsWorld::Position(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? FromBt(b->Pose().getOrigin()) : Vector3{};
+}
+Quaternion PhysicsWorld::Rotation(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? FromBt(b->Pose().getRotation()) : Quaternion{};
+}
+void PhysicsWorld::SetPosition(BodyId id, const Vector3& p) {
+    BodyRec* b = impl_->Find(id);
+    if (!b) return;
+    btTransform t = b->Pose();
+    t.setOrigin(ToBt(p));
+    impl_->Teleport(*b, t);
+}
+void PhysicsWorld::SetRotation(BodyId id, const Quaternion& q) {
+    BodyRec* b = impl_->Find(id);
+    if (!b) return;
+    btTransform t = b->Pose();
+    t.setRotation(ToBt(q));
+    impl_->Teleport(*b, t);
+}
+void PhysicsWorld::SetPose(BodyId id, const Vector3& p, const Quaternion& q) {
+    BodyRec* b = impl_->Find(id);
+    if (b) impl_->Teleport(*b, MakeTransform(p, q));
+}
+
+Vector3 PhysicsWorld::Velocity(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? FromBt(b->rb->getLinearVelocity()) : Vector3{};
+}
+void PhysicsWorld::SetVelocity(BodyId id, const Vector3& v) {
+    if (BodyRec* b = impl_->FindDynamic(id)) {
+        b->rb->setLinearVelocity(ToBt(v) * b->rb->getLinearFactor());
+        b->rb->activate(true);
+    }
+}
+Vector3 PhysicsWorld::AngularVelocity(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? FromBt(b->rb->getAngularVelocity()) : Vector3{};
+}
+void PhysicsWorld::SetAngularVelocity(BodyId id, const Vector3& w) {
+    if (BodyRec* b = impl_->FindDynamic(id)) {
+        b->rb->setAngularVelocity(ToBt(w) * b->rb->getAngularFactor());
+        b->rb->activate(true);
+    }
+}
+
+float PhysicsWorld::Mass(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->mass : 0.0f;
+}
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+    BodyRec* b = impl_->Find(id);
+    if (!b || !std::isfinite(mass)) return;
+    b->mass = std::max(mass, kMinMass);
+    if (b->type == BodyType::Dynamic) {
+        b->rb->setMassProps(b->mass, impl_->LocalInertia(*b));
+        b->rb->updateInertiaTensor();
+        b->rb->activate(true);
+    }
+}
+float PhysicsWorld::Drag(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->drag : 0.0f;
+}
+void PhysicsWorld::SetDrag(BodyId id, float drag) {
+    if (BodyRec* b = impl_->Find(id)) b->drag = std::max(0.0f, drag);
+}
+float PhysicsWorld::AngularDrag(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->angularDrag : 0.0f;
+}
+void PhysicsWorld::SetAngularDrag(BodyId id, float drag) {
+    if (BodyRec* b = impl_->Find(id)) b->angularDrag = std::max(0.0f, drag);
+}
+bool PhysicsWorld::UseGravity(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b && b->useGravity;
+}
+void PhysicsWorld::SetUseGravity(BodyId id, bool on) {
+    BodyRec* b = impl_->Find(id);
+    if (!b || b->useGravity == on) return;
+    b->useGravity = on;
+    btRigidBody& rb = *b->rb;
+    if (on) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(b->type == BodyType::Dynamic ? impl_->gravity : btVector3(0, 0, 0));
+    } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+    }
+    if (b->type == BodyType::Dynamic) rb.activate(true);
+}
+BodyType PhysicsWorld::Type(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->type : BodyType::Static;
+}
+void PhysicsWorld::SetType(BodyId id, BodyType type) {
+    BodyRec* b = impl_->Find(id);
+    if (!b || b->type == type) return;
+    if (b->hasTarget) {  // a pending kinematic move becomes a plain pose
+        b->rb->setCenterOfMassTransform(b->target);
+        b->hasTarget = false;
+    }
+    b->type = type;
+    b->rb->setLinearVelocity(btVector3(0, 0, 0));
+    b->rb->setAngularVelocity(btVector3(0, 0, 0));
+    b->rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b->rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
+    impl_->Rebuild(*b);
+    if (type == BodyType::Dynamic) b->rb->activate(true);
+}
+RigidbodyConstraints PhysicsWorld::Constraints(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->constraints : RigidbodyConstraints::None;
+}
+void PhysicsWorld::SetConstraints(BodyId id, RigidbodyConstraints c) {
+    BodyRec* b = impl_->Find(id);
+    if (!b) return;
+    b->constraints = c;
+    btRigidBody& rb = *b->rb;
+    rb.setLinearFactor(LinearFactor(c));
+    rb.setAngularFactor(AngularFactor(c));
+    rb.setLinearVelocity(rb.getLinearVelocity() * LinearFactor(c));
+    rb.setAngularVelocity(rb.getAngularVelocity() * AngularFactor(c));
+}
+int PhysicsWorld::Layer(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->layer : 0;
+}
+void PhysicsWorld::SetLayer(BodyId id, int layer) {
+    BodyRec* b = impl_->Find(id);
+    if (!b || b->layer == ClampLayer(layer)) return;
+    b->layer = ClampLayer(layer);
+    impl_->Rebuild(*b);
+}
+CollisionDetection PhysicsWorld::CollisionDetectionMode(BodyId id) const {
+    BodyRec* b = impl_->Find(id);
+    return b ? b->detection : CollisionDetection::Discrete;
+}
+void PhysicsWorld::SetCollisionDetectionMode(BodyId id, CollisionDetection mode) {
+    BodyRec* b = impl_->Find(id);
+    if (!b || b->detection == mode) return;
+    b->detection = mode;
+    impl_->Rebuild(*b);
+}
+
+void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
+    if (BodyRec* b = impl_->FindDynamic(id)) impl_->AddLinear(*b, ToBt(force), mode);
+}
+void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
+    if (BodyRec* b = impl_->FindDynamic(id)) impl_->AddAngular(*b, ToBt(torque), mode);
+}
+void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+    BodyRec* b = impl_->FindDynamic(id);
+    if (!b) return;
+    btVector3 f = ToBt(force);
+    btVector3 arm = ToBt(worldPoint) - b->rb->getWorldTransform().getOrigin();
+    impl_->AddLinear(*b, f, mode);
+    impl_->AddAngular(*b, arm.cross(f), mode);
+}
+void PhysicsWorld::AddExplosionForce(BodyId id, float force, const Vector3& centre, float radius,
+                                     float upwardsModifier, ForceMode mode) {
+    BodyRec* b = impl_->FindDynamic(id);
+    if (!b) return;
+    Vector3 p = FromBt(b->rb->getWorldTransform().getOrigin());
+    float d = Vector3::Distance(p, centre);
+    if (radius > 0 && d > radius) return;
+    float magnitude = radius > 0 ? force * (1.0f - d / radius) : force;
+    Vector3 dir = (p - (centre - Vector3::up() * upwardsModifier)).normalized();
+    if (dir.sqrMagnitude() == 0) dir = Vector3::up();
+    impl_->AddLinear(*b, ToBt(dir * magnitude), mode);
+}
+
+void PhysicsWorld::WakeUp(BodyId id) {
+    if (BodyRec* b = impl_->FindDynamic(id)) b->rb->activate(true);
+}
+void PhysicsWorld::Sleep(BodyId id) {
+    BodyRec* b = impl_->FindDynamic(id);
+    if (!b) return;
+    b->rb->setLinearVelocity(btVector3(0, 0, 0));
+    b->rb->setAngularVelocity(btVector3(0, 0, 0));
+    b->pending = false;
+    b->force = b->accel = b->impulse = b->deltaV = btVector3(0, 0, 0);
+    b->torque = b->angAccel = b->angImpulse = b->deltaW = btVector3(0, 0, 0);
+    b->rb->setActivationState(ISLAND_SLEEPING);
+}
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+    BodyRec* b = impl_->FindDynamic(id);
+    return b && b->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    if (LayersCollide(a, b) == collide) return;
+    if (collide) {
+        impl_->layerMasks[a] |= 1u << b;
+        impl_->layerMasks[b] |= 1u << a;
+    } else {
+        impl_->layerMasks[a] &= ~(1u << b);
+        impl_->layerMasks[b] &= ~(1u << a);
+    }
+    impl_->RefreshLayers(a, b);
+}
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (impl_->layerMasks[a] & (1u << b)) != 0;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    impl_->Step(dt);
+}
+const std::vector<ContactEvent>& PhysicsWorld::Contacts() const { return impl_->contacts; }
+
+std::vector<ShapeId> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
+                                                 bool includeTriggers) const {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const Impl* impl;
+        const btCollisionObject* self;
+        uint32_t mask;
+        bool triggers;
+        std::vector<ShapeId> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* w = static_cast<const Owner*>(o->getUserPointer());
+            return w && impl->Visible(*w, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            bool selfFirst = w0->getCollisionObject() == self;
+            const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            auto* w = static_cast<const Owner*>(other->getUserPointer());
+            if (!w) return 0;
+            if (ShapeRec* s = ShapeFor(*w, selfFirst ? index1 : index0)) found.push_back(ShapeId{s->id});
+            return 0;
+        }
+    };
+    impl_->EnsureAabbs();
+    btSphereShape sphere(std::max(std::fabs(radius), kMinExtent));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    Callback cb;
+    cb.impl = impl_.get();
+    cb.self = &query;
+    cb.mask = layerMask;
+    cb.triggers = includeTriggers;
+    impl_->world.contactTest(&query, cb);
+    std::sort(cb.found.begin(), cb.found.end());
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    return std::move(cb.found);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit& hit, bool includeTriggers) const {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        const Impl* impl = nullptr;
+        uint32_t mask = ~0u;
+        bool triggers = false;
+        int childIndex = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* w = static_cast<const Owner*>(o->getUserPointer());
+            return w && impl->Visible(*w, mask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    float length = std::min(maxDistance, 1e6f);  // an infinite ray is a long one
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    impl_->EnsureAabbs();
+    Callback cb(from, to);
+    cb.impl = impl_.get();
+    cb.mask = layerMask;
+    cb.triggers = includeTriggers;
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    auto* w = static_cast<const Owner*>(cb.m_collisionObject->getUserPointer());
+    ShapeRec* s = w ? ShapeFor(*w, cb.childIndex) : nullptr;
+    if (!s) return false;
+    hit.shape = ShapeId{s->id};
+    hit.body = BodyId{s->body->id};
+    hit.userId = s->desc.userId;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+}  // namespace engine

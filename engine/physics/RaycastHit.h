@@ -1,0 +1,19 @@
+// RaycastHit: the closest shape a ray met.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+struct RaycastHit {
+    ShapeId shape;
+    BodyId body;
+    uint64_t userId = 0;  // the shape's
+    Vector3 point, normal;
+    float distance = 0;  // metres along the ray
+};
+
+}  // namespace engine
