@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -126,7 +128,9 @@ SaveStore::SaveStore(fs::path dataDir, std::string storeName)
     }
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+    if (dirty_) Write();
+}
 
 bool SaveStore::Save(std::string_view key, std::string_view jsonValue) {
     Json value = Json::parse(jsonValue.begin(), jsonValue.end(), nullptr, false);
@@ -163,6 +167,62 @@ bool SaveStore::Delete(std::string_view key) {
 }
 
 bool SaveStore::Flush() { return !dirty_ || Write(); }
+
+bool SaveStore::SaveInt(std::string_view key, int value) { return Save(key, std::to_string(value)); }
+
+bool SaveStore::SaveFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("save store " + file_.string() + ": value for key \"" + std::string(key) +
+                   "\" is not a finite number; not saved");
+        return false;
+    }
+    return Save(key, Json(value).dump());
+}
+
+bool SaveStore::SaveBool(std::string_view key, bool value) { return Save(key, value ? "true" : "false"); }
+
+bool SaveStore::SaveString(std::string_view key, std::string_view value) {
+    std::string text;
+    try {
+        text = Json(std::string(value)).dump();
+    } catch (const Json::exception&) {
+        Log::Error("save store " + file_.string() + ": string for key \"" + std::string(key) +
+                   "\" is not valid UTF-8; not saved");
+        return false;
+    }
+    return Save(key, text);
+}
+
+std::optional<int> SaveStore::LoadInt(std::string_view key) const {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        auto v = it->get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    auto v = it->get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<float> SaveStore::LoadFloat(std::string_view key) const {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end() || !it->is_number()) return std::nullopt;
+    return it->get<float>();
+}
+
+std::optional<bool> SaveStore::LoadBool(std::string_view key) const {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+std::optional<std::string> SaveStore::LoadString(std::string_view key) const {
+    auto it = values_->object.find(key);
+    if (it == values_->object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
 
 std::vector<std::string> SaveStore::Keys() const {
     std::vector<std::string> keys;

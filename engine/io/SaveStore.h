@@ -21,6 +21,7 @@ public:
     // not a JSON object is moved aside to <file>.broken-<timestamp>, logged in one line, and the
     // store starts empty. Never throws for a bad file or directory.
     explicit SaveStore(std::filesystem::path dataDir, std::string storeName = "save");
+    // Retries a write that failed earlier; a last chance, not a substitute for checking Save.
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -36,6 +37,18 @@ public:
     bool Delete(std::string_view key);
     // Writes the file again if an earlier write failed; true when nothing is left unwritten.
     bool Flush();
+
+    // Typed shortcuts for game code that should not build JSON itself. A Load gives nullopt when
+    // the key is missing or holds another type (LoadFloat also takes integers; LoadInt refuses
+    // numbers outside int). SaveFloat refuses NaN and infinities, which JSON cannot hold.
+    bool SaveInt(std::string_view key, int value);
+    bool SaveFloat(std::string_view key, float value);
+    bool SaveBool(std::string_view key, bool value);
+    bool SaveString(std::string_view key, std::string_view value);
+    std::optional<int> LoadInt(std::string_view key) const;
+    std::optional<float> LoadFloat(std::string_view key) const;
+    std::optional<bool> LoadBool(std::string_view key) const;
+    std::optional<std::string> LoadString(std::string_view key) const;
 
     std::vector<std::string> Keys() const;
     const std::filesystem::path& FilePath() const { return file_; }

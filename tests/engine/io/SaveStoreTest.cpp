@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -69,6 +70,36 @@ TEST_F(SaveStoreTest, ValuesSurviveReopenAndNoTempFileIsLeft) {
     // The file is one plain JSON object, readable by anything.
     auto onDisk = nlohmann::json::parse(Read(dir / "progress.json"));
     EXPECT_EQ(onDisk["nested"]["a"]["b"][1], 2);
+}
+
+TEST_F(SaveStoreTest, TypedShortcutsRoundTripAndRefuseOtherTypes) {
+    {
+        SaveStore store(dir);
+        EXPECT_TRUE(store.SaveInt("level", -7));
+        EXPECT_TRUE(store.SaveFloat("volume", 0.75f));
+        EXPECT_TRUE(store.SaveBool("vibrate", true));
+        EXPECT_TRUE(store.SaveString("skin", "Blue \"减速\"\n"));
+        EXPECT_TRUE(store.Save("big", "3000000000"));
+        ScopedLogCapture log;
+        EXPECT_FALSE(store.SaveFloat("nan", std::nanf("")));
+        EXPECT_FALSE(store.SaveString("bytes", "\xff"));
+        EXPECT_EQ(log.sink().lines.size(), 2u);
+    }
+    SaveStore store(dir);
+    EXPECT_EQ(store.LoadInt("level"), -7);
+    EXPECT_EQ(store.LoadFloat("volume"), 0.75f);
+    EXPECT_EQ(store.LoadFloat("level"), -7.0f);  // an integer is a fine float
+    EXPECT_EQ(store.LoadBool("vibrate"), true);
+    EXPECT_EQ(store.LoadString("skin"), "Blue \"减速\"\n");
+    // Wrong type, out of range or missing: nullopt, never a made-up value.
+    EXPECT_EQ(store.LoadInt("volume"), std::nullopt);
+    EXPECT_EQ(store.LoadInt("skin"), std::nullopt);
+    EXPECT_EQ(store.LoadInt("big"), std::nullopt);
+    EXPECT_EQ(store.LoadBool("level"), std::nullopt);
+    EXPECT_EQ(store.LoadString("level"), std::nullopt);
+    EXPECT_EQ(store.LoadFloat("missing"), std::nullopt);
+    EXPECT_FALSE(store.Has("nan"));
+    EXPECT_FALSE(store.Has("bytes"));
 }
 
 TEST_F(SaveStoreTest, InvalidJsonValueIsRefusedAndLogged) {
