@@ -54,7 +54,7 @@ void EventBus::Raise(std::string_view name, const EventValue& value) {
     const std::vector<std::shared_ptr<Entry>> snapshot = list->second;
     ++depth_;
     for (const auto& entry : snapshot) {
-        if (entry->alive) entry->handler(value);
+        if (entry->alive && entry->handler) entry->handler(value);
     }
     --depth_;
 }

@@ -25,6 +25,7 @@ public:
     using Handler = std::function<void(const EventValue&)>;
     using SubscriptionId = uint64_t;  // never 0, never reused within a process
 
+    // An empty handler is allowed and never called (it still holds its id until unsubscribed).
     SubscriptionId Subscribe(std::string_view name, Handler handler);
     // False when the id is unknown (already removed, or 0).
     bool Unsubscribe(SubscriptionId id);

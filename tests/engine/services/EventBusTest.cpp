@@ -70,12 +70,13 @@ TEST_F(EventBusTest, UnsubscribeDuringRaiseSkipsHandlersNotYetCalled) {
         bus.Unsubscribe(later);  // ...and one whose turn has not come
     });
     bus.Subscribe("Go", [&](const EventValue&) { calls.push_back("kept"); });
+    bus.Subscribe("Go", nullptr);  // an empty handler is skipped, not a crash
     later = bus.Subscribe("Go", [&](const EventValue&) { calls.push_back("later"); });
     bus.Raise("Go");
     bus.Raise("Go");
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "kept", "kept"}));
     EXPECT_FALSE(bus.Unsubscribe(self));
-    EXPECT_EQ(bus.SubscriberCount("Go"), 1u);
+    EXPECT_EQ(bus.SubscriberCount("Go"), 2u);
 }
 
 TEST_F(EventBusTest, ResetInsideAHandlerIsSafeAndStopsTheRest) {
