@@ -95,6 +95,18 @@ TEST(PhysicsContacts, FallingBoxEntersFloorOnceAndStaysWhileAsleep) {
     EXPECT_NEAR(enter.point.y, 0, 0.05f);
 }
 
+TEST(PhysicsContacts, ShapesCloserThanTheContactMarginDoNotTouch) {
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    Make(w, BodyType::Static, {0, -0.5f, 0}, BoxDesc({10, 1, 10}));
+    Make(w, BodyType::Dynamic, {0, 0.505f, 0}, BoxDesc({1, 1, 1}));  // 5 mm above the floor
+    Make(w, BodyType::Dynamic, {3, 0.31f, 0}, SphereDesc(0.3f, true));
+    for (int i = 0; i < 5; ++i) {
+        w.Step(kDt);
+        EXPECT_TRUE(w.Contacts().empty());
+    }
+}
+
 enum class Removal { RemoveShape, DisableShape, DestroyBody, DestroyOtherBody };
 
 class ExitOnRemoval : public ::testing::TestWithParam<Removal> {};

@@ -1,0 +1,92 @@
+// Step time of the physics world: boxes resting on a floor, kept awake or allowed to sleep.
+// Each step includes the contact diff that feeds the trigger and collision callbacks.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace engine;
+
+struct Scene {
+    PhysicsWorld world;
+    std::vector<BodyId> boxes;
+};
+
+void Build(Scene& s, int count) {
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    ShapeDesc floor;
+    floor.size = {side * 1.5f + 4, 1, side * 1.5f + 4};
+    BodyId ground = s.world.CreateBody(BodyType::Static, {0, -0.5f, 0}, Quaternion::identity());
+    s.world.AddShape(ground, floor);
+    ShapeDesc box;  // 1 m cube
+    for (int i = 0; i < count; ++i) {
+        float x = (i % side - side * 0.5f) * 1.5f, z = (i / side - side * 0.5f) * 1.5f;
+        BodyId b = s.world.CreateBody(BodyType::Dynamic, {x, 0.5f, z}, Quaternion::identity());
+        s.world.AddShape(b, box);
+        s.boxes.push_back(b);
+    }
+    for (int i = 0; i < 50; ++i) s.world.Step(0.02f);  // settle: every box has its floor contact
+}
+
+void BM_StepAwakeBoxes(benchmark::State& state) {
+    Scene s;
+    Build(s, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (BodyId b : s.boxes) s.world.WakeUp(b);
+        s.world.Step(0.02f);
+        benchmark::DoNotOptimize(s.world.Contacts().data());
+    }
+    state.counters["contacts"] = static_cast<double>(s.world.Contacts().size());
+}
+BENCHMARK(BM_StepAwakeBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_StepSleepingBoxes(benchmark::State& state) {
+    Scene s;
+    Build(s, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 200; ++i) s.world.Step(0.02f);  // past the time Bullet needs to put them to sleep
+    for (auto _ : state) {
+        s.world.Step(0.02f);
+        benchmark::DoNotOptimize(s.world.Contacts().data());
+    }
+    int sleeping = 0;
+    for (BodyId b : s.boxes) sleeping += s.world.IsSleeping(b) ? 1 : 0;
+    state.counters["sleeping"] = sleeping;
+}
+BENCHMARK(BM_StepSleepingBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The crowd's shape of load: kinematic trigger spheres moved by code through static gate triggers.
+void BM_StepKinematicTriggers(benchmark::State& state) {
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    ShapeDesc gate;
+    gate.size = {4, 3, 0.5f};
+    gate.isTrigger = true;
+    for (int g = 0; g < 20; ++g) w.AddShape(w.CreateBody(BodyType::Static, {0, 1.5f, g * 5.0f}, {}), gate);
+    ShapeDesc member;
+    member.kind = ShapeDesc::Sphere;
+    member.radius = 0.3f;
+    member.isTrigger = true;
+    std::vector<BodyId> crowd;
+    for (int i = 0; i < state.range(0); ++i) {
+        crowd.push_back(w.CreateBody(BodyType::Kinematic, {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f}, {}));
+        w.AddShape(crowd.back(), member);
+    }
+    float z = 0;
+    for (auto _ : state) {
+        z += 0.1f;
+        if (z > 100) z = 0;
+        for (size_t i = 0; i < crowd.size(); ++i)
+            w.SetPosition(crowd[i], {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f + z});
+        w.Step(0.02f);
+        benchmark::DoNotOptimize(w.Contacts().data());
+    }
+}
+BENCHMARK(BM_StepKinematicTriggers)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
