@@ -1,0 +1,354 @@
+// Renderer: pictures read back from an offscreen (EGL surfaceless) context — lighting, blending and
+// its order, instancing, camera stacking, outlines, ribbons, post-processing, 2D, text, screenshots.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Quaternion.h"
+#include "engine/render/Font.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 64;
+constexpr float kTolerance = 2.5f / 255.0f;
+
+class RendererTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        context = GraphicsContext::CreateOffscreen(kSize, kSize, &error).release();
+        if (!context) contextError = error;
+    }
+    static void TearDownTestSuite() {
+        delete context;
+        context = nullptr;
+    }
+    void SetUp() override {
+        if (!context) GTEST_SKIP() << "no GL context can be created here: " << contextError;
+        context->Resize(kSize, kSize);
+        std::string error;
+        renderer = Renderer::Create(*context, &error);
+        ASSERT_TRUE(renderer) << error;
+    }
+
+    // Camera 3 m in front of the origin (on -z) looking down +z.
+    static CameraParams FrontCamera(Color clear = Color::black()) {
+        CameraParams c = CameraParams::Perspective(Matrix4x4::LookAt({0, 0, -3}, {0, 0, 0}, Vector3::up()), 60.0f,
+                                                   1.0f, 0.1f, 100.0f);
+        c.clearColor = clear;
+        return c;
+    }
+    static MaterialParams Unlit(Color c) {
+        MaterialParams m;
+        m.color = c;
+        m.mode = MaterialParams::Unlit;
+        return m;
+    }
+    static MaterialParams TransparentUnlit(Color c) {
+        MaterialParams m = Unlit(c);
+        m.mode = MaterialParams::TransparentUnlit;
+        return m;
+    }
+    // Pixel of a world point under the camera, bottom-left origin.
+    static Vector2 ToPixel(const CameraParams& cam, Vector3 world) {
+        Vector3 ndc = (cam.projection * cam.view).MultiplyPoint(world);
+        return {(ndc.x * 0.5f + 0.5f) * kSize, (ndc.y * 0.5f + 0.5f) * kSize};
+    }
+    Color Centre() const { return renderer->ReadPixel(kSize / 2, kSize / 2); }
+    MeshHandle Box() { return renderer->PrimitiveMesh(PrimitiveType::Box); }
+    MeshHandle Quad() { return renderer->PrimitiveMesh(PrimitiveType::Quad); }
+
+    static GraphicsContext* context;
+    static std::string contextError;
+    std::unique_ptr<Renderer> renderer;
+};
+
+GraphicsContext* RendererTest::context = nullptr;
+std::string RendererTest::contextError;
+
+void ExpectColor(Color actual, Color expected, const char* what) {
+    auto clamp01 = [](float v) { return std::fmin(std::fmax(v, 0.0f), 1.0f); };
+    expected = Color(clamp01(expected.r), clamp01(expected.g), clamp01(expected.b));
+    EXPECT_NEAR(actual.r, expected.r, kTolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, kTolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, kTolerance) << what;
+}
+
+TEST_F(RendererTest, ShadesTheCubeFaceFacingTheCamera) {
+    const Color base(0.8f, 0.4f, 0.2f);
+    LightingParams lighting;
+    lighting.ambient = Color(0.2f, 0.2f, 0.2f);
+    lighting.specular = 0;
+    // Light arriving at 60 degrees to the -z face: n.l = 0.5.
+    lighting.sun.direction = Vector3{0, -std::sqrt(3.0f) / 2, 0.5f};
+    struct Case {
+        const char* name;
+        MaterialParams::Mode mode;
+        Color emission;
+        Matrix4x4 model;
+        Color expected;
+    };
+    const Matrix4x4 turned = Matrix4x4::TRS({}, Quaternion::Euler(0, 180, 0), {1, 3, 1});  // +z face now at -z
+    const Case cases[] = {
+        {"lit", MaterialParams::Lit, Color::black(), Matrix4x4::identity(), base * 0.7f},
+        {"lit, rotated and stretched", MaterialParams::Lit, Color::black(), turned, base * 0.7f},
+        {"lit with emission", MaterialParams::Lit, Color(0.1f, 0.2f, 0.3f), Matrix4x4::identity(),
+         base * 0.7f + Color(0.1f, 0.2f, 0.3f)},
+        {"unlit", MaterialParams::Unlit, Color::black(), Matrix4x4::identity(), base},
+    };
+    for (const Case& c : cases) {
+        renderer->SetLighting(lighting);
+        renderer->BeginFrame(FrontCamera(Color(0, 0, 1)));
+        MaterialParams m;
+        m.color = base;
+        m.emission = c.emission;
+        m.mode = c.mode;
+        renderer->DrawMesh(Box(), c.model, m);
+        renderer->EndFrame();
+        ExpectColor(Centre(), c.expected, c.name);
+        ExpectColor(renderer->ReadPixel(1, 1), Color(0, 0, 1), c.name);  // clear colour around it
+    }
+    // A point light in front of the face adds its own term.
+    lighting.pointLights.push_back(PointLightParams{{0, 0, -1}, Color::white(), 2.0f, 1.0f});
+    renderer->SetLighting(lighting);
+    renderer->BeginFrame(FrontCamera());
+    MaterialParams m;
+    m.color = base;
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), m);
+    renderer->EndFrame();
+    ExpectColor(Centre(), base * (0.7f + 0.75f * 0.75f), "point light at 0.5 m of a 2 m range");
+}
+
+TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
+    struct Case {
+        const char* name;
+        bool nearFirst;  // submission order must not matter
+    };
+    for (const Case& c : {Case{"near submitted first", true}, Case{"far submitted first", false}}) {
+        renderer->BeginFrame(FrontCamera());
+        auto nearQuad = [&] {
+            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.5f}), TransparentUnlit(Color(0, 1, 0, 0.5f)));
+        };
+        auto farQuad = [&] {
+            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.0f}), TransparentUnlit(Color(0, 0, 1, 0.5f)));
+        };
+        if (c.nearFirst) nearQuad();
+        farQuad();
+        if (!c.nearFirst) nearQuad();
+        renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::red()));  // opaque, submitted last
+        renderer->EndFrame();
+        // red, then blue at half, then green at half
+        ExpectColor(Centre(), Color(0.25f, 0.5f, 0.25f), c.name);
+    }
+    // A property block fades one draw without touching the shared material.
+    MaterialPropertyBlock fade;
+    fade.SetAlpha(0.25f);
+    renderer->BeginFrame(FrontCamera());
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::red()));
+    renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1}), TransparentUnlit(Color::white()), &fade);
+    renderer->EndFrame();
+    ExpectColor(Centre(), Color(1, 0.25f, 0.25f), "alpha override");
+}
+
+TEST_F(RendererTest, InstancedAndSingleDrawsGiveTheSamePicture) {
+    auto render = [&](bool instanced, std::vector<uint8_t>& pixels) {
+        renderer->SetInstancing(instanced);
+        renderer->BeginFrame(FrontCamera());
+        MaterialParams m;
+        MaterialPropertyBlock block;
+        for (int i = 0; i < 40; ++i) {
+            float x = float(i % 8) * 0.5f - 1.75f, y = float(i / 8) * 0.5f - 1.0f;
+            block.SetColor(Color(float(i % 5) / 4, float(i % 3) / 2, float(i % 7) / 6));
+            renderer->DrawMesh(Box(), Matrix4x4::TRS({x, y, 0}, Quaternion::Euler(20.0f * i, 35, 0), {0.3f, 0.2f, 0.4f}),
+                               m, &block);
+        }
+        renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Sphere), Matrix4x4::Translate({0, 1.4f, 0}), m);
+        renderer->EndFrame();
+        int w, h;
+        EXPECT_TRUE(renderer->ReadPixels(pixels, w, h));
+        return renderer->LastFrameStats();
+    };
+    std::vector<uint8_t> batched, single;
+    FrameStats b = render(true, batched), s = render(false, single);
+    EXPECT_EQ(batched, single);
+    EXPECT_EQ(b.drawCalls, 2);  // one per mesh
+    EXPECT_EQ(s.drawCalls, 41);
+    EXPECT_EQ(b.triangles, s.triangles);
+    int covered = 0;
+    for (size_t i = 0; i < batched.size(); i += 4) covered += batched[i] + batched[i + 1] + batched[i + 2] > 0;
+    EXPECT_GT(covered, kSize * kSize / 4);
+}
+
+TEST_F(RendererTest, StackedCamerasHonourViewportAndDepthClear) {
+    CameraParams world = FrontCamera(Color::black());
+    renderer->BeginFrame(world);
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::red()));
+    // Depth-only clear: a cube behind the red one still shows.
+    CameraParams overlay = world;
+    overlay.clear = CameraParams::Clear::DepthOnly;
+    renderer->BeginCamera(overlay);
+    renderer->DrawMesh(Box(), Matrix4x4::TRS({0, 0, 3}, Quaternion::identity(), {0.5f, 0.5f, 0.5f}),
+                       Unlit(Color::green()));
+    // A corner viewport clears only its own rectangle.
+    CameraParams corner = world;
+    corner.viewport = Rect(0, 0, 16, 16);
+    corner.clearColor = Color::blue();
+    renderer->BeginCamera(corner);
+    renderer->EndFrame();
+    ExpectColor(Centre(), Color::green(), "overlay camera");
+    ExpectColor(renderer->ReadPixel(4, 4), Color::blue(), "inside the corner viewport");
+    ExpectColor(renderer->ReadPixel(24, 32), Color::red(), "outside the corner viewport");
+}
+
+TEST_F(RendererTest, OutlineRingsTheSilhouetteByItsPixelWidth) {
+    CameraParams cam = FrontCamera(Color::black());
+    renderer->BeginFrame(cam);
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::white()));
+    renderer->DrawOutline(Box(), Matrix4x4::identity(), Color::red(), 4.0f);
+    renderer->EndFrame();
+    int edge = int(std::lround(ToPixel(cam, {0.5f, 0, -0.5f}).x));
+    ExpectColor(Centre(), Color::white(), "the mesh itself");
+    ExpectColor(renderer->ReadPixel(edge + 2, kSize / 2), Color::red(), "2 px outside the edge");
+    ExpectColor(renderer->ReadPixel(edge + 7, kSize / 2), Color::black(), "beyond the outline");
+}
+
+TEST_F(RendererTest, RibbonsAndBillboardsFaceEveryCamera) {
+    struct Case {
+        const char* name;
+        Vector3 eye;
+        Vector3 up;
+    };
+    // A ribbon along x seen from the front and from straight above; a fixed plane would vanish in one.
+    const Case cases[] = {{"front", {0, 0, -3}, Vector3::up()}, {"above", {0, 3, 0}, Vector3::forward()}};
+    const Vector3 line[] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        CameraParams cam = CameraParams::Perspective(Matrix4x4::LookAt(c.eye, {}, c.up), 60, 1, 0.1f, 100);
+        cam.clearColor = Color::black();
+        renderer->BeginFrame(cam);
+        renderer->DrawLines(std::span<const Vector3>(line), 0.3f, Color::green());
+        renderer->EndFrame();
+        ExpectColor(Centre(), Color::green(), c.name);
+        ExpectColor(renderer->ReadPixel(kSize / 2, kSize - 2), Color::black(), c.name);
+
+        renderer->BeginFrame(cam);
+        Billboard dot{{0, 0, 0}, 0.5f, 45.0f, Color(1, 1, 0, 1)};
+        renderer->DrawBillboards(std::span<const Billboard>(&dot, 1));
+        renderer->EndFrame();
+        ExpectColor(Centre(), Color(1, 1, 0), c.name);
+    }
+}
+
+TEST_F(RendererTest, PostProcessingFollowsItsWeight) {
+    auto render = [&](const PostProcessParams& post) {
+        renderer->SetPostProcess(post);
+        renderer->BeginFrame(FrontCamera(Color(0.5f, 0.5f, 0.5f)));
+        MaterialParams glow = Unlit(Color::black());
+        glow.emission = Color(4, 4, 4);
+        renderer->DrawMesh(Box(), Matrix4x4::TRS({}, Quaternion::identity(), {0.5f, 0.5f, 0.5f}), glow);
+        renderer->EndFrame();
+        // The cube covers about 5 px either side of the centre; sample 7 px beyond its top edge.
+        return std::pair{renderer->ReadPixel(1, 1), renderer->ReadPixel(kSize / 2, kSize / 2 + 12)};
+    };
+    PostProcessParams off;
+    auto [plainCorner, plainNearGlow] = render(off);
+    PostProcessParams full = PostProcessParams::ForQuality(2);
+    full.vignette = 0.8f;
+    auto [gradedCorner, gradedNearGlow] = render(full);
+    EXPECT_LT(gradedCorner.r, plainCorner.r - 0.1f) << "vignette darkens the corners";
+    EXPECT_GT(gradedNearGlow.r, plainNearGlow.r + 0.02f) << "bloom spills light around the glowing cube";
+    full.weight = 0.5f;
+    auto [halfCorner, halfNearGlow] = render(full);
+    ExpectColor(halfCorner, (plainCorner + gradedCorner) * 0.5f, "half weight lands half way");
+}
+
+TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {
+    renderer->BeginFrame(FrontCamera());
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::red()));
+    renderer->Draw2DQuad(Rect(8, 4, 16, 8), Color(0, 1, 0, 1));
+    renderer->Draw2DQuad(Rect(8, 4, 16, 8), Color(0, 0, 1, 0.5f));  // later quads blend over earlier ones
+    renderer->EndFrame();
+    ExpectColor(renderer->ReadPixel(8, 4), Color(0, 0.5f, 0.5f), "first pixel of the quad");
+    ExpectColor(renderer->ReadPixel(23, 11), Color(0, 0.5f, 0.5f), "last pixel of the quad");
+    ExpectColor(renderer->ReadPixel(24, 11), Color::black(), "just right of the quad");
+    ExpectColor(renderer->ReadPixel(8, 12), Color::black(), "just above the quad");
+
+    struct Case {
+        const char* text;
+        TextAnchor anchor;
+        Vector2 position;
+    };
+    const Case cases[] = {
+        {"abc", TextAnchor::LowerLeft, {4, 4}},
+        {"减速", TextAnchor::MiddleCenter, {32, 32}},
+        {"abc", TextAnchor::UpperRight, {60, 60}},
+    };
+    for (const Case& c : cases) {
+        renderer->BeginFrame(FrontCamera());
+        renderer->DrawText(c.text, c.position, 16, Color::white(), c.anchor);
+        renderer->EndFrame();
+        Vector2 size = renderer->MeasureText(c.text, 16);
+        int column = int(c.anchor) % 3, row = int(c.anchor) / 3;
+        float x0 = c.position.x - size.x * 0.5f * float(column), y0 = c.position.y - size.y * (1 - 0.5f * float(row));
+        std::vector<uint8_t> px;
+        int w, h, inside = 0, outside = 0;
+        renderer->ReadPixels(px, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (px[(y * w + x) * 4] < 128) continue;
+                bool in = x >= x0 - 1 && x <= x0 + size.x + 1 && y >= y0 - 1 && y <= y0 + size.y + 1;
+                (in ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 15) << c.text;
+        EXPECT_EQ(outside, 0) << c.text << ": ink outside the measured box";
+    }
+}
+
+TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
+    context->Resize(48, 32);
+    renderer->BeginFrame(FrontCamera(Color::blue()));
+    renderer->Draw2DQuad(Rect(0, 0, 48, 8), Color::red());  // the bottom rows
+    renderer->EndFrame();
+    std::string path = testing::TempDir() + "render_screenshot.png";
+    std::string error;
+    ASSERT_TRUE(renderer->Screenshot(path, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 32);
+    auto at = [&](int x, int y) { return std::vector<int>{img[(y * w + x) * 3], img[(y * w + x) * 3 + 1], img[(y * w + x) * 3 + 2]}; };
+    EXPECT_EQ(at(5, 0), (std::vector<int>{0, 0, 255})) << "top row is the clear colour";
+    EXPECT_EQ(at(5, 31), (std::vector<int>{255, 0, 0})) << "bottom row is the 2D quad";
+    stbi_image_free(img);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(renderer->Screenshot("/nonexistent/dir/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(RendererTest, StaleMeshHandlesDrawNothing) {
+    MeshHandle mesh = renderer->UploadMesh(MeshData::Box());
+    ASSERT_TRUE(renderer->IsValid(mesh));
+    renderer->DestroyMesh(mesh);
+    EXPECT_FALSE(renderer->IsValid(mesh));
+    MeshHandle next = renderer->UploadMesh(MeshData::Sphere());
+    EXPECT_NE(next, mesh) << "ids are not reused";
+    renderer->BeginFrame(FrontCamera());
+    renderer->DrawMesh(mesh, Matrix4x4::identity(), Unlit(Color::white()));
+    renderer->EndFrame();
+    ExpectColor(Centre(), Color::black(), "destroyed mesh");
+    // Broken data is refused with a message, not uploaded.
+    MeshData broken = MeshData::Quad();
+    broken.indices.push_back(99);
+    broken.indices.push_back(0);
+    broken.indices.push_back(1);
+    EXPECT_FALSE(renderer->UploadMesh(broken));
+}
+
+}  // namespace
+}  // namespace engine
