@@ -188,14 +188,15 @@ void AudioDevice::Update(float dt) {
     if (!hasOpenAL()) return;
     if (mixer_.version() != appliedMixerVersion_) {
         appliedMixerVersion_ = mixer_.version();
-        for (Voice* v : voices_) v->ApplyGain();
+        for (Voice* v : voices_)
+            if (v->sounding()) v->ApplyGain();
     }
     if (listenerDirty_) {
         listenerDirty_ = false;
         ApplyListener();
         // Partly spatial voices sit between the listener and their position: they move with it.
         for (Voice* v : voices_)
-            if (v->spatialBlend() > 0.0f && v->spatialBlend() < 1.0f) v->ApplyPosition();
+            if (v->spatialBlend() > 0.0f && v->spatialBlend() < 1.0f && v->sounding()) v->ApplyPosition();
     }
 }
 
@@ -215,7 +216,7 @@ void AudioDevice::SetListener(const Vector3& position, const Quaternion& rotatio
         ApplyListener();
         listenerDirty_ = false;
         for (Voice* v : voices_)
-            if (v->spatialBlend() > 0.0f && v->spatialBlend() < 1.0f) v->ApplyPosition();
+            if (v->spatialBlend() > 0.0f && v->spatialBlend() < 1.0f && v->sounding()) v->ApplyPosition();
     }
 }
 

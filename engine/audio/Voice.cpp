@@ -32,6 +32,10 @@ Voice::~Voice() {
 
 bool Voice::live() const { return device_ && device_->isOpen() && device_->hasOpenAL() && source_ != 0; }
 
+// Settings reach the source only while it sounds; StartNow sends them all anyway, so a stopped
+// voice can be reconfigured without any calls into the library.
+bool Voice::sounding() const { return live() && (state_ == State::Playing || state_ == State::Paused); }
+
 void Voice::clip(std::shared_ptr<AudioClipData> c) {
     if (c == clip_) return;
     Stop();
@@ -41,7 +45,7 @@ void Voice::clip(std::shared_ptr<AudioClipData> c) {
 
 void Voice::volume(float v) {
     volume_ = std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f);
-    ApplyGain();
+    if (sounding()) ApplyGain();
 }
 
 void Voice::pitch(float p) {
@@ -52,27 +56,27 @@ void Voice::pitch(float p) {
                      std::to_string(-p) + " (no reverse playback)");
     }
     pitch_ = p;
-    if (live()) alSourcef(source_, AL_PITCH, std::fabs(pitch_));
+    if (sounding()) alSourcef(source_, AL_PITCH, std::fabs(pitch_));
 }
 
 void Voice::loop(bool on) {
     loop_ = on;
-    if (live()) alSourcei(source_, AL_LOOPING, on ? AL_TRUE : AL_FALSE);
+    if (sounding()) alSourcei(source_, AL_LOOPING, on ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::spatialBlend(float b) {
     spatialBlend_ = std::clamp(std::isnan(b) ? 0.0f : b, 0.0f, 1.0f);
-    ApplyPosition();
+    if (sounding()) ApplyPosition();
 }
 
 void Voice::position(const Vector3& p) {
     position_ = p;
-    ApplyPosition();
+    if (sounding()) ApplyPosition();
 }
 
 void Voice::outputGroup(int group) {
     outputGroup_ = group;
-    ApplyGain();
+    if (sounding()) ApplyGain();
 }
 
 float Voice::effectiveGain() const {

@@ -78,6 +78,7 @@ private:
     bool EnsureSource();
     void RefreshState() const;
     bool live() const;
+    bool sounding() const;
 
     AudioDevice* device_;
     std::shared_ptr<AudioClipData> clip_;
