@@ -1,0 +1,83 @@
+// The command line (CLI11 lives in this translation unit only: it is slow to compile).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Options.h"
+
+namespace cuff {
+
+namespace {
+// CLI11's stock range check prints the whole double range; say it plainly instead.
+CLI::Validator NotNegative() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end || !(v >= 0)) return "must be a number >= 0, got \"" + s + "\"";
+            return {};
+        },
+        "N>=0");
+}
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
+    CLI::App app{"Cuff Chase: chase, cuff and cage the runaways. Hold the pointer to speed up or dive."};
+    std::string size;
+    long long seed = -1;
+    app.add_flag("--headless", o.headless, "No window, no audio device; fixed frame time");
+    app.add_flag("--autoplay", o.autoplay, "A built-in bot holds and releases the pointer");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(NotNegative());
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(NotNegative());
+    app.add_flag("--until-success", o.untilSuccess, "Stop when the success page opens");
+    app.add_option("--scene", o.scene, "Scene to start: a build-list name or a FILE.json");
+    app.add_option("--seed", seed, "Random seed")->check(CLI::Range(0LL, 4294967295LL));
+    app.add_option("--data-dir", o.dataDir, "Folder of the save store and the analytics log");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png");
+    app.add_option("--report", o.report, "Write a JSON summary to FILE, or - for stdout");
+    app.add_option("--size", size, "Window size WxH (default 540x960)");
+    app.add_flag("--dev", o.dev, "Development mode: debug overlay, simulated devices");
+    app.add_option("--sim-device", o.simDevice, "Simulated device safe area (with --dev)");
+    app.add_option("--record", o.record, "Record pointer input by step to FILE");
+    app.add_option("--replay", o.replay, "Replay pointer input from FILE");
+    app.add_option("--assets", o.assets, "The assets folder");
+    app.add_option("--social-sdk", o.socialSdk, "Social SDK behaviour: 'fail' makes initialisation fail")
+        ->check(CLI::IsMember({"ok", "fail"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return false;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "cuffchase: %s (see --help)\n", e.what());
+        exitCode = 2;
+        return false;
+    }
+    if (seed >= 0) o.seed = static_cast<uint32_t>(seed);
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "cuffchase: --size must be WxH, each 64..8192 (got \"%s\")\n", size.c_str());
+            exitCode = 2;
+            return false;
+        }
+        o.width = w;
+        o.height = h;
+    }
+    if (!o.simDevice.empty() && !o.dev) {
+        std::fprintf(stderr, "cuffchase: --sim-device needs --dev\n");
+        exitCode = 2;
+        return false;
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        std::fprintf(stderr, "cuffchase: --record and --replay cannot be used together\n");
+        exitCode = 2;
+        return false;
+    }
+    exitCode = 0;
+    return true;
+}
+
+}  // namespace cuff

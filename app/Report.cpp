@@ -1,0 +1,33 @@
+// Report serialisation.
+#include "app/Report.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace cuff {
+
+std::string Report::ToJson() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : fields) {
+        std::visit([&](const auto& x) { j[k] = x; }, v);
+    }
+    return j.dump(2);
+}
+
+bool Report::Write(const std::string& target) const {
+    std::string text = ToJson() + "\n";
+    if (target == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
+        std::fprintf(stderr, "cuffchase: cannot write the report to %s\n", target.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cuff

@@ -1,0 +1,21 @@
+// Report: the JSON summary of a run (--report FILE|-).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace cuff {
+
+using ReportValue = std::variant<std::nullptr_t, bool, long long, double, std::string>;
+
+struct Report {
+    std::map<std::string, ReportValue> fields;
+    void Set(const std::string& key, ReportValue v) { fields[key] = std::move(v); }
+    std::string ToJson() const;
+    // "-" writes to stdout. False (with one line on stderr) when the file cannot be written.
+    bool Write(const std::string& target) const;
+};
+
+}  // namespace cuff
