@@ -46,8 +46,8 @@ void Requests(benchmark::State& state, AudioDeviceMode mode, bool stopEach) {
             }
             pool.StopAll();
         }
-        state.counters["per_request"] =
-            benchmark::Counter(kRequests, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per_request"] = benchmark::Counter(
+            kRequests, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
     device.Close();
 }
@@ -56,7 +56,9 @@ void Requests(benchmark::State& state, AudioDeviceMode mode, bool stopEach) {
 
 BENCHMARK_CAPTURE(Requests, silent_play_stop, AudioDeviceMode::Silent, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Requests, silent_play_steal, AudioDeviceMode::Silent, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Requests, loopback_play_stop, AudioDeviceMode::Loopback, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Requests, loopback_play_steal, AudioDeviceMode::Loopback, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Requests, loopback_play_stop, AudioDeviceMode::Loopback, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Requests, loopback_play_steal, AudioDeviceMode::Loopback, false)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/audio/AlInternal.h"
@@ -52,8 +53,10 @@ void Voice::pitch(float p) {
     if (std::isnan(p)) return;
     if (p < 0.0f && !warnedPitch_) {
         warnedPitch_ = true;
-        Log::Warning("audio: negative pitch " + std::to_string(p) + " plays forward at " +
-                     std::to_string(-p) + " (no reverse playback)");
+        char line[96];
+        std::snprintf(line, sizeof line, "audio: negative pitch %g plays forward at %g (no reverse playback)",
+                      p, -p);
+        Log::Warning(line);
     }
     pitch_ = p;
     if (sounding()) alSourcef(source_, AL_PITCH, std::fabs(pitch_));
