@@ -389,6 +389,9 @@ public:
     GameObject* Build(const json& j, Transform* parent, const std::string& parentPath) {
         Ctx c{&file_, parentPath, "", nullptr, &roots_};
         if (!j.is_object()) Fail(c, "an object entry must be a JSON object");
+        // Name the object itself in messages about its own keys when it has a name.
+        if (j.contains("name") && j["name"].is_string())
+            c.objectPath = parentPath.empty() ? j["name"].get<std::string>() : parentPath + "/" + j["name"].get<std::string>();
         static const std::unordered_set<std::string> keys = {"name", "layer", "active", "tag", "position",
                                                              "rotation", "scale", "components", "children",
                                                              "template", "overrides"};

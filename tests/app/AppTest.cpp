@@ -1,0 +1,83 @@
+// The executable's contract: exit codes for bad arguments and bad data, the demo scene end to end,
+// and the report.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "support/TempAssets.h"
+
+using cuff::Options;
+
+namespace {
+int Parse(std::vector<std::string> args, Options& o) {
+    args.insert(args.begin(), "cuffchase");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    int code = -1;
+    testing::internal::CaptureStderr();
+    bool run = cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code);
+    testing::internal::GetCapturedStderr();
+    return run ? -1 : code;
+}
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(App, BadArgumentsExitWithTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "x"}, {"--seconds", "-1"}, {"--size", "12"}, {"--size", "540x"}, {"--seed", "-5"},
+        {"--bogus"},       {"--sim-device", "notch"}, {"--record", "a", "--replay", "b"}, {"--social-sdk", "maybe"}};
+    for (const auto& args : bad) {
+        Options o;
+        EXPECT_EQ(Parse(args, o), 2) << args[0];
+    }
+    Options o;
+    EXPECT_EQ(Parse({"--headless", "--frames", "3", "--size", "300x600", "--seed", "9"}, o), -1);
+    EXPECT_EQ(o.width, 300);
+    EXPECT_EQ(o.seed.value(), 9u);
+}
+
+TEST(App, RunsTheDemoSceneAndWritesAReport) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.frames = 90;
+    o.seed = 3;
+    o.assets = CUFF_ASSET_DIR;
+    o.scene = "demo";
+    o.dataDir = (tmp.root() / "data").string();
+    o.report = (tmp.root() / "report.json").string();
+    ASSERT_EQ(cuff::RunGame(o), 0);
+    std::string report = ReadFile(o.report);
+    EXPECT_NE(report.find("\"frames\": 90"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"scene\": \"demo\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"seed\": 3"), std::string::npos) << report;
+}
+
+TEST(App, BadDataExitsWithThree) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.assets = tmp.root().string();
+    o.dataDir = (tmp.root() / "data").string();
+    testing::internal::CaptureStderr();
+    int missingBuildList = cuff::RunGame(o);
+    tmp.Write("build.json", R"({"scenes": ["main"]})");
+    int missingScene = cuff::RunGame(o);
+    tmp.Write("scenes/main.json", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1}]}]})");
+    int badField = cuff::RunGame(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(missingBuildList, 3);
+    EXPECT_EQ(missingScene, 3);
+    EXPECT_EQ(badField, 3);
+    EXPECT_NE(err.find("build.json: cannot be read"), std::string::npos) << err;
+    EXPECT_NE(err.find("main.json: A: Spinner.speed: unknown field"), std::string::npos) << err;
+}

@@ -1,0 +1,279 @@
+// Scene, template and asset files: references, template instances with overrides, copies that
+// remap internal references, scene reloads, and one clear error for each kind of bad data.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/CoreTypes.h"
+#include "engine/io/Event.h"
+#include "engine/io/Instantiate.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SceneLoader.h"
+#include "support/TempAssets.h"
+
+using namespace engine;
+
+namespace fixture {
+
+enum class Mode { Walk, Ride = 3, Fly };
+CUFF_ENUM_NAMES(Mode, Walk, Ride = 3, Fly)
+
+struct Settings : Asset {
+    int rate = 60;
+    std::vector<std::string> names;
+    static void Reflect(TypeBuilder<Settings>& t) { t.Field("rate", &Settings::rate).Field("names", &Settings::names); }
+};
+
+struct Pose {
+    Vector3 at;
+    float weight = 1;
+    static void Reflect(TypeBuilder<Pose>& t) { t.Field("at", &Pose::at).Field("weight", &Pose::weight); }
+};
+
+struct Counter : Component {
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Add(int n) { hits += n; }
+    static void Reflect(TypeBuilder<Counter>& t) { t.Field("hits", &Counter::hits).Method("Hit", &Counter::Hit).Method("Add", &Counter::Add); }
+};
+
+struct Holder : Component {
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vector3 offset;
+    Color tint;
+    Mode mode = Mode::Walk;
+    std::vector<int> list;
+    std::map<std::string, float> table;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<Counter> counter;
+    Ref<Settings> settings;
+    Ref<GameObject> prefab;
+    std::vector<Ref<GameObject>> others;
+    std::vector<Pose> poses;
+    Event onFire;
+    static void Reflect(TypeBuilder<Holder>& t) {
+        t.Field("flag", &Holder::flag)
+            .Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Field("label", &Holder::label)
+            .Field("offset", &Holder::offset)
+            .Field("tint", &Holder::tint)
+            .Field("mode", &Holder::mode)
+            .Field("list", &Holder::list)
+            .Field("table", &Holder::table)
+            .Field("target", &Holder::target)
+            .Field("anchor", &Holder::anchor)
+            .Field("counter", &Holder::counter)
+            .Field("settings", &Holder::settings)
+            .Field("prefab", &Holder::prefab)
+            .Field("others", &Holder::others)
+            .Field("poses", &Holder::poses)
+            .Field("onFire", &Holder::onFire);
+    }
+};
+
+struct Survivor : Component {
+    static int awakes;
+    void Awake() override {
+        ++awakes;
+        world().DontDestroyOnLoad(gameObject());
+    }
+};
+int Survivor::awakes = 0;
+
+void Register() {
+    RegisterCoreTypes();
+    RegisterType<Settings>("Settings");
+    RegisterType<Counter>("Counter");
+    RegisterType<Holder>("Holder");
+    RegisterType<Survivor>("Survivor");
+}
+
+}  // namespace fixture
+
+using fixture::Holder;
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::Register();
+        Resources::SetAssetRoot(assets.root());
+        assets.Write("resources/Rules.json", R"({"type": "Settings", "rate": 30, "names": ["a", "b"]})");
+        assets.Write("resources/Bomb.json", R"({"template": {"name": "Bomb",
+            "components": [{"type": "Holder", "target": "Bomb/Fuse", "counter": "Bomb", "anchor": ".",
+                            "onFire": [{"target": "Bomb", "component": "Counter", "method": "Hit"}]},
+                           {"type": "Counter"}],
+            "children": [{"name": "Fuse", "position": [0, 1, 0]}]}})");
+    }
+    test::TempAssets assets;
+};
+
+TEST_F(Loader, ReadsEveryKindOfFieldAndResolvesReferences) {
+    assets.Write("scenes/main.json", R"({
+      "settings": {"fixedStep": 0.01, "layers": {"9": "Ground"}},
+      "objects": [
+        {"name": "Level", "layer": "Ground", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Holder", "flag": true, "count": 4, "speed": 2.5, "label": "减速",
+                         "offset": {"x": 1, "z": 2}, "tint": "#FF000080", "mode": "Fly", "list": [1, 2],
+                         "table": {"x": 0.5}, "target": "Level/Child", "anchor": "./Child",
+                         "counter": "Other", "settings": "Rules", "prefab": {"template": "Bomb"},
+                         "others": ["Other", null], "poses": [{"at": [1, 1, 1], "weight": 0.5}],
+                         "onFire": [{"target": "Other", "component": "Counter", "method": "Add", "arg": 5},
+                                    {"target": "Other", "method": "SetActive", "arg": false}]}],
+         "children": [{"name": "Child", "active": false}]},
+        {"name": "Other", "components": [{"type": "Counter"}]}
+      ]})");
+    World world;
+    InstallSceneLoader(world, BuildList{{"main"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    GameObject* level = world.Find("Level");
+    ASSERT_NE(level, nullptr);
+    auto* h = level->GetComponent<Holder>();
+    EXPECT_TRUE(h->flag);
+    EXPECT_EQ(h->count, 4);
+    EXPECT_EQ(h->label, "减速");
+    EXPECT_EQ(h->offset, Vector3(1, 0, 2));
+    EXPECT_NEAR(h->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(h->mode, fixture::Mode::Fly);
+    EXPECT_EQ(h->list, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(h->table["x"], 0.5f);
+    EXPECT_EQ(h->target.get(), level->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(h->anchor.get(), level->transform().GetChild(0));
+    EXPECT_EQ(h->settings->rate, 30);
+    EXPECT_TRUE(h->prefab->isTemplate());
+    EXPECT_EQ(h->others.size(), 2u);
+    EXPECT_FALSE(h->others[1]);
+    EXPECT_EQ(h->poses.at(0).weight, 0.5f);
+    EXPECT_EQ(level->layer(), 9);
+    EXPECT_FLOAT_EQ(world.time().fixedDeltaTime, 0.01f);
+    EXPECT_EQ(world.activeSceneName(), "main");
+
+    GameObject* other = h->counter->gameObject();
+    h->onFire.Invoke();
+    EXPECT_EQ(h->counter->hits, 5);
+    EXPECT_FALSE(other->activeSelf());
+}
+
+TEST_F(Loader, InstantiateRemapsReferencesInsideTheCopyOnly) {
+    World world;
+    GameObject* tpl = Resources::LoadTemplate("Bomb");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* outside = world.CreateGameObject("Outside");
+    tpl->GetComponent<Holder>()->others.push_back(outside);
+
+    GameObject* a = Instantiate(tpl, Vector3(5, 0, 0), Quaternion::identity());
+    GameObject* b = Instantiate(a);
+    for (GameObject* copy : {a, b}) {
+        auto* h = copy->GetComponent<Holder>();
+        EXPECT_EQ(h->target.get(), copy->transform().GetChild(0)->gameObject());
+        EXPECT_EQ(h->anchor.get(), &copy->transform());
+        EXPECT_EQ(h->counter.get(), copy->GetComponent<fixture::Counter>());
+        EXPECT_EQ(h->others.back().get(), outside) << "references outside the copy stay";
+        h->onFire.Invoke();
+        EXPECT_EQ(copy->GetComponent<fixture::Counter>()->hits, 1) << "event targets follow the copy";
+    }
+    EXPECT_EQ(tpl->GetComponent<fixture::Counter>()->hits, 0);
+    EXPECT_FALSE(tpl->activeInHierarchy()) << "templates stay inert";
+    EXPECT_EQ(b->transform().position(), Vector3(5, 0, 0));
+}
+
+TEST_F(Loader, TemplateInstancesTakeOverrides) {
+    assets.Write("scenes/main.json", R"({"objects": [
+        {"template": "Bomb", "name": "B1", "position": [0, 0, 9],
+         "components": [{"type": "Counter", "hits": 7}],
+         "overrides": [{"path": "Fuse", "active": false, "position": [0, 3, 0]}]}]})");
+    World world;
+    InstallSceneLoader(world, BuildList{{"main"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    GameObject* b1 = world.Find("B1");
+    ASSERT_NE(b1, nullptr);
+    EXPECT_EQ(b1->GetComponents<fixture::Counter>().size(), 1u) << "override edits the template's component";
+    EXPECT_EQ(b1->GetComponent<fixture::Counter>()->hits, 7);
+    GameObject* fuse = b1->transform().GetChild(0)->gameObject();
+    EXPECT_FALSE(fuse->activeSelf());
+    EXPECT_EQ(fuse->transform().localPosition(), Vector3(0, 3, 0));
+    EXPECT_EQ(b1->GetComponent<Holder>()->target.get(), fuse);
+}
+
+TEST_F(Loader, SurvivingObjectsOutliveASceneReload) {
+    assets.Write("scenes/main.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Survivor"}]},
+                                                    {"name": "Plain"}]})");
+    fixture::Survivor::awakes = 0;
+    World world;
+    InstallSceneLoader(world, BuildList{{"main"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    Ref<GameObject> keeper = world.Find("Keeper");
+    Ref<GameObject> plain = world.Find("Plain");
+    world.LoadScene(0);
+    world.Frame(0.02f);
+    EXPECT_TRUE(keeper) << "kept across the load";
+    EXPECT_FALSE(plain) << "the rest is destroyed";
+    EXPECT_NE(world.Find("Plain"), nullptr) << "and made again";
+    EXPECT_EQ(fixture::Survivor::awakes, 2) << "the scene's own copy is made again too";
+}
+
+TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
+    struct Case {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [)", "not valid JSON"},
+        {R"({"objects": [], "extra": 1})", "unknown key 'extra'"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "A: unknown key 'colour'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "A: unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "sped": 1}]}]})", "A: Holder.sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+         "A: Holder.count: expected an integer, got a string"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Swim"}]}]})",
+         "Holder.mode: unknown value \"Swim\" (one of Walk, Ride, Fly)"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "target": "A/C"}]}]}]})",
+         "A/B: Holder.target: no object at path 'A/C'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "counter": "A"}]}]})",
+         "Holder.counter: 'A' has no component of the referenced type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": "Missing"}]}]})",
+         "resource \"Missing\" not found"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": "../build"}]}]})",
+         "rejected"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": "/etc/passwd"}]}]})",
+         "rejected"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "prefab": {"template": "Rules"}}]}]})",
+         "template resource"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onFire": [{"target": "A", "method": "Nope"}]}]}]})",
+         "Holder.onFire: no method 'Nope'"},
+        {R"({"objects": [{"template": "Bomb", "overrides": [{"path": "Wick"}]}]})", "no object at path 'Wick'"},
+        {R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer \"Lava\""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = assets.Write("scenes/bad.json", c.scene);
+        World world;
+        InstallSceneLoader(world, BuildList{{"bad"}});
+        std::string error;
+        EXPECT_FALSE(world.LoadSceneNow(0, error)) << c.scene;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        EXPECT_TRUE(world.RootObjects().empty()) << "nothing half-built is left: " << c.scene;
+    }
+}
+
+TEST_F(Loader, FieldsRoundTripThroughJsonText) {
+    fixture::Settings s;
+    s.rate = 12;
+    s.names = {"x"};
+    const TypeInfo* info = TypeRegistry::Get().Of(s);
+    std::string text = WriteFieldsJson(s, *info);
+    fixture::Settings back;
+    std::string error;
+    ASSERT_TRUE(ReadFieldsJson(back, *info, text, error)) << error;
+    EXPECT_EQ(back.rate, 12);
+    EXPECT_EQ(back.names, (std::vector<std::string>{"x"}));
+    EXPECT_FALSE(ReadFieldsJson(back, *info, R"({"rate": true})", error));
+    EXPECT_NE(error.find("Settings.rate: expected an integer"), std::string::npos) << error;
+}
