@@ -122,21 +122,23 @@ void Finish(Buffer& b, float peak, bool fadeEnds) {
     }
 }
 
-bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
-    FILE* f = std::fopen(path.string().c_str(), "wb");
-    if (!f) return false;
+// The whole file: a 44-byte header, then 16-bit little-endian samples.
+std::vector<uint8_t> EncodeWav(const Buffer& b) {
+    std::vector<uint8_t> out;
+    auto u16 = [&](uint32_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
     auto u32 = [&](uint32_t v) {
-        uint8_t x[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        std::fwrite(x, 1, 4, f);
+        u16(v & 0xFFFF);
+        u16(v >> 16);
     };
-    auto u16 = [&](uint16_t v) {
-        uint8_t x[2] = {uint8_t(v), uint8_t(v >> 8)};
-        std::fwrite(x, 1, 2, f);
-    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     uint32_t dataBytes = static_cast<uint32_t>(b.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
+    tag("RIFF");
     u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
+    tag("WAVE");
+    tag("fmt ");
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
@@ -144,13 +146,34 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
     u32(kRate * 2);
     u16(2);
     u16(16);
-    std::fwrite("data", 1, 4, f);
+    tag("data");
     u32(dataBytes);
-    for (float s : b) {
-        float c = std::clamp(s, -1.0f, 1.0f);
-        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
+    for (float s : b)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    return out;
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.string().c_str(), "rb")) {
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(f);
     }
-    return std::fclose(f) == 0;
+    return bytes;
+}
+
+// Same header and every sample within 2 steps: another maths library may round a last bit differently.
+bool SameSound(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.size() < 44 || !std::equal(a.begin(), a.begin() + 44, b.begin()))
+        return false;
+    for (size_t i = 44; i + 1 < a.size(); i += 2) {
+        int x = static_cast<int16_t>(a[i] | (a[i + 1] << 8));
+        int y = static_cast<int16_t>(b[i] | (b[i + 1] << 8));
+        if (std::abs(x - y) > 2) return false;
+    }
+    return true;
 }
 
 float Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
@@ -299,9 +322,13 @@ Buffer MusicLoop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path dir = argc > 1 ? argv[1] : CUFF_AUDIO_OUT;
+    // cuff_synth [DIR] writes the files; cuff_synth --check [DIR] only verifies that the files there
+    // are what this program makes, so an edited recipe cannot drift from the committed sounds.
+    bool check = argc > 1 && std::string(argv[1]) == "--check";
+    int dirArg = check ? 2 : 1;
+    std::filesystem::path dir = argc > dirArg ? argv[dirArg] : CUFF_AUDIO_OUT;
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!check) std::filesystem::create_directories(dir, ec);
     struct Item {
         const char* name;
         std::function<Buffer()> make;
@@ -319,13 +346,27 @@ int main(int argc, char** argv) {
         {"music_loop", MusicLoop},
         {"coin", Coin},
     };
+    int failures = 0;
     for (const Item& it : items) {
         std::filesystem::path p = dir / (std::string(it.name) + ".wav");
-        if (!WriteWav(p, it.make())) {
+        std::vector<uint8_t> bytes = EncodeWav(it.make());
+        if (check) {
+            if (!SameSound(bytes, ReadFile(p))) {
+                std::fprintf(stderr, "cuff_synth: %s: differs from what cuff_synth makes; regenerate it\n",
+                             p.string().c_str());
+                ++failures;
+            }
+            continue;
+        }
+        FILE* f = std::fopen(p.string().c_str(), "wb");
+        bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f) ok = std::fclose(f) == 0 && ok;
+        if (!ok) {
             std::fprintf(stderr, "cuff_synth: %s: cannot write file\n", p.string().c_str());
             return 1;
         }
         std::printf("%s\n", p.string().c_str());
     }
-    return 0;
+    if (check && failures == 0) std::printf("cuff_synth: all %zu sounds match\n", std::size(items));
+    return failures == 0 ? 0 : 1;
 }
