@@ -59,9 +59,12 @@ void BM_StepSleepingBoxes(benchmark::State& state) {
 BENCHMARK(BM_StepSleepingBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The crowd's shape of load: kinematic trigger spheres moved by code through static gate triggers.
+// With the argument 1 the members' layer does not meet itself, as a crowd layer would be set up.
 void BM_StepKinematicTriggers(benchmark::State& state) {
     PhysicsWorld w;
     w.SetGravity({0, 0, 0});
+    const int memberLayer = 8;
+    if (state.range(1)) w.SetLayersCollide(memberLayer, memberLayer, false);
     ShapeDesc gate;
     gate.size = {4, 3, 0.5f};
     gate.isTrigger = true;
@@ -72,7 +75,8 @@ void BM_StepKinematicTriggers(benchmark::State& state) {
     member.isTrigger = true;
     std::vector<BodyId> crowd;
     for (int i = 0; i < state.range(0); ++i) {
-        crowd.push_back(w.CreateBody(BodyType::Kinematic, {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f}, {}));
+        crowd.push_back(
+            w.CreateBody(BodyType::Kinematic, {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f}, {}, 1, memberLayer));
         w.AddShape(crowd.back(), member);
     }
     float z = 0;
@@ -85,7 +89,7 @@ void BM_StepKinematicTriggers(benchmark::State& state) {
         benchmark::DoNotOptimize(w.Contacts().data());
     }
 }
-BENCHMARK(BM_StepKinematicTriggers)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepKinematicTriggers)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -474,6 +474,7 @@ struct PhysicsWorld::Impl {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const size_t firstOfManifold = scratch.size();
             auto* w0 = static_cast<const Owner*>(m->getBody0()->getUserPointer());
             auto* w1 = static_cast<const Owner*>(m->getBody1()->getUserPointer());
             if (!w0 || !w1) continue;
@@ -489,8 +490,21 @@ struct PhysicsWorld::Impl {
                     std::swap(s0, s1);
                     n = -n;
                 }
+                const uint64_t key = (static_cast<uint64_t>(s0->id) << 32) | s1->id;
+                float impulse = pt.getAppliedImpulse();
+                if (scratch.size() > firstOfManifold && scratch.back().key == key) {
+                    // Most manifolds are one pair: fold its points in here, keeping the sort short.
+                    PairRec& kept = scratch.back();
+                    if (!kept.trigger) kept.impulse += impulse;
+                    if (pt.getDistance() < kept.depth) {
+                        kept.depth = pt.getDistance();
+                        kept.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                        kept.normal = FromBt(n);
+                    }
+                    continue;
+                }
                 PairRec r;
-                r.key = (static_cast<uint64_t>(s0->id) << 32) | s1->id;
+                r.key = key;
                 r.trigger = s0->desc.isTrigger || s1->desc.isTrigger;
                 r.a = ShapeId{s0->id};
                 r.b = ShapeId{s1->id};
@@ -503,12 +517,13 @@ struct PhysicsWorld::Impl {
                 r.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 r.normal = FromBt(n);
                 r.relativeVelocity = FromBt(s0->body->stepVelocity - s1->body->stepVelocity);
-                r.impulse = r.trigger ? 0.0f : pt.getAppliedImpulse();
+                r.impulse = r.trigger ? 0.0f : impulse;
                 r.depth = pt.getDistance();
                 scratch.push_back(r);
             }
         }
-        std::stable_sort(scratch.begin(), scratch.end(),
+        // Not stable, but the same input always sorts the same way, which is all determinism needs.
+        std::sort(scratch.begin(), scratch.end(),
                          [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
         // One record per pair: the deepest point, the impulses summed.
         size_t out = 0;
@@ -594,7 +609,8 @@ BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Qu
     b->layer = ClampLayer(layer);
     b->userId = userId;
     b->mass = std::isfinite(mass) ? std::max(mass, kMinMass) : 1.0f;
-    b->placeholder = std::make_unique<btSphereShape>(0.5f);
+    // Tiny, so a trigger-only body (a crowd member) costs the broadphase next to nothing.
+    b->placeholder = std::make_unique<btSphereShape>(1e-3f);
     b->compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->placeholder.get());
     info.m_startWorldTransform = MakeTransform(position, rotation);

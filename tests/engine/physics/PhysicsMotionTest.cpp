@@ -142,6 +142,36 @@ TEST(PhysicsMotion, FrozenAxesIgnoreForcesButCodeCanStillRotate) {
     EXPECT_LT(Quaternion::Angle(w.Rotation(s.body), turned), 0.01f);
 }
 
+enum class Write { Velocity, Force, Torque, Pose, Explosion };
+
+class WakesSleeper : public ::testing::TestWithParam<Write> {};
+
+TEST_P(WakesSleeper, WritingToASleepingBodyWakesIt) {
+    PhysicsWorld w;
+    Make(w, BodyType::Static, {0, -0.5f, 0}, BoxDesc({10, 1, 10}));
+    Single box = Make(w, BodyType::Dynamic, {0, 0.5f, 0}, BoxDesc({1, 1, 1}));
+    for (int i = 0; i < 200 && !w.IsSleeping(box.body); ++i) w.Step(kDt);
+    ASSERT_TRUE(w.IsSleeping(box.body));
+    Vector3 before = w.Position(box.body);
+    Quaternion turnedBefore = w.Rotation(box.body);
+    switch (GetParam()) {
+        case Write::Velocity: w.SetVelocity(box.body, {0, 3, 0}); break;
+        case Write::Force: w.AddForce(box.body, {0, 3, 0}, ForceMode::VelocityChange); break;
+        case Write::Torque: w.AddTorque(box.body, {0, 5, 0}, ForceMode::VelocityChange); break;
+        case Write::Pose: w.SetPosition(box.body, {0, 3, 0}); break;
+        case Write::Explosion: w.AddExplosionForce(box.body, 5, {0, -1, 0}, 10, 0, ForceMode::VelocityChange); break;
+    }
+    EXPECT_FALSE(w.IsSleeping(box.body));
+    for (int i = 0; i < 5; ++i) w.Step(kDt);
+    bool moved = Vector3::Distance(w.Position(box.body), before) > 0.05f ||
+                 Quaternion::Angle(w.Rotation(box.body), turnedBefore) > 1;
+    EXPECT_TRUE(moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WakesSleeper,
+                         ::testing::Values(Write::Velocity, Write::Force, Write::Torque, Write::Pose,
+                                           Write::Explosion));
+
 struct ExplosionCase {
     const char* name;
     Vector3 body;
