@@ -108,6 +108,7 @@ TEST(PhysicsContacts, ShapesCloserThanTheContactMarginDoNotTouch) {
 }
 
 enum class Removal { RemoveShape, DisableShape, DestroyBody, DestroyOtherBody };
+const char* const kRemovalNames[] = {"RemoveShape", "DisableShape", "DestroyBody", "DestroyOtherBody"};
 
 class ExitOnRemoval : public ::testing::TestWithParam<Removal> {};
 
@@ -141,7 +142,8 @@ TEST_P(ExitOnRemoval, TouchingPairGetsOneExit) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitOnRemoval,
                          ::testing::Values(Removal::RemoveShape, Removal::DisableShape, Removal::DestroyBody,
-                                           Removal::DestroyOtherBody));
+                                           Removal::DestroyOtherBody),
+                         [](const auto& info) { return std::string(kRemovalNames[static_cast<int>(info.param)]); });
 
 TEST(PhysicsContacts, ResizingATouchingShapeKeepsItsPair) {
     PhysicsWorld w;

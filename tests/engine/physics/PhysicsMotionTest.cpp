@@ -143,6 +143,7 @@ TEST(PhysicsMotion, FrozenAxesIgnoreForcesButCodeCanStillRotate) {
 }
 
 enum class Write { Velocity, Force, Torque, Pose, Explosion };
+const char* const kWriteNames[] = {"Velocity", "Force", "Torque", "Pose", "Explosion"};
 
 class WakesSleeper : public ::testing::TestWithParam<Write> {};
 
@@ -170,7 +171,8 @@ TEST_P(WakesSleeper, WritingToASleepingBodyWakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, WakesSleeper,
                          ::testing::Values(Write::Velocity, Write::Force, Write::Torque, Write::Pose,
-                                           Write::Explosion));
+                                           Write::Explosion),
+                         [](const auto& info) { return std::string(kWriteNames[static_cast<int>(info.param)]); });
 
 struct ExplosionCase {
     const char* name;
@@ -208,6 +210,8 @@ struct CcdCase {
     bool tunnels;
 };
 
+const char* const kModeNames[] = {"Discrete", "Continuous", "ContinuousDynamic", "ContinuousSpeculative"};
+
 class FastSphere : public ::testing::TestWithParam<CcdCase> {};
 
 TEST_P(FastSphere, ThinWall) {
@@ -228,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FastSphere,
                          ::testing::Values(CcdCase{CollisionDetection::Discrete, true},
                                            CcdCase{CollisionDetection::Continuous, false},
                                            CcdCase{CollisionDetection::ContinuousDynamic, false},
-                                           CcdCase{CollisionDetection::ContinuousSpeculative, false}));
+                                           CcdCase{CollisionDetection::ContinuousSpeculative, false}),
+                         [](const auto& info) { return std::string(kModeNames[static_cast<int>(info.param.mode)]); });
 
 // A pile of boxes knocked by forces, recorded as positions and contact events.
 std::vector<float> RunPile() {
