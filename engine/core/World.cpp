@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -81,11 +82,11 @@ void World::EndBatch() {
     std::vector<GameObject*> batch;
     batch.swap(batch_);
     // Wake batch roots depth first; their descendants in the batch follow in hierarchy order.
+    std::unordered_set<const GameObject*> inBatch(batch.begin(), batch.end());
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : batch) {
         Transform* p = go->transform_.parent();
-        bool parentInBatch = p && std::find(batch.begin(), batch.end(), p->gameObject()) != batch.end();
-        if (!parentInBatch) roots.emplace_back(go);
+        if (!p || !inBatch.count(p->gameObject())) roots.emplace_back(go);
     }
     for (auto& r : roots) {
         GameObject* go = r.get();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Layers.h"
@@ -82,6 +84,8 @@ struct Ctx {
     std::string field;
     GameObject* owner = nullptr;
     const std::vector<GameObject*>* roots = nullptr;
+    // Roots by name with their file order, so that big scenes resolve paths without a scan.
+    const std::unordered_multimap<std::string, std::pair<size_t, GameObject*>>* rootIndex = nullptr;
 };
 
 [[noreturn]] void Fail(const Ctx& c, const std::string& problem) {
@@ -99,11 +103,18 @@ GameObject* ResolvePath(const Ctx& c, const std::string& path) {
     if (path.rfind("./", 0) == 0) {
         if (c.owner) found = WalkChildren(c.owner, parts, 1);
     } else if (c.roots) {
-        for (GameObject* r : *c.roots)
-            if (r->name() == parts[0]) {
-                found = WalkChildren(r, parts, 1);
-                if (found) break;
-            }
+        if (c.rootIndex) {
+            auto range = c.rootIndex->equal_range(parts[0]);
+            // Same-named roots: the first in file order whose path resolves wins.
+            std::vector<std::pair<size_t, GameObject*>> hits;
+            for (auto it = range.first; it != range.second; ++it) hits.push_back(it->second);
+            std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            for (auto& [order, r] : hits)
+                if ((found = WalkChildren(r, parts, 1))) break;
+        } else {
+            for (GameObject* r : *c.roots)
+                if (r->name() == parts[0] && (found = WalkChildren(r, parts, 1))) break;
+        }
     }
     if (!found) Fail(c, "no object at path '" + path + "'");
     return found;
@@ -430,8 +441,10 @@ public:
 
     // Pass 2: field values, once every object of the file exists.
     void ApplyFields() {
+        rootIndex_.clear();
+        for (size_t i = 0; i < roots_.size(); ++i) rootIndex_.emplace(roots_[i]->name(), std::make_pair(i, roots_[i]));
         for (auto& p : pending_) {
-            Ctx c{&file_, p.path, "", p.owner, &roots_};
+            Ctx c{&file_, p.path, "", p.owner, &roots_, &rootIndex_};
             if (p.data->contains("enabled")) {
                 const json& e = (*p.data)["enabled"];
                 Ctx ce = c;
@@ -567,6 +580,7 @@ private:
     std::vector<GameObject*> created_;
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<json>> overrideDocs_;
+    std::unordered_multimap<std::string, std::pair<size_t, GameObject*>> rootIndex_;
 };
 
 void ApplySettings(World& world, const json& s, const std::string& file) {
