@@ -34,7 +34,9 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 
     static Color LerpUnclamped(const Color& x, const Color& y, float t) { return x + (y - x) * t; }
-    static Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color Lerp(const Color& x, const Color& y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
     Vector4 ToVector4() const { return {r, g, b, a}; }
     static Color FromVector4(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
     // "#RRGGBB" or "#RRGGBBAA" (the # is optional); nothing for anything else.

@@ -18,13 +18,19 @@ LogState& State() {
 }  // namespace
 
 void StderrSink::Write(LogLevel level, std::string_view message) {
-    const char* prefix = level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : "");
+    const char* prefix =
+        level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : "");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
-FileSink::FileSink(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {}
+FileSink::FileSink(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {
+    if (!out_) Log::Error(path + ": cannot open the log file for appending");
+}
 
-void FileSink::Write(LogLevel, std::string_view message) {
+void FileSink::Write(LogLevel level, std::string_view message) {
+    if (!out_) return;
+    if (level == LogLevel::Warning) out_ << "warning: ";
+    if (level == LogLevel::Error) out_ << "error: ";
     out_.write(message.data(), static_cast<std::streamsize>(message.size()));
     out_.put('\n');
     out_.flush();
@@ -33,9 +39,8 @@ void FileSink::Write(LogLevel, std::string_view message) {
 bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t CaptureSink::Count(std::string_view text) const {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
-        return l.second.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const auto& l) { return l.second.find(text) != std::string::npos; }));
 }
 
 namespace Log {

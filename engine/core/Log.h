@@ -24,7 +24,8 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-// Appends to a file, flushing each line.
+// Appends to a file, flushing each line (same prefixes as stderr). A file that cannot be opened
+// is reported once through the log and then ignored.
 class FileSink : public LogSink {
 public:
     explicit FileSink(const std::string& path);
@@ -38,7 +39,9 @@ private:
 // Keeps every line in memory, for tests.
 class CaptureSink : public LogSink {
 public:
-    void Write(LogLevel level, std::string_view message) override { lines.emplace_back(level, std::string(message)); }
+    void Write(LogLevel level, std::string_view message) override {
+        lines.emplace_back(level, std::string(message));
+    }
     bool Contains(std::string_view text) const;
     size_t Count(std::string_view text) const;
     void Clear() { lines.clear(); }

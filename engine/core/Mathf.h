@@ -76,6 +76,7 @@ inline float SmoothStep(float from, float to, float t) {
 // Critically damped spring towards target; deltaTime is explicit (math knows no clock).
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
+    if (!(deltaTime > 0.0f)) return current;  // a paused frame moves nothing (and divides by nothing)
     smoothTime = Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;

@@ -25,7 +25,9 @@ struct Quaternion {
     Vector3 operator*(const Vector3& v) const;
     constexpr bool operator==(const Quaternion&) const = default;
 
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static Quaternion Inverse(const Quaternion& q);
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     void ToAngleAxis(float& degrees, Vector3& axis) const;

@@ -72,7 +72,11 @@ float value() {
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Range(float a, float b) { return a + (b - a) * value(); }
+float Range(float a, float b) {
+    // Rounding in a + (b - a) * t can land one ulp outside the ends; the ends are a promise.
+    float r = a + (b - a) * value();
+    return a < b ? Mathf::Clamp(r, a, b) : Mathf::Clamp(r, b, a);
+}
 
 Vector3 insideUnitSphere() {
     for (;;) {
@@ -97,7 +101,10 @@ Vector3 onUnitSphere() {
 }
 
 Quaternion rotation() {
-    return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
+    // Uniform over all orientations (three uniform Euler angles would crowd the poles).
+    float u1 = value(), u2 = value() * 2 * Mathf::PI, u3 = value() * 2 * Mathf::PI;
+    float a = std::sqrt(1 - u1), b = std::sqrt(u1);
+    return Quaternion{a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)}.normalized();
 }
 
 }  // namespace engine::Random

@@ -48,7 +48,9 @@ struct Vector3 {
     }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
     static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector3 MoveTowards(const Vector3& cur, const Vector3& target, float maxDelta) {
         Vector3 d = target - cur;
         float m = d.magnitude();
@@ -82,7 +84,8 @@ struct Vector3 {
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) { return v - Project(v, n); }
     static Vector3 Reflect(const Vector3& d, const Vector3& n) { return d - n * (2 * Dot(d, n)); }
     static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
-    static Vector3 RotateTowards(const Vector3& cur, const Vector3& target, float maxRadians, float maxMagnitude);
+    static Vector3 RotateTowards(const Vector3& cur, const Vector3& target, float maxRadians,
+                                 float maxMagnitude);
     static Vector3 From(Vector2 v) { return {v.x, v.y, 0}; }
 };
 

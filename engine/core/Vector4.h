@@ -32,17 +32,23 @@ struct Vector4 {
     }
     void Normalize() { *this = normalized(); }
     Vector3 xyz() const { return {x, y, z}; }
-    static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Vector4& a, const Vector4& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Distance(const Vector4& a, const Vector4& b) { return (a - b).magnitude(); }
     static Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * t; }
-    static Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector4 MoveTowards(const Vector4& cur, const Vector4& target, float maxDelta) {
         Vector4 d = target - cur;
         float m = d.magnitude();
         if (m <= maxDelta || m == 0) return target;
         return cur + d / m * maxDelta;
     }
-    static Vector4 Scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static Vector4 Scale(const Vector4& a, const Vector4& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+    }
     static Vector4 Min(const Vector4& a, const Vector4& b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
     }
