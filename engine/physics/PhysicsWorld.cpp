@@ -93,13 +93,20 @@ struct BodyRec {
     btVector3 force{0, 0, 0}, accel{0, 0, 0}, impulse{0, 0, 0}, deltaV{0, 0, 0};
     btVector3 torque{0, 0, 0}, angAccel{0, 0, 0}, angImpulse{0, 0, 0}, deltaW{0, 0, 0};
 
-    // A kinematic body's pose to reach during the next Step.
+    // A kinematic body's pose to reach during the next Step (body frame, like Pose()).
     bool hasTarget = false;
     btTransform target = btTransform::getIdentity();
 
+    // Bullet's body frame (centre of mass) within ours. A body with one solid shape has it at
+    // that shape's centre, so the shape goes into Bullet bare: Bullet sweeps only convex bodies
+    // for CCD, and the body then turns about the shape's own centre.
+    btTransform com = btTransform::getIdentity();
+    btTransform comInverse = btTransform::getIdentity();
+
     btVector3 stepVelocity{0, 0, 0};  // linear velocity going into the last step
 
-    btTransform Pose() const { return hasTarget ? target : rb->getWorldTransform(); }
+    // The body's own pose, as the scene object sees it.
+    btTransform Pose() const { return hasTarget ? target : rb->getWorldTransform() * comInverse; }
 };
 
 namespace {
@@ -155,10 +162,6 @@ void BuildShape(ShapeRec& s) {
             break;
         }
     }
-}
-
-bool IsIdentity(const btTransform& t) {
-    return t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity();
 }
 
 struct PairRec {
@@ -268,14 +271,10 @@ struct PhysicsWorld::Impl {
             return {i, i, i};
         }
         if (b.solids.size() == 1) {
-            const ShapeRec& s = *b.solids.front();
-            s.shape->calculateLocalInertia(b.mass, inertia);
-            const btVector3& d = s.local.getOrigin();  // parallel axes
-            inertia += b.mass * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                          d.x() * d.x() + d.y() * d.y());
+            b.solids.front()->shape->calculateLocalInertia(b.mass, inertia);  // about its own centre
             return inertia;
         }
-        b.compound->calculateLocalInertia(b.mass, inertia);
+        b.compound->calculateLocalInertia(b.mass, inertia);  // Bullet's box approximation
         return inertia;
     }
 
@@ -371,13 +370,19 @@ struct PhysicsWorld::Impl {
             }
         }
         btCollisionShape* shape = b.compound.get();
+        b.com = btTransform::getIdentity();
         if (b.solids.empty()) {
             shape = b.placeholder.get();
-        } else if (b.solids.size() == 1 && IsIdentity(b.solids.front()->local)) {
-            // Bullet sweeps only convex bodies for CCD, so a lone centred shape goes in bare.
+        } else if (b.solids.size() == 1) {
             shape = b.solids.front()->shape.get();
+            b.com = b.solids.front()->local;
         }
+        b.comInverse = b.com.inverse();
         b.rb->setCollisionShape(shape);
+        if (!b.hasTarget) {
+            b.rb->setCenterOfMassTransform(pose * b.com);
+            b.rb->setInterpolationWorldTransform(pose * b.com);
+        }
         Configure(b);
         AddToWorld(b);
         aabbsStale = true;
@@ -389,8 +394,8 @@ struct PhysicsWorld::Impl {
             b.hasTarget = true;
             return;
         }
-        b.rb->setCenterOfMassTransform(t);
-        b.rb->setInterpolationWorldTransform(t);
+        b.rb->setCenterOfMassTransform(t * b.com);
+        b.rb->setInterpolationWorldTransform(t * b.com);
         if (b.inWorld) world.updateSingleAabb(b.rb.get());
         PlaceTriggers(b);
         if (b.type == BodyType::Dynamic) b.rb->activate(true);
@@ -438,7 +443,7 @@ struct PhysicsWorld::Impl {
             if (b.type == BodyType::Kinematic) {
                 if (b.hasTarget) {
                     // Bullet derives the kinematic velocity from the last pose to this one.
-                    rb.setWorldTransform(b.target);
+                    rb.setWorldTransform(b.target * b.com);
                     b.hasTarget = false;
                     if (b.inWorld) world.updateSingleAabb(&rb);
                     PlaceTriggers(b);
@@ -661,6 +666,7 @@ void PhysicsWorld::RemoveShape(ShapeId id) {
     if (!s) return;
     BodyRec& b = *s->body;
     impl_->RemoveFromWorld(b);  // before the shape dies: Bullet still points at it
+    b.rb->setCollisionShape(b.placeholder.get());
     std::erase(b.shapes, id.value);
     impl_->shapes.erase(id.value);
     impl_->Rebuild(b);
@@ -799,7 +805,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     BodyRec* b = impl_->Find(id);
     if (!b || b->type == type) return;
     if (b->hasTarget) {  // a pending kinematic move becomes a plain pose
-        b->rb->setCenterOfMassTransform(b->target);
+        b->rb->setCenterOfMassTransform(b->target * b->com);
         b->hasTarget = false;
     }
     b->type = type;

@@ -15,7 +15,9 @@
 //   or static body's new pose is a teleport.
 // - Drag: each step, before gravity, v *= 1 / (1 + drag * dt) (and the same for angular drag),
 //   stable for any drag. Angular velocities are radians per second, world axes.
-// - The centre of mass is the body's origin.
+// - The centre of mass is the centre of the body's shape when it has one solid shape, else the
+//   body's origin. Velocities are those of the centre of mass; poses are the body's own.
+// - CCD (the continuous modes) works for bodies with one solid shape, the usual fast mover.
 // - Unknown or stale ids are ignored by setters and read as zero/none by getters.
 #pragma once
 
@@ -97,9 +99,9 @@ public:
     void AddForceAtPosition(BodyId body, const Vector3& force, const Vector3& worldPoint,
                             ForceMode mode = ForceMode::Force);
     // Pushes the body away from `centre` with force * (1 - d / radius), d being the distance from
-    // `centre` to the body's origin; nothing when d > radius; no fall-off when radius <= 0. The
-    // direction is taken from a point `upwardsModifier` below the centre, so a positive value
-    // throws bodies upwards. Applied at the origin (no spin).
+    // `centre` to the body's centre of mass; nothing when d > radius; no fall-off when radius <= 0.
+    // The direction is taken from a point `upwardsModifier` below the centre, so a positive value
+    // throws bodies upwards. Applied at the centre of mass (no spin).
     void AddExplosionForce(BodyId body, float force, const Vector3& centre, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CcdCase {
     CollisionDetection mode;
     bool tunnels;
+    Vector3 shapeCentre;  // the sphere away from the body's origin
 };
 
 const char* const kModeNames[] = {"Discrete", "Continuous", "ContinuousDynamic", "ContinuousSpeculative"};
@@ -218,22 +219,29 @@ TEST_P(FastSphere, ThinWall) {
     PhysicsWorld w;
     w.SetGravity({0, 0, 0});
     Make(w, BodyType::Static, {5, 0, 0}, BoxDesc({0.05f, 4, 4}));
-    Single ball = Make(w, BodyType::Dynamic, {0, 0, 0}, SphereDesc(0.1f));
+    ShapeDesc sphere = SphereDesc(0.1f);
+    sphere.center = GetParam().shapeCentre;
+    Single ball = Make(w, BodyType::Dynamic, -GetParam().shapeCentre, sphere);
     w.SetCollisionDetectionMode(ball.body, GetParam().mode);
     w.SetVelocity(ball.body, {100, 0, 0});  // 2 m per step against a 5 cm wall
     for (int i = 0; i < 10; ++i) w.Step(kDt);
+    float x = w.Position(ball.body).x;
     if (GetParam().tunnels)
-        EXPECT_GT(w.Position(ball.body).x, 5.5f) << "the discrete case must show the fault";
+        EXPECT_GT(x, 5.5f) << "the discrete case must show the fault";
     else
-        EXPECT_LT(w.Position(ball.body).x, 5.0f);
+        EXPECT_LT(x, 5.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FastSphere,
-                         ::testing::Values(CcdCase{CollisionDetection::Discrete, true},
-                                           CcdCase{CollisionDetection::Continuous, false},
-                                           CcdCase{CollisionDetection::ContinuousDynamic, false},
-                                           CcdCase{CollisionDetection::ContinuousSpeculative, false}),
-                         [](const auto& info) { return std::string(kModeNames[static_cast<int>(info.param.mode)]); });
+                         ::testing::Values(CcdCase{CollisionDetection::Discrete, true, {}},
+                                           CcdCase{CollisionDetection::Continuous, false, {}},
+                                           CcdCase{CollisionDetection::ContinuousDynamic, false, {}},
+                                           CcdCase{CollisionDetection::ContinuousSpeculative, false, {}},
+                                           CcdCase{CollisionDetection::Continuous, false, {0, 1, 0}}),
+                         [](const auto& info) {
+                             return std::string(kModeNames[static_cast<int>(info.param.mode)]) +
+                                    (info.param.shapeCentre == Vector3::zero() ? "" : "OffCentre");
+                         });
 
 // A pile of boxes knocked by forces, recorded as positions and contact events.
 std::vector<float> RunPile() {
