@@ -8,10 +8,14 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/io/Reflection.h"
+
 namespace engine {
 
+// Declared with its names in one list, so data files can write `"easeIn": "InBack"` and the names can
+// never drift from the values.
 // clang-format off
-enum class Ease {
+CUFF_ENUM(Ease,
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,
@@ -22,8 +26,7 @@ enum class Ease {
     InCirc, OutCirc, InOutCirc,
     InElastic, OutElastic, InOutElastic,
     InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
-};
+    InBounce, OutBounce, InOutBounce)
 // clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;

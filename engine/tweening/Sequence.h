@@ -37,6 +37,11 @@ public:
         Tween::SetLink(std::move(alive));
         return *this;
     }
+    template <class T>
+    Sequence& SetLink(const Ref<T>& owner) {
+        Tween::SetLink(owner);
+        return *this;
+    }
 
 private:
     using Tween::Tween;

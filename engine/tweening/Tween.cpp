@@ -71,6 +71,11 @@ Tween& Tween::SetLink(std::function<bool()> alive) {
     return *this;
 }
 
+Tween& Tween::SetLinkTo(std::shared_ptr<const LifeBlock> life) {
+    if (!life) return SetLink([] { return false; });
+    return SetLink([life = std::move(life)] { return life->alive; });
+}
+
 void Tween::Stop() {
     WithLive(pool_, index_, generation_, [&](TweenPool& pool, TweenPool::Record&) { pool.Stop(index_); });
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/tweening/AnimationCurve.h"
 #include "engine/tweening/Ease.h"
 #include "engine/tweening/TweenClock.h"
@@ -37,6 +38,13 @@ public:
     Tween& OnComplete(std::function<void()> callback);
     // Checked before every update; once it returns false the transition stops without writing.
     Tween& SetLink(std::function<bool()> alive);
+    // Lives as long as the object behind the handle (a scene object, a component, an asset): once
+    // it is destroyed the transition stops without writing. A handle that is already none stops it
+    // at its next update.
+    template <class T>
+    Tween& SetLink(const Ref<T>& owner) {
+        return SetLinkTo(owner.lifeBlock());
+    }
 
     // Stops without writing or completing; a no-op once finished.
     void Stop();
@@ -51,6 +59,8 @@ public:
     }
 
 protected:
+    Tween& SetLinkTo(std::shared_ptr<const LifeBlock> life);
+
     Tween(std::weak_ptr<TweenPool> pool, uint32_t index, uint32_t generation)
         : pool_(std::move(pool)), index_(index), generation_(generation) {}
 

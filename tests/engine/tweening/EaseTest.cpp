@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/io/SceneLoader.h"
 #include "engine/tweening/Ease.h"
 
 using engine::Ease;
@@ -89,3 +90,30 @@ TEST(Ease, OnlyBackAndElasticLeaveZeroToOneAndTheRestNeverGoBack) {
 }
 
 }  // namespace
+
+// Data files name eases; the reflected names must be exactly the names and values code uses, and an
+// `Ease` field must read from its name (and reject a misspelt one with the field named).
+namespace {
+struct EaseHolder : engine::Component {
+    engine::Ease easeIn = engine::Ease::Linear;
+    static void Reflect(engine::TypeBuilder<EaseHolder>& t) { t.Field("easeIn", &EaseHolder::easeIn); }
+};
+}  // namespace
+
+TEST(Ease, DataFilesReadEveryEaseByItsName) {
+    const auto& names = CuffEnumNames(static_cast<engine::Ease*>(nullptr));
+    ASSERT_EQ(names.size(), static_cast<size_t>(engine::kEaseCount));
+    for (int i = 0; i < engine::kEaseCount; ++i) {
+        EXPECT_EQ(names[i].first, engine::EaseName(static_cast<engine::Ease>(i)));
+        EXPECT_EQ(names[i].second, i);
+    }
+
+    const engine::TypeInfo* info = engine::RegisterType<EaseHolder>("EaseHolder");
+    EaseHolder h;
+    std::string error;
+    ASSERT_TRUE(engine::ReadFieldsJson(h, *info, R"({"easeIn": "InOutBack"})", error)) << error;
+    EXPECT_EQ(h.easeIn, engine::Ease::InOutBack);
+    EXPECT_FALSE(engine::ReadFieldsJson(h, *info, R"({"easeIn": "OutBackk"})", error, "ui.json"));
+    EXPECT_NE(error.find("ui.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("OutBackk"), std::string::npos) << error;
+}
