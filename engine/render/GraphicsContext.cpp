@@ -2,6 +2,7 @@
 #include "engine/render/GraphicsContext.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -47,7 +48,25 @@ struct GraphicsContext::Impl {
     }
 };
 
-GraphicsContext::GraphicsContext(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+namespace {
+
+// Software GL (llvmpipe) allocates and frees megabytes of binning memory every frame. With glibc's
+// defaults that memory goes back to the kernel and comes back as freshly zeroed pages each frame,
+// which slowed every frame of bench_render down. Keep it in the heap instead.
+void KeepDriverMemoryInHeap() {
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
+    static bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+}  // namespace
+
+GraphicsContext::GraphicsContext(std::unique_ptr<Impl> i) : impl(std::move(i)) { KeepDriverMemoryInHeap(); }
 GraphicsContext::~GraphicsContext() = default;
 
 std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen(int width, int height, std::string* error) {

@@ -155,7 +155,9 @@ TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
     ExpectColor(Centre(), Color(1, 0.25f, 0.25f), "alpha override");
 }
 
-TEST_F(RendererTest, InstancedAndSingleDrawsGiveTheSamePicture) {
+TEST_F(RendererTest, BatchedAndSingleDrawsGiveTheSamePicture) {
+    // Instanced batches must match the one-draw-per-mesh picture exactly, with non-uniform scale,
+    // rotation and per-draw colours and emission (all of which travel as instance data).
     auto render = [&](bool instanced, std::vector<uint8_t>& pixels) {
         renderer->SetInstancing(instanced);
         renderer->BeginFrame(FrontCamera());
@@ -164,23 +166,27 @@ TEST_F(RendererTest, InstancedAndSingleDrawsGiveTheSamePicture) {
         for (int i = 0; i < 40; ++i) {
             float x = float(i % 8) * 0.5f - 1.75f, y = float(i / 8) * 0.5f - 1.0f;
             block.SetColor(Color(float(i % 5) / 4, float(i % 3) / 2, float(i % 7) / 6));
+            block.SetEmission(Color(0, 0, float(i % 2) * 0.2f));
             renderer->DrawMesh(Box(), Matrix4x4::TRS({x, y, 0}, Quaternion::Euler(20.0f * i, 35, 0), {0.3f, 0.2f, 0.4f}),
                                m, &block);
         }
-        renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Sphere), Matrix4x4::Translate({0, 1.4f, 0}), m);
+        for (int i = 0; i < 5; ++i)
+            renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Sphere),
+                               Matrix4x4::TRS({float(i) * 0.6f - 1.2f, 1.4f, 0}, Quaternion::identity(), {0.4f, 0.3f, 0.4f}),
+                               m, &block);
         renderer->EndFrame();
         int w, h;
         EXPECT_TRUE(renderer->ReadPixels(pixels, w, h));
         return renderer->LastFrameStats();
     };
-    std::vector<uint8_t> batched, single;
-    FrameStats b = render(true, batched), s = render(false, single);
-    EXPECT_EQ(batched, single);
-    EXPECT_EQ(b.drawCalls, 2);  // one per mesh
-    EXPECT_EQ(s.drawCalls, 41);
+    std::vector<uint8_t> single, batched;
+    FrameStats s = render(false, single), b = render(true, batched);
+    EXPECT_EQ(s.drawCalls, 45);
+    EXPECT_EQ(b.drawCalls, 2) << "one per mesh";
     EXPECT_EQ(b.triangles, s.triangles);
+    EXPECT_EQ(batched, single);
     int covered = 0;
-    for (size_t i = 0; i < batched.size(); i += 4) covered += batched[i] + batched[i + 1] + batched[i + 2] > 0;
+    for (size_t i = 0; i < single.size(); i += 4) covered += single[i] + single[i + 1] + single[i + 2] > 0;
     EXPECT_GT(covered, kSize * kSize / 4);
 }
 
