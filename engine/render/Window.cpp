@@ -2,6 +2,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 
@@ -31,6 +32,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         if (error) *error = "window: no display (DISPLAY is not set); use an offscreen context";
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer cannot symbolize (or suppress) allocations of a driver that was unloaded.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+#endif
     std::unique_ptr<Window> self(new Window());
     self->impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("window: SDL video init failed");
