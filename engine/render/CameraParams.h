@@ -17,8 +17,8 @@ struct CameraParams {
     Clear clear = Clear::ColorAndDepth;
     Rect viewport{};  // pixels, bottom-left origin; zero size means the whole target
 
-    static CameraParams Perspective(const Matrix4x4& view, float fovYDegrees, float aspect, float nearZ = 0.3f,
-                                    float farZ = 1000.0f) {
+    static CameraParams Perspective(const Matrix4x4& view, float fovYDegrees, float aspect,
+                                    float nearZ = 0.3f, float farZ = 1000.0f) {
         CameraParams p;
         p.view = view;
         p.projection = Matrix4x4::Perspective(fovYDegrees, aspect, nearZ, farZ);

@@ -106,8 +106,8 @@ float Font::AdvanceOf(uint32_t cp, float size) const {
 float Font::Kerning(uint32_t left, uint32_t right, float size) const {
     int a = FaceFor(left), b = FaceFor(right);
     if (a < 0 || a != b) return 0;
-    return float(stbtt_GetCodepointKernAdvance(&faces[a]->info, int(left), int(right))) * faces[a]->unitScale *
-           size;
+    return float(stbtt_GetCodepointKernAdvance(&faces[a]->info, int(left), int(right))) *
+           faces[a]->unitScale * size;
 }
 
 float Font::Ascent(float size) const {
@@ -200,8 +200,8 @@ const Glyph& Font::GetGlyph(uint32_t cp) {
                 packed = Pack(w, h, px, py);
             }
             if (packed) {
-                stbtt_MakeCodepointBitmap(&face.info, atlas.data() + size_t(py) * atlasSize + px, w, h, atlasSize,
-                                          scale, scale, int(cp));
+                stbtt_MakeCodepointBitmap(&face.info, atlas.data() + size_t(py) * atlasSize + px, w, h,
+                                          atlasSize, scale, scale, int(cp));
                 ++atlasVersion;
                 float inv = 1.0f / kBakeSize, tex = 1.0f / float(atlasSize);
                 // stb boxes are y-down from the baseline; glyph boxes here are y-up.

@@ -14,7 +14,8 @@ void FramePacer::SetTargetFps(float fps) {
 
 float FramePacer::WaitForNextFrame() {
     if (targetFps > 0.0f) {
-        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
+        auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
         next += period;
         auto now = Clock::now();
         if (next > now)

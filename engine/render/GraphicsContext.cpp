@@ -2,9 +2,9 @@
 #include "engine/render/GraphicsContext.h"
 
 #include <dlfcn.h>
-#include <malloc.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include "engine/render/Window.h"
 
@@ -96,8 +96,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen(int width, int
     EGLint count = 0;
     // Surfaceless contexts need no config, but some drivers want one; fall back to none.
     if (!eglChooseConfig(impl->display, configAttribs, &config, 1, &count) || count == 0) config = nullptr;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
     impl->context = eglCreateContext(impl->display, config, EGL_NO_CONTEXT, contextAttribs);
     if (impl->context == EGL_NO_CONTEXT) return fail("cannot create a 3.3 core context");

@@ -23,7 +23,7 @@ struct RenderView {
     Vector3 cameraPosition;
     Vector3 cameraForward;
     uint32_t cullingMask = 0xFFFFFFFFu;
-    Rect viewport;  // pixels
+    Rect viewport;   // pixels
     float time = 0;  // scaled seconds, for animated effects
 };
 

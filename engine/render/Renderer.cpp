@@ -42,12 +42,13 @@ struct InstanceData {
 static_assert(sizeof(InstanceData) == 96);
 
 struct MeshItem {
-    uint64_t key;     // mesh, texture, mode, sidedness: equal keys batch together
+    uint64_t key;  // mesh, texture, mode, sidedness: equal keys batch together
     uint32_t mesh;
     int texture;
     MaterialParams::Mode mode;
     bool doubleSided;
-    float depth;      // view-space z, for back-to-front order
+    bool mirrored;  // negative determinant: the winding flips on screen
+    float depth;    // view-space z, for back-to-front order
     InstanceData data;
 };
 
@@ -87,6 +88,11 @@ void Put(float* dst, const Color& c) {
     dst[1] = c.g;
     dst[2] = c.b;
     dst[3] = c.a;
+}
+
+bool IsMirrored(const Matrix4x4& m) {
+    Vector3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
+    return Vector3::Dot(c0, Vector3::Cross(c1, c2)) < 0;
 }
 
 }  // namespace
@@ -345,18 +351,21 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
             const MeshItem& item = list[i];
             GpuMesh* mesh = MeshOf(item.mesh);
             if (mesh) {
+                glFrontFace(item.mirrored ? GL_CCW : GL_CW);
                 if (meshPass) {
                     bool lit = item.mode == MaterialParams::Lit || item.mode == MaterialParams::Transparent;
-                    int blend = item.mode == MaterialParams::Additive            ? 2
+                    int blend = item.mode == MaterialParams::Additive ? 2
                                 : (item.mode == MaterialParams::Transparent ||
-                                   item.mode == MaterialParams::TransparentUnlit) ? 1
-                                                                                  : 0;
+                                   item.mode == MaterialParams::TransparentUnlit)
+                                    ? 1
+                                    : 0;
                     meshShader->Set("uLit", lit ? 1 : 0);
                     meshShader->Set("uBlend", blend);
                     if (blend == 2)
                         glBlendFunc(GL_ONE, GL_ONE);
                     else
-                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                            GL_ONE_MINUS_SRC_ALPHA);
                     if (item.doubleSided)
                         glDisable(GL_CULL_FACE);
                     else
@@ -397,6 +406,7 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         drawList(transparent, true);
         glDepthMask(GL_TRUE);
     }
+    glFrontFace(GL_CW);
     DrawSprites(lighting);
 
     glBindVertexArray(0);
@@ -411,7 +421,8 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 
 void Renderer::Impl::DrawSprites(const LightingParams& lighting) {
     if (spriteBatches.empty()) return;
-    UploadStream(spriteVbo, spriteCapacity, spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex));
+    UploadStream(spriteVbo, spriteCapacity, spriteVertices.data(),
+                 spriteVertices.size() * sizeof(SpriteVertex));
     spriteShader->Use();
     spriteShader->Set("uViewProj", viewProj);
     spriteShader->Set("uTexture", 0);
@@ -490,8 +501,8 @@ void Renderer::Impl::RunPost(const PostProcessParams& post) {
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::PushQuad2D(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                                Color c, GLuint texture) {
+void Renderer::Impl::PushQuad2D(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                                float v1, Color c, GLuint texture) {
     bool clipped = !clipStack.empty();
     Rect clip = clipped ? clipStack.back() : Rect();
     if (batches2D.empty() || batches2D.back().texture != texture || batches2D.back().clipped != clipped ||
@@ -509,8 +520,8 @@ void Renderer::Impl::Draw2D() {
     if (font && font->AtlasVersion() != atlasVersion) {
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasSize(), font->AtlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font->AtlasPixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasSize(), font->AtlasSize(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font->AtlasPixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         atlasVersion = font->AtlasVersion();
         atlasSize = font->AtlasSize();
@@ -531,7 +542,8 @@ void Renderer::Impl::Draw2D() {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(GLint(std::floor(b.clip.x)), GLint(std::floor(b.clip.y)),
-                      GLsizei(std::max(0.0f, std::ceil(b.clip.width))), GLsizei(std::max(0.0f, std::ceil(b.clip.height))));
+                      GLsizei(std::max(0.0f, std::ceil(b.clip.width))),
+                      GLsizei(std::max(0.0f, std::ceil(b.clip.height))));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -675,11 +687,12 @@ MeshHandle Renderer::UploadMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gpu.size() * sizeof(GpuVertex)), gpu.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     auto attrib = [](unsigned slot, int size, size_t offset) {
         glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<void*>(offset));
     };
     attrib(shaders::kPosition, 3, offsetof(GpuVertex, position));
     attrib(shaders::kNormal, 3, offsetof(GpuVertex, normal));
@@ -724,7 +737,8 @@ int Renderer::CreateTexture(int width, int height, const uint8_t* rgba, const Te
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     GLint mag = options.linear ? GL_LINEAR : GL_NEAREST;
-    GLint min = options.mipmaps ? (options.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    GLint min =
+        options.mipmaps ? (options.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -755,7 +769,8 @@ int Renderer::LoadTexture(const std::string& path, std::string* error, const Tex
     // Image files store the top row first; textures here are bottom row first.
     std::vector<uint8_t> flipped(size_t(w) * h * 4);
     for (int row = 0; row < h; ++row)
-        std::memcpy(flipped.data() + size_t(h - 1 - row) * w * 4, pixels + size_t(row) * w * 4, size_t(w) * 4);
+        std::memcpy(flipped.data() + size_t(h - 1 - row) * w * 4, pixels + size_t(row) * w * 4,
+                    size_t(w) * 4);
     stbi_image_free(pixels);
     return CreateTexture(w, h, flipped.data(), options);
 }
@@ -861,8 +876,9 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
     item.texture = std::max(material.textureId, 0);
     item.mode = material.mode;
     item.doubleSided = material.doubleSided;
+    item.mirrored = IsMirrored(model);
     item.key = (uint64_t(mesh.id) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
-               (uint64_t(material.mode) << 1) | (material.doubleSided ? 1u : 0u);
+               (uint64_t(material.mode) << 2) | (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
     Color color = overrides ? overrides->ResolveColor(material) : material.color;
     Color emission = overrides ? overrides->ResolveEmission(material) : material.emission;
@@ -884,7 +900,8 @@ void Renderer::DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color,
     if (!m.inFrame || !m.MeshOf(mesh.id) || widthPixels <= 0) return;
     MeshItem item{};
     item.mesh = mesh.id;
-    item.key = uint64_t(mesh.id) << 32;
+    item.mirrored = IsMirrored(model);
+    item.key = (uint64_t(mesh.id) << 32) | (item.mirrored ? 2u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
     Put(item.data.color, color);
     item.data.emission[0] = widthPixels;
@@ -916,7 +933,8 @@ void Renderer::DrawLines(std::span<const LinePoint> points, int textureId) {
     for (size_t i = 0; i < n; ++i) {
         const LinePoint& p = points[i];
         if (i > 0) along += Vector3::Distance(points[i - 1].position, p.position);
-        Vector3 tangent = (points[std::min(i + 1, n - 1)].position - points[i > 0 ? i - 1 : 0].position).normalized();
+        Vector3 tangent =
+            (points[std::min(i + 1, n - 1)].position - points[i > 0 ? i - 1 : 0].position).normalized();
         Vector3 toCamera = m.orthographic ? -m.cameraForward : (m.cameraPos - p.position).normalized();
         Vector3 side = Vector3::Cross(tangent, toCamera).normalized();
         // Seen end-on the ribbon has no width direction; keep the last one rather than collapse.
@@ -957,10 +975,12 @@ void Renderer::DrawBillboards(std::span<const Billboard> billboards, int texture
         float cs = std::cos(rad), sn = std::sin(rad), h = b.size * 0.5f;
         Vector3 r = (m.cameraRight * cs + m.cameraUp * sn) * h;
         Vector3 u = (m.cameraUp * cs - m.cameraRight * sn) * h;
-        Vector3 p0 = b.position - r - u, p1 = b.position + r - u, p2 = b.position + r + u, p3 = b.position - r + u;
+        Vector3 p0 = b.position - r - u, p1 = b.position + r - u, p2 = b.position + r + u,
+                p3 = b.position - r + u;
         const Color& c = b.color;
-        SpriteVertex v0{p0.x, p0.y, p0.z, 0, 0, c.r, c.g, c.b, c.a}, v1{p1.x, p1.y, p1.z, 1, 0, c.r, c.g, c.b, c.a},
-            v2{p2.x, p2.y, p2.z, 1, 1, c.r, c.g, c.b, c.a}, v3{p3.x, p3.y, p3.z, 0, 1, c.r, c.g, c.b, c.a};
+        SpriteVertex v0{p0.x, p0.y, p0.z, 0, 0, c.r, c.g, c.b, c.a},
+            v1{p1.x, p1.y, p1.z, 1, 0, c.r, c.g, c.b, c.a}, v2{p2.x, p2.y, p2.z, 1, 1, c.r, c.g, c.b, c.a},
+            v3{p3.x, p3.y, p3.z, 0, 1, c.r, c.g, c.b, c.a};
         for (const SpriteVertex& v : {v0, v1, v2, v0, v2, v3}) m.spriteVertices.push_back(v);
     }
     m.spriteBatches.push_back(SpriteBatch{first, m.spriteVertices.size() - first, textureId, additive});
@@ -1004,8 +1024,8 @@ void Renderer::DrawText(std::string_view utf8, Vector2 position, float size, Col
             if (i > start) pen += font->Kerning(cps[i - 1], cps[i], size);
             const Glyph& g = font->GetGlyph(cps[i]);
             if (g.visible)
-                m.PushQuad2D(pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size, baseline + g.y1 * size,
-                             g.u0, g.v1, g.u1, g.v0, color, m.atlasTexture);
+                m.PushQuad2D(pen + g.x0 * size, baseline + g.y0 * size, pen + g.x1 * size,
+                             baseline + g.y1 * size, g.u0, g.v1, g.u1, g.v0, color, m.atlasTexture);
             pen += g.advance * size;
         }
         baseline -= lineHeight;

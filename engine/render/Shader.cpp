@@ -90,6 +90,8 @@ void Shader::Set(const char* u, Vector3 v) { glUniform3f(Location(u), v.x, v.y, 
 void Shader::Set(const char* u, Vector4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
 void Shader::Set(const char* u, Color v) { glUniform4f(Location(u), v.r, v.g, v.b, v.a); }
 void Shader::SetRgb(const char* u, Color v) { glUniform3f(Location(u), v.r, v.g, v.b); }
-void Shader::Set(const char* u, const Matrix4x4& v) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, v.data()); }
+void Shader::Set(const char* u, const Matrix4x4& v) {
+    glUniformMatrix4fv(Location(u), 1, GL_FALSE, v.data());
+}
 
 }  // namespace engine

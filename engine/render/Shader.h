@@ -33,7 +33,7 @@ public:
     void Set(const char* uniform, Vector2 value);
     void Set(const char* uniform, Vector3 value);
     void Set(const char* uniform, Vector4 value);
-    void Set(const char* uniform, Color value);  // as vec4
+    void Set(const char* uniform, Color value);     // as vec4
     void SetRgb(const char* uniform, Color value);  // as vec3
     void Set(const char* uniform, const Matrix4x4& value);
 

@@ -56,8 +56,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     self->impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!self->impl->window) return fail("window: cannot create a " + std::to_string(options.width) + "x" +
-                                         std::to_string(options.height) + " window");
+    if (!self->impl->window)
+        return fail("window: cannot create a " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height) + " window");
     self->impl->context = SDL_GL_CreateContext(self->impl->window);
     if (!self->impl->context) return fail("window: no OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(self->impl->window, self->impl->context);
@@ -120,7 +121,9 @@ const WindowEvents& Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: events.quitRequested = true; break;
+            case SDL_QUIT:
+                events.quitRequested = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     events.pointerHeld = true;
@@ -135,33 +138,58 @@ const WindowEvents& Window::PollEvents() {
                     events.pointerPosition = ToPixels(e.button.x, e.button.y);
                 }
                 break;
-            case SDL_MOUSEMOTION: events.pointerPosition = ToPixels(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                events.pointerPosition = ToPixels(e.motion.x, e.motion.y);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
-                    case SDLK_LEFT: events.keysPressed.push_back(Key::Left); break;
-                    case SDLK_RIGHT: events.keysPressed.push_back(Key::Right); break;
-                    case SDLK_UP: events.keysPressed.push_back(Key::Up); break;
-                    case SDLK_DOWN: events.keysPressed.push_back(Key::Down); break;
-                    case SDLK_ESCAPE: events.keysPressed.push_back(Key::Escape); break;
-                    case SDLK_SPACE: events.keysPressed.push_back(Key::Space); break;
-                    case SDLK_RETURN: events.keysPressed.push_back(Key::Return); break;
-                    default: break;
+                    case SDLK_LEFT:
+                        events.keysPressed.push_back(Key::Left);
+                        break;
+                    case SDLK_RIGHT:
+                        events.keysPressed.push_back(Key::Right);
+                        break;
+                    case SDLK_UP:
+                        events.keysPressed.push_back(Key::Up);
+                        break;
+                    case SDLK_DOWN:
+                        events.keysPressed.push_back(Key::Down);
+                        break;
+                    case SDLK_ESCAPE:
+                        events.keysPressed.push_back(Key::Escape);
+                        break;
+                    case SDLK_SPACE:
+                        events.keysPressed.push_back(Key::Space);
+                        break;
+                    case SDLK_RETURN:
+                        events.keysPressed.push_back(Key::Return);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: events.resized = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        events.resized = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_MINIMIZED: SetVisible(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetVisible(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED: SetVisible(true); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetVisible(true);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return events;

@@ -26,14 +26,14 @@ struct WindowOptions {
 // Everything that happened since the previous PollEvents, plus the state that persists.
 struct WindowEvents {
     bool quitRequested = false;
-    bool pointerHeld = false;    // persists between frames
-    Vector2 pointerPosition{};   // last known, pixels, bottom-left origin
-    bool pointerDown = false;    // pressed during this poll
-    bool pointerUp = false;      // released during this poll
+    bool pointerHeld = false;   // persists between frames
+    Vector2 pointerPosition{};  // last known, pixels, bottom-left origin
+    bool pointerDown = false;   // pressed during this poll
+    bool pointerUp = false;     // released during this poll
     std::vector<Key> keysPressed;
     bool resized = false;
-    bool hidden = false;         // focus lost or minimised during this poll
-    bool shown = false;          // regained during this poll
+    bool hidden = false;  // focus lost or minimised during this poll
+    bool shown = false;   // regained during this poll
 };
 
 class Window {
@@ -53,9 +53,9 @@ public:
     // Called with false when the window loses focus or is minimised, true when it comes back.
     void SetVisibilityCallback(std::function<void(bool visible)> callback);
 
-    int Width() const;            // window size in screen coordinates
+    int Width() const;  // window size in screen coordinates
     int Height() const;
-    int DrawableWidth() const;    // framebuffer size in pixels
+    int DrawableWidth() const;  // framebuffer size in pixels
     int DrawableHeight() const;
     bool IsVisible() const { return visible; }
     void SetTitle(const std::string& title);

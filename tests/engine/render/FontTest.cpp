@@ -54,7 +54,8 @@ TEST(Font, BakesVisibleGlyphsIntoTheAtlas) {
         // Some coverage lands inside the glyph's atlas rectangle.
         int size = font->AtlasSize(), inked = 0;
         for (int y = int(g.v0 * size); y < int(g.v1 * size); ++y)
-            for (int x = int(g.u0 * size); x < int(g.u1 * size); ++x) inked += font->AtlasPixels()[y * size + x] > 128;
+            for (int x = int(g.u0 * size); x < int(g.u1 * size); ++x)
+                inked += font->AtlasPixels()[y * size + x] > 128;
         EXPECT_GT(inked, 20) << "code point " << cp;
     }
     EXPECT_GT(font->AtlasVersion(), version);

@@ -15,14 +15,17 @@ constexpr float kPi = 3.14159265358979f;
 
 // Positions welded on a 1e-4 grid, so seams and hard edges count as shared.
 using Key = std::tuple<long, long, long>;
-Key Weld(const Vector3& p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
+Key Weld(const Vector3& p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
 
 // Each directed edge of a closed, consistently wound surface appears once, its reverse once.
 int OpenEdges(const MeshData& m) {
     std::map<std::pair<Key, Key>, int> directed;
     for (size_t i = 0; i < m.indices.size(); i += 3)
         for (int e = 0; e < 3; ++e) {
-            Key a = Weld(m.vertices[m.indices[i + e]].position), b = Weld(m.vertices[m.indices[i + (e + 1) % 3]].position);
+            Key a = Weld(m.vertices[m.indices[i + e]].position),
+                b = Weld(m.vertices[m.indices[i + (e + 1) % 3]].position);
             ++directed[{a, b}];
         }
     int open = 0;
@@ -54,15 +57,16 @@ void ExpectNormalsAgree(const MeshData& m) {
         const Vertex& c = m.vertices[m.indices[i + 2]];
         Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(face.magnitude(), 0.0f) << "degenerate triangle " << i / 3;
-        for (const Vertex* v : {&a, &b, &c}) ASSERT_GT(Vector3::Dot(face, v->normal), 0.0f) << "triangle " << i / 3;
+        for (const Vertex* v : {&a, &b, &c})
+            ASSERT_GT(Vector3::Dot(face, v->normal), 0.0f) << "triangle " << i / 3;
     }
 }
 
 struct ClosedCase {
     const char* name;
     MeshData mesh;
-    float volume;      // of the ideal shape
-    float tolerance;   // tessellation loses a little
+    float volume;     // of the ideal shape
+    float tolerance;  // tessellation loses a little
 };
 
 TEST(MeshData, ClosedPrimitivesAreWatertightOutwardAndUnitNormal) {
@@ -109,8 +113,10 @@ TEST(MeshData, FlatPrimitivesFaceTheirDocumentedDirection) {
 
 TEST(MeshData, AppendedPartsStayClosedAndOutwardEvenWhenMirrored) {
     MeshData model;
-    model.Append(MeshData::Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::Euler(0, 30, 0), {2, 1, 1}), Color::red());
-    model.Append(MeshData::Sphere(), Matrix4x4::TRS({0, 3, 0}, Quaternion::identity(), {-1, 1, 1}));  // mirrored
+    model.Append(MeshData::Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::Euler(0, 30, 0), {2, 1, 1}),
+                 Color::red());
+    model.Append(MeshData::Sphere(),
+                 Matrix4x4::TRS({0, 3, 0}, Quaternion::identity(), {-1, 1, 1}));  // mirrored
     EXPECT_EQ(OpenEdges(model), 0);
     // Parts do not overlap, so the volumes add up.
     EXPECT_NEAR(SignedVolume(model), 2.0f + SignedVolume(MeshData::Sphere()), 1e-3f);

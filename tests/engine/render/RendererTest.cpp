@@ -38,8 +38,8 @@ protected:
 
     // Camera 3 m in front of the origin (on -z) looking down +z.
     static CameraParams FrontCamera(Color clear = Color::black()) {
-        CameraParams c = CameraParams::Perspective(Matrix4x4::LookAt({0, 0, -3}, {0, 0, 0}, Vector3::up()), 60.0f,
-                                                   1.0f, 0.1f, 100.0f);
+        CameraParams c = CameraParams::Perspective(Matrix4x4::LookAt({0, 0, -3}, {0, 0, 0}, Vector3::up()),
+                                                   60.0f, 1.0f, 0.1f, 100.0f);
         c.clearColor = clear;
         return c;
     }
@@ -93,10 +93,13 @@ TEST_F(RendererTest, ShadesTheCubeFaceFacingTheCamera) {
         Matrix4x4 model;
         Color expected;
     };
-    const Matrix4x4 turned = Matrix4x4::TRS({}, Quaternion::Euler(0, 180, 0), {1, 3, 1});  // +z face now at -z
+    const Matrix4x4 turned =
+        Matrix4x4::TRS({}, Quaternion::Euler(0, 180, 0), {1, 3, 1});  // +z face now at -z
     const Case cases[] = {
         {"lit", MaterialParams::Lit, Color::black(), Matrix4x4::identity(), base * 0.7f},
         {"lit, rotated and stretched", MaterialParams::Lit, Color::black(), turned, base * 0.7f},
+        {"lit, mirrored in x", MaterialParams::Lit, Color::black(), Matrix4x4::Scale({-1, 1, 1}),
+         base * 0.7f},
         {"lit with emission", MaterialParams::Lit, Color(0.1f, 0.2f, 0.3f), Matrix4x4::identity(),
          base * 0.7f + Color(0.1f, 0.2f, 0.3f)},
         {"unlit", MaterialParams::Unlit, Color::black(), Matrix4x4::identity(), base},
@@ -122,6 +125,14 @@ TEST_F(RendererTest, ShadesTheCubeFaceFacingTheCamera) {
     renderer->DrawMesh(Box(), Matrix4x4::identity(), m);
     renderer->EndFrame();
     ExpectColor(Centre(), base * (0.7f + 0.75f * 0.75f), "point light at 0.5 m of a 2 m range");
+    // Fog from 0 to 5 m: the face centre, 2.5 m away, is half fogged.
+    LightingParams foggy;
+    foggy.fog = FogParams{true, Color::white(), 0.0f, 5.0f};
+    renderer->SetLighting(foggy);
+    renderer->BeginFrame(FrontCamera());
+    renderer->DrawMesh(Box(), Matrix4x4::identity(), Unlit(Color::black()));
+    renderer->EndFrame();
+    ExpectColor(Centre(), Color(0.5f, 0.5f, 0.5f), "half way into the fog");
 }
 
 TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
@@ -132,10 +143,12 @@ TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
     for (const Case& c : {Case{"near submitted first", true}, Case{"far submitted first", false}}) {
         renderer->BeginFrame(FrontCamera());
         auto nearQuad = [&] {
-            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.5f}), TransparentUnlit(Color(0, 1, 0, 0.5f)));
+            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.5f}),
+                               TransparentUnlit(Color(0, 1, 0, 0.5f)));
         };
         auto farQuad = [&] {
-            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.0f}), TransparentUnlit(Color(0, 0, 1, 0.5f)));
+            renderer->DrawMesh(Quad(), Matrix4x4::Translate({0, 0, -1.0f}),
+                               TransparentUnlit(Color(0, 0, 1, 0.5f)));
         };
         if (c.nearFirst) nearQuad();
         farQuad();
@@ -167,13 +180,15 @@ TEST_F(RendererTest, BatchedAndSingleDrawsGiveTheSamePicture) {
             float x = float(i % 8) * 0.5f - 1.75f, y = float(i / 8) * 0.5f - 1.0f;
             block.SetColor(Color(float(i % 5) / 4, float(i % 3) / 2, float(i % 7) / 6));
             block.SetEmission(Color(0, 0, float(i % 2) * 0.2f));
-            renderer->DrawMesh(Box(), Matrix4x4::TRS({x, y, 0}, Quaternion::Euler(20.0f * i, 35, 0), {0.3f, 0.2f, 0.4f}),
-                               m, &block);
+            renderer->DrawMesh(
+                Box(), Matrix4x4::TRS({x, y, 0}, Quaternion::Euler(20.0f * i, 35, 0), {0.3f, 0.2f, 0.4f}), m,
+                &block);
         }
         for (int i = 0; i < 5; ++i)
-            renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Sphere),
-                               Matrix4x4::TRS({float(i) * 0.6f - 1.2f, 1.4f, 0}, Quaternion::identity(), {0.4f, 0.3f, 0.4f}),
-                               m, &block);
+            renderer->DrawMesh(
+                renderer->PrimitiveMesh(PrimitiveType::Sphere),
+                Matrix4x4::TRS({float(i) * 0.6f - 1.2f, 1.4f, 0}, Quaternion::identity(), {0.4f, 0.3f, 0.4f}),
+                m, &block);
         renderer->EndFrame();
         int w, h;
         EXPECT_TRUE(renderer->ReadPixels(pixels, w, h));
@@ -299,7 +314,8 @@ TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {
         renderer->EndFrame();
         Vector2 size = renderer->MeasureText(c.text, 16);
         int column = int(c.anchor) % 3, row = int(c.anchor) / 3;
-        float x0 = c.position.x - size.x * 0.5f * float(column), y0 = c.position.y - size.y * (1 - 0.5f * float(row));
+        float x0 = c.position.x - size.x * 0.5f * float(column),
+              y0 = c.position.y - size.y * (1 - 0.5f * float(row));
         std::vector<uint8_t> px;
         int w, h, inside = 0, outside = 0;
         renderer->ReadPixels(px, w, h);
@@ -312,6 +328,37 @@ TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {
         EXPECT_GT(inside, 15) << c.text;
         EXPECT_EQ(outside, 0) << c.text << ": ink outside the measured box";
     }
+}
+
+TEST_F(RendererTest, TexturesAreBottomRowFirstAndClipsRestrict2D) {
+    // 2 x 2 texture, nearest filtering: rows given bottom first, as GL and the uv rect count them.
+    const uint8_t texels[] = {255, 0, 0,   255, 0,   255, 0,   255,   // bottom: red, green
+                              0,   0, 255, 255, 255, 255, 255, 255};  // top: blue, white
+    TextureOptions nearest;
+    nearest.linear = false;
+    int texture = renderer->CreateTexture(2, 2, texels, nearest);
+    ASSERT_GT(texture, 0);
+    EXPECT_EQ(renderer->TextureSize(texture), (Vector2Int{2, 2}));
+    renderer->BeginFrame(FrontCamera());
+    renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), Color::white(), texture);
+    renderer->Push2DClip(Rect(0, 0, 40, 40));
+    renderer->Push2DClip(Rect(20, 20, 40, 40));  // nested: only 20..40 survives
+    renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), Color(0, 0, 0, 1));
+    renderer->Pop2DClip();
+    renderer->Pop2DClip();
+    renderer->EndFrame();
+    ExpectColor(renderer->ReadPixel(5, 5), Color::red(), "bottom-left texel");
+    ExpectColor(renderer->ReadPixel(58, 5), Color::green(), "bottom-right texel");
+    ExpectColor(renderer->ReadPixel(5, 58), Color::blue(), "top-left texel");
+    ExpectColor(renderer->ReadPixel(58, 58), Color::white(), "top-right texel");
+    ExpectColor(renderer->ReadPixel(30, 30), Color::black(), "inside both clips");
+    ExpectColor(renderer->ReadPixel(10, 10), Color::red(), "inside the outer clip only");
+
+    std::string error;
+    EXPECT_EQ(renderer->LoadTexture("/nonexistent/image.png", &error), 0);
+    EXPECT_NE(error.find("/nonexistent/image.png"), std::string::npos) << error;
+    renderer->DestroyTexture(texture);
+    EXPECT_EQ(renderer->TextureSize(texture), (Vector2Int{0, 0}));
 }
 
 TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
@@ -327,7 +374,9 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
     ASSERT_TRUE(img);
     EXPECT_EQ(w, 48);
     EXPECT_EQ(h, 32);
-    auto at = [&](int x, int y) { return std::vector<int>{img[(y * w + x) * 3], img[(y * w + x) * 3 + 1], img[(y * w + x) * 3 + 2]}; };
+    auto at = [&](int x, int y) {
+        return std::vector<int>{img[(y * w + x) * 3], img[(y * w + x) * 3 + 1], img[(y * w + x) * 3 + 2]};
+    };
     EXPECT_EQ(at(5, 0), (std::vector<int>{0, 0, 255})) << "top row is the clear colour";
     EXPECT_EQ(at(5, 31), (std::vector<int>{255, 0, 0})) << "bottom row is the 2D quad";
     stbi_image_free(img);

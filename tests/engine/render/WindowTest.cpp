@@ -1,8 +1,7 @@
 // Window: pointer, key and visibility events as the game reads them, and a frame through the window
 // path. Needs an X display (run under xvfb-run); skipped without one.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
