@@ -150,15 +150,15 @@ Vector2 Font::Measure(std::string_view utf8, float size) const {
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
-    if (shelfX + w + 1 > atlasSize) {
-        shelfY += shelfHeight + 1;
-        shelfX = 1;
+    if (shelfX + w + kGlyphGap > atlasSize) {
+        shelfY += shelfHeight + kGlyphGap;
+        shelfX = kGlyphGap;
         shelfHeight = 0;
     }
-    if (shelfY + h + 1 > atlasSize || w + 2 > atlasSize) return false;
+    if (shelfY + h + kGlyphGap > atlasSize || w + 2 * kGlyphGap > atlasSize) return false;
     x = shelfX;
     y = shelfY;
-    shelfX += w + 1;
+    shelfX += w + kGlyphGap;
     shelfHeight = std::max(shelfHeight, h);
     return true;
 }

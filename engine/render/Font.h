@@ -68,7 +68,9 @@ private:
     std::unordered_map<uint32_t, Glyph> glyphs;
     std::vector<uint8_t> atlas;
     int atlasSize = 1024;
-    int shelfX = 1, shelfY = 1, shelfHeight = 0;
+    // Empty texels between glyphs, so the renderer's mipmaps (small text) do not bleed neighbours in.
+    static constexpr int kGlyphGap = 8;
+    int shelfX = kGlyphGap, shelfY = kGlyphGap, shelfHeight = 0;
     uint64_t atlasVersion = 1;
     bool warnedFull = false;
     // Glyphs are baked at this em size and scaled when drawn.

@@ -523,6 +523,11 @@ void Renderer::Impl::Draw2D() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasSize(), font->AtlasSize(), 0, GL_RED,
                      GL_UNSIGNED_BYTE, font->AtlasPixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // Glyphs are baked large; mipmaps keep small labels from sparkling. Three levels stay
+        // within the gap between glyphs.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
         atlasVersion = font->AtlasVersion();
         atlasSize = font->AtlasSize();
     }
@@ -1008,7 +1013,8 @@ void Renderer::DrawText(std::string_view utf8, Vector2 position, float size, Col
     size_t lines = 1 + size_t(std::count(cps.begin(), cps.end(), uint32_t('\n')));
     float blockHeight = lineHeight * float(lines);
     float top = position.y + (row == 0 ? 0.0f : row == 1 ? blockHeight * 0.5f : blockHeight);
-    float baseline = top - font->Ascent(size);
+    // Whole-pixel baselines and line starts keep glyph edges from smearing across two pixels.
+    float baseline = std::round(top - font->Ascent(size));
     size_t start = 0;
     while (start <= cps.size()) {
         size_t end = start;
@@ -1019,7 +1025,9 @@ void Renderer::DrawText(std::string_view utf8, Vector2 position, float size, Col
             if (i > start) lineWidth += font->Kerning(cps[i - 1], cps[i], size);
             lineWidth += font->GetGlyph(cps[i]).advance * size;
         }
-        float pen = position.x - (column == 0 ? 0.0f : column == 1 ? lineWidth * 0.5f : lineWidth);
+        float pen = std::round(position.x - (column == 0   ? 0.0f
+                                             : column == 1 ? lineWidth * 0.5f
+                                                           : lineWidth));
         for (size_t i = start; i < end; ++i) {
             if (i > start) pen += font->Kerning(cps[i - 1], cps[i], size);
             const Glyph& g = font->GetGlyph(cps[i]);
@@ -1028,7 +1036,7 @@ void Renderer::DrawText(std::string_view utf8, Vector2 position, float size, Col
                              baseline + g.y1 * size, g.u0, g.v1, g.u1, g.v0, color, m.atlasTexture);
             pen += g.advance * size;
         }
-        baseline -= lineHeight;
+        baseline = std::round(baseline - lineHeight);
         start = end + 1;
     }
 }
