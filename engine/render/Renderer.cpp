@@ -321,6 +321,8 @@ struct Renderer::Impl {
     void Draw2D();
     void PushQuad2D(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
                     GLuint texture);
+    void PushQuad2D(const Vector2 corners[4], float u0, float v0, float u1, float v1, Color c,
+                    GLuint texture);
 };
 
 void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced) {
@@ -501,18 +503,24 @@ void Renderer::Impl::RunPost(const PostProcessParams& post) {
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::PushQuad2D(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                                float v1, Color c, GLuint texture) {
+void Renderer::Impl::PushQuad2D(const Vector2 corners[4], float u0, float v0, float u1, float v1, Color c,
+                                GLuint texture) {
     bool clipped = !clipStack.empty();
     Rect clip = clipped ? clipStack.back() : Rect();
     if (batches2D.empty() || batches2D.back().texture != texture || batches2D.back().clipped != clipped ||
         (clipped && !(batches2D.back().clip == clip)))
         batches2D.push_back(Batch2D{vertices2D.size(), 0, texture, clipped, clip});
-    // (x0,y0) bottom-left carries (u0,v0); (x1,y1) top-right carries (u1,v1).
-    Vertex2D a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a},
-        cc{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, d{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
-    for (const Vertex2D& v : {a, b, cc, a, cc, d}) vertices2D.push_back(v);
+    // Corners run bottom-left, bottom-right, top-right, top-left, carrying the matching uv corners.
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int k : {0, 1, 2, 0, 2, 3})
+        vertices2D.push_back(Vertex2D{corners[k].x, corners[k].y, us[k], vs[k], c.r, c.g, c.b, c.a});
     batches2D.back().count += 6;
+}
+
+void Renderer::Impl::PushQuad2D(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                                float v1, Color c, GLuint texture) {
+    const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    PushQuad2D(corners, u0, v0, u1, v1, c, texture);
 }
 
 void Renderer::Impl::Draw2D() {
@@ -996,6 +1004,23 @@ void Renderer::Draw2DQuad(const Rect& pixels, Color color, int textureId, const 
     if (!m.inFrame) return;
     m.PushQuad2D(pixels.x, pixels.y, pixels.xMax(), pixels.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax(), color,
                  m.TextureName(textureId));
+}
+
+void Renderer::Draw2DQuad(const Rect& pixels, float degrees, Vector2 pivot, Color color, int textureId,
+                          const Rect& uv) {
+    Impl& m = *impl;
+    if (!m.inFrame) return;
+    Vector2 origin{pixels.x + pixels.width * pivot.x, pixels.y + pixels.height * pivot.y};
+    float rad = degrees * 0.017453292519943295f, cs = std::cos(rad), sn = std::sin(rad);
+    Vector2 corners[4] = {{pixels.xMin(), pixels.yMin()},
+                          {pixels.xMax(), pixels.yMin()},
+                          {pixels.xMax(), pixels.yMax()},
+                          {pixels.xMin(), pixels.yMax()}};
+    for (Vector2& c : corners) {
+        Vector2 d = c - origin;
+        c = origin + Vector2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    }
+    m.PushQuad2D(corners, uv.x, uv.y, uv.xMax(), uv.yMax(), color, m.TextureName(textureId));
 }
 
 Vector2 Renderer::MeasureText(std::string_view utf8, float size) {

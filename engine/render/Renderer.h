@@ -88,6 +88,9 @@ public:
     // 2D layer, in pixels with the origin at the bottom-left of the target. uv is in texture space
     // (0,0 = first row). Drawn after post-processing, in call order.
     void Draw2DQuad(const Rect& pixels, Color color, int textureId = 0, const Rect& uv = Rect(0, 0, 1, 1));
+    // The same quad turned counter-clockwise by degrees about pivot (0..1 within the rect).
+    void Draw2DQuad(const Rect& pixels, float degrees, Vector2 pivot, Color color, int textureId = 0,
+                    const Rect& uv = Rect(0, 0, 1, 1));
     // position is the anchor point of the text block; size is the em size in pixels.
     void DrawText(std::string_view utf8, Vector2 position, float size, Color color,
                   TextAnchor anchor = TextAnchor::LowerLeft);

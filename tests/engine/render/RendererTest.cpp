@@ -330,7 +330,7 @@ TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {
     }
 }
 
-TEST_F(RendererTest, TexturesAreBottomRowFirstAndClipsRestrict2D) {
+TEST_F(RendererTest, TexturedQuadsAreBottomRowFirstTurnAndClip) {
     // 2 x 2 texture, nearest filtering: rows given bottom first, as GL and the uv rect count them.
     const uint8_t texels[] = {255, 0, 0,   255, 0,   255, 0,   255,   // bottom: red, green
                               0,   0, 255, 255, 255, 255, 255, 255};  // top: blue, white
@@ -339,20 +339,29 @@ TEST_F(RendererTest, TexturesAreBottomRowFirstAndClipsRestrict2D) {
     int texture = renderer->CreateTexture(2, 2, texels, nearest);
     ASSERT_GT(texture, 0);
     EXPECT_EQ(renderer->TextureSize(texture), (Vector2Int{2, 2}));
-    renderer->BeginFrame(FrontCamera());
-    renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), Color::white(), texture);
-    renderer->Push2DClip(Rect(0, 0, 40, 40));
-    renderer->Push2DClip(Rect(20, 20, 40, 40));  // nested: only 20..40 survives
-    renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), Color(0, 0, 0, 1));
-    renderer->Pop2DClip();
-    renderer->Pop2DClip();
-    renderer->EndFrame();
-    ExpectColor(renderer->ReadPixel(5, 5), Color::red(), "bottom-left texel");
-    ExpectColor(renderer->ReadPixel(58, 5), Color::green(), "bottom-right texel");
-    ExpectColor(renderer->ReadPixel(5, 58), Color::blue(), "top-left texel");
-    ExpectColor(renderer->ReadPixel(58, 58), Color::white(), "top-right texel");
-    ExpectColor(renderer->ReadPixel(30, 30), Color::black(), "inside both clips");
-    ExpectColor(renderer->ReadPixel(10, 10), Color::red(), "inside the outer clip only");
+    struct Case {
+        float degrees;  // turned about the centre
+        Color bottomLeft, bottomRight, topLeft, topRight;
+    };
+    const Color red = Color::red(), green = Color::green(), blue = Color::blue(), white = Color::white();
+    for (const Case& c : {Case{0, red, green, blue, white}, Case{90, blue, red, white, green}}) {
+        SCOPED_TRACE(c.degrees);
+        renderer->BeginFrame(FrontCamera());
+        renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), c.degrees, Vector2{0.5f, 0.5f}, Color::white(),
+                             texture);
+        renderer->Push2DClip(Rect(0, 0, 40, 40));
+        renderer->Push2DClip(Rect(20, 20, 40, 40));  // nested: only 20..40 survives
+        renderer->Draw2DQuad(Rect(0, 0, kSize, kSize), Color(0, 0, 0, 1));
+        renderer->Pop2DClip();
+        renderer->Pop2DClip();
+        renderer->EndFrame();
+        ExpectColor(renderer->ReadPixel(5, 5), c.bottomLeft, "bottom-left");
+        ExpectColor(renderer->ReadPixel(58, 5), c.bottomRight, "bottom-right");
+        ExpectColor(renderer->ReadPixel(5, 58), c.topLeft, "top-left");
+        ExpectColor(renderer->ReadPixel(58, 58), c.topRight, "top-right");
+        ExpectColor(renderer->ReadPixel(30, 30), Color::black(), "inside both clips");
+        ExpectColor(renderer->ReadPixel(10, 10), c.bottomLeft, "inside the outer clip only");
+    }
 
     std::string error;
     EXPECT_EQ(renderer->LoadTexture("/nonexistent/image.png", &error), 0);
