@@ -1,0 +1,35 @@
+// TweenScale: the per-axis write of the local scale.
+#include "tween/TweenScale.h"
+
+#include "engine/core/Transform.h"
+
+namespace cuff {
+
+void TweenScale::Write(const engine::Vector3& v) {
+    engine::Transform& t = transform();
+    if (relative && !originSet) {
+        origin = t.localScale();
+        originSet = true;
+    }
+    engine::Vector3 s = t.localScale();
+    if (x) s.x = relative ? origin.x + v.x : v.x;
+    if (y) s.y = relative ? origin.y + v.y : v.y;
+    if (z) s.z = relative ? origin.z + v.z : v.z;
+    t.localScale(s);
+}
+
+void TweenScale::Reflect(engine::TypeBuilder<TweenScale>& t) {
+    ReflectCommon(t);
+    t.Field("startState", &TweenScale::startState)
+        .Field("activeWhenIn", &TweenScale::activeWhenIn)
+        .Field("disactiveWhenOut", &TweenScale::disactiveWhenOut)
+        .Field("destroyWhenOut", &TweenScale::destroyWhenOut)
+        .Field("triggerOutWhenInComplete", &TweenScale::triggerOutWhenInComplete)
+        .Field("x", &TweenScale::x)
+        .Field("y", &TweenScale::y)
+        .Field("z", &TweenScale::z)
+        .Field("relative", &TweenScale::relative)
+        .Field("ignoreTimeScale", &TweenScale::ignoreTimeScale);
+}
+
+}  // namespace cuff

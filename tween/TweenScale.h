@@ -1,0 +1,52 @@
+// TweenScale: scales its object's local scale between valueOut and valueIn, per axis, to the values
+// themselves or (relative) by them from the scale it had when first needed.
+//
+// Writing the current State again does nothing; activeWhenIn activates the object only when going
+// in; it runs on inactive objects; its start state is applied at creation (Awake), not before the
+// first frame; completion leaves `state` alone. Note the default valueIn (1, 1, 0): z grows to 0
+// unless the z flag is cleared or the value edited, which is harmless on flat UI objects.
+#pragma once
+
+#include "engine/core/Vector3.h"
+#include "tween/TweenRules.h"
+#include "tween/Tweenable.h"
+#include "tween/ValueTween.h"
+
+namespace cuff {
+
+class TweenScale : public ValueTween<TweenScale, engine::Vector3, Tweenable> {
+public:
+    TweenScale() { valueIn = {1, 1, 0}; }
+
+    bool startState = false;
+    bool activeWhenIn = false;
+    bool disactiveWhenOut = false;
+    bool destroyWhenOut = false;
+    bool triggerOutWhenInComplete = false;
+    bool x = true;
+    bool y = true;
+    bool z = true;
+    bool relative = false;
+    bool ignoreTimeScale = true;
+
+    static constexpr TweenRules kRules{
+        .guard = true,
+        .activation = TweenRules::Activation::GoingIn,
+        .inactiveSkip = TweenRules::InactiveSkip::Never,
+        .startStateAt = TweenRules::StartStateAt::Awake,
+        .completionSetsState = false,
+    };
+
+    static void Reflect(engine::TypeBuilder<TweenScale>& t);
+
+private:
+    friend class ValueTween<TweenScale, engine::Vector3, Tweenable>;
+    // After each write, a parent's horizontal layout group is rebuilt at once when there is one;
+    // that joins here once the UI layer has layout groups.
+    void Write(const engine::Vector3& v);
+
+    engine::Vector3 origin{};
+    bool originSet = false;
+};
+
+}  // namespace cuff

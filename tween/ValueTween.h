@@ -1,0 +1,218 @@
+// ValueTween<Derived, V, Base>: the shared body of the value tween members. It holds the fields
+// every member has and runs the two-state contract; the member adds its own fields and supplies:
+//
+//   static constexpr TweenRules kRules;  // how it differs (guard, activation, clock, order, ...)
+//   void Write(const V& v);              // puts v into the property (the transition calls it)
+//
+// and may shadow ActivateForTransition() (what activeWhenIn does) and CleanUpAfterOut() (destroy,
+// deactivate). Optional fields are found by name: startState (bool or StartStateType),
+// ignoreStartState, activeWhenIn, disactiveWhenOut, destroyWhenOut, triggerOutWhenInComplete,
+// ignoreTimeScale, externalTimeIn / externalTimeOut; a member without one skips that step.
+// Base is engine::Component or Tweenable.
+//
+// Transitions run on the world's TweenSystem whether or not the object is active, and are linked to
+// the member: destroying it (or its object) stops them without another write.
+#pragma once
+
+#include <optional>
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/Event.h"
+#include "engine/io/Reflection.h"
+#include "engine/tweening/TweenSystem.h"
+#include "tween/StartStateType.h"
+#include "tween/TweenRules.h"
+
+namespace cuff {
+
+template <class Derived, class V, class Base = engine::Component>
+class ValueTween : public Base {
+public:
+    V valueIn{};
+    V valueOut{};
+    float timeIn = 0;
+    float timeOut = 0;
+    engine::Ease easeIn = engine::Ease::OutCubic;
+    engine::Ease easeOut = engine::Ease::OutCubic;
+    float delayIn = 0;
+    float delayOut = 0;
+    engine::Event onInComplete;
+    engine::Event onOutComplete;
+    bool state = false;  // read through State(); code never writes it
+
+    bool State() const { return state; }
+    void State(bool v) {
+        Derived& d = self();
+        constexpr TweenRules R = Derived::kRules;
+        if constexpr (R.writeSetsIgnoreStartState) d.ignoreStartState = true;
+        if (R.guard && v == state) return;
+        state = v;
+        tween.Stop();
+        bool activeWhenIn = false;
+        if constexpr (requires { d.activeWhenIn; }) activeWhenIn = d.activeWhenIn;
+        if (activeWhenIn && (R.activation == TweenRules::Activation::Always ||
+                             (R.activation == TweenRules::Activation::GoingIn && v)))
+            d.ActivateForTransition();
+        const bool skip = R.inactiveSkip == TweenRules::InactiveSkip::Always ||
+                          (R.inactiveSkip == TweenRules::InactiveSkip::UnlessActiveWhenIn && !activeWhenIn);
+        if (skip && !this->gameObject()->activeInHierarchy()) {
+            ForceSetState(v);
+            return;
+        }
+        StartTransition(v);
+    }
+
+    void In() {
+        if (state) return;
+        SetValue(valueOut);
+        State(true);
+    }
+    void Out() {
+        if (!state) return;
+        SetValue(valueIn);
+        State(false);
+    }
+    void ForceIn() {
+        ForceSetState(false);
+        In();
+    }
+    void ForceOut() {
+        ForceSetState(true);
+        Out();
+    }
+    // Takes the state and its value at once; a running transition is left alone and goes on writing.
+    void ForceSetState(bool s) {
+        state = s;
+        SetValue(s ? valueIn : valueOut);
+    }
+
+protected:
+    // Writes the property at once and remembers the value (the start of the next transition).
+    void SetValue(const V& v) {
+        curValue = v;
+        self().Write(v);
+    }
+    void Switch() {
+        if (state)
+            Out();
+        else
+            In();
+    }
+
+    void ActivateForTransition() { this->gameObject()->SetActive(true); }
+    void CleanUpAfterOut() {
+        Derived& d = self();
+        if constexpr (requires { d.destroyWhenOut; })
+            if (d.destroyWhenOut) this->world().Destroy(this->gameObject());
+        if constexpr (requires { d.disactiveWhenOut; })
+            if (d.disactiveWhenOut) this->gameObject()->SetActive(false);
+    }
+
+    void Awake() override {
+        if constexpr (Derived::kRules.startStateAt == TweenRules::StartStateAt::Awake) ApplyStartState();
+    }
+    void Start() override {
+        if constexpr (Derived::kRules.startStateAt == TweenRules::StartStateAt::Start) ApplyStartState();
+    }
+    void OnDestroy() override { tween.Stop(); }
+
+    // The fields and operations every member shows to data files and scene events.
+    template <class D>
+    static void ReflectCommon(engine::TypeBuilder<D>& t) {
+        t.template Field<V>("valueIn", &D::valueIn)
+            .template Field<V>("valueOut", &D::valueOut)
+            .template Field<float>("timeIn", &D::timeIn)
+            .template Field<float>("timeOut", &D::timeOut)
+            .template Field<engine::Ease>("easeIn", &D::easeIn)
+            .template Field<engine::Ease>("easeOut", &D::easeOut)
+            .template Field<float>("delayIn", &D::delayIn)
+            .template Field<float>("delayOut", &D::delayOut)
+            .template Field<engine::Event>("onInComplete", &D::onInComplete)
+            .template Field<engine::Event>("onOutComplete", &D::onOutComplete)
+            .template Field<bool>("state", &D::state)
+            .Call("In", engine::CallArg::Kind::None, [](D& m, const engine::CallArg&) { m.In(); })
+            .Call("Out", engine::CallArg::Kind::None, [](D& m, const engine::CallArg&) { m.Out(); })
+            .Call("ForceIn", engine::CallArg::Kind::None, [](D& m, const engine::CallArg&) { m.ForceIn(); })
+            .Call("ForceOut", engine::CallArg::Kind::None, [](D& m, const engine::CallArg&) { m.ForceOut(); })
+            .Call("ForceSetState", engine::CallArg::Kind::Bool,
+                  [](D& m, const engine::CallArg& a) { m.ForceSetState(a.b); })
+            .Call("State", engine::CallArg::Kind::Bool, [](D& m, const engine::CallArg& a) { m.State(a.b); });
+    }
+
+    engine::Tween tween;  // the last transition started
+    V curValue{};         // the value last written; a transition starts from it
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+
+    void ApplyStartState() {
+        Derived& d = self();
+        if constexpr (requires { d.ignoreStartState; })
+            if (d.ignoreStartState) return;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(d.startState)>, StartStateType>) {
+            if (d.startState == StartStateType::None) return;
+            state = d.startState == StartStateType::In;
+        } else {
+            state = d.startState;
+        }
+        SetValue(state ? valueIn : valueOut);
+    }
+
+    void StartTransition(bool in) {
+        Derived& d = self();
+        constexpr TweenRules R = Derived::kRules;
+        float duration = in ? timeIn : timeOut;
+        if constexpr (requires {
+                          d.externalTimeIn;
+                          d.externalTimeOut;
+                      })
+            if (std::optional<float> external = (in ? d.externalTimeIn : d.externalTimeOut).Invoke())
+                duration = *external;
+        engine::TweenClock clock = engine::TweenClock::Game;
+        if constexpr (R.clock == TweenRules::Clock::IgnoreTimeScaleField)
+            if (d.ignoreTimeScale) clock = engine::TweenClock::Real;
+        tween = engine::TweenSystem::Of(this->world())
+                    .service()
+                    .template To<V>([this] { return curValue; }, [this](const V& v) { SetValue(v); },
+                                    in ? valueIn : valueOut, duration)
+                    .SetEase(in ? easeIn : easeOut)
+                    .SetClock(clock)
+                    .SetLink(engine::Ref<engine::Component>(this))
+                    .OnComplete([this, in] { in ? OnInComplete() : OnOutComplete(); });
+        if constexpr (R.applyDelay) tween.SetDelay(in ? delayIn : delayOut);
+    }
+
+    void TriggerOut() {
+        Derived& d = self();
+        if constexpr (requires { d.triggerOutWhenInComplete; })
+            if (d.triggerOutWhenInComplete) Out();
+    }
+
+    void OnInComplete() {
+        constexpr TweenRules R = Derived::kRules;
+        if constexpr (R.completionSetsState) state = true;
+        if constexpr (R.inOrder == TweenRules::InOrder::EventThenTrigger) {
+            onInComplete.Invoke();
+            TriggerOut();
+        } else {
+            TriggerOut();
+            onInComplete.Invoke();
+        }
+    }
+
+    void OnOutComplete() {
+        constexpr TweenRules R = Derived::kRules;
+        if constexpr (R.completionSetsState) state = false;
+        if constexpr (R.outOrder == TweenRules::OutOrder::EventThenCleanUp) {
+            onOutComplete.Invoke();
+            self().CleanUpAfterOut();
+        } else {
+            self().CleanUpAfterOut();
+            onOutComplete.Invoke();
+        }
+    }
+};
+
+}  // namespace cuff
