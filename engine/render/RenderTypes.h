@@ -52,7 +52,8 @@ struct LinePoint {
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
-    int meshDraws = 0;  // DrawMesh calls submitted
+    int meshDraws = 0;  // DrawMesh calls queued for drawing
+    int culled = 0;     // DrawMesh calls dropped as wholly outside their camera's view
 };
 
 }  // namespace engine

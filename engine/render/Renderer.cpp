@@ -25,6 +25,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     bool instanceArrays = false;  // whether the VAO currently reads instance data from a buffer
+    Vector3 boundsCentre;         // bounding sphere in mesh space, for frustum culling
+    float boundsRadius = 0;
 };
 
 struct GpuTexture {
@@ -135,6 +137,19 @@ struct Renderer::Impl {
     Matrix4x4 viewProj;
     Vector3 cameraPos, cameraRight, cameraUp, cameraForward;
     bool orthographic = false;
+    Vector4 frustum[6];  // inward-facing planes (xyz normal, w offset) of the current camera
+
+    // Conservative: only meshes whose bounding sphere lies wholly outside one plane are dropped.
+    bool Visible(const GpuMesh& mesh, const Matrix4x4& model) const {
+        Vector3 c = model.MultiplyPoint3x4(mesh.boundsCentre);
+        auto length = [&](int col) {
+            return Vector3{model.m[col * 4], model.m[col * 4 + 1], model.m[col * 4 + 2]}.magnitude();
+        };
+        float r = mesh.boundsRadius * std::max({length(0), length(1), length(2)});
+        for (const Vector4& p : frustum)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
 
     std::vector<MeshItem> opaque, outlines, transparent;
     std::vector<InstanceData> instances;
@@ -693,6 +708,11 @@ MeshHandle Renderer::UploadMesh(const MeshData& data) {
                            {smooth.x, smooth.y, smooth.z}};
     }
     GpuMesh m;
+    Vector3 lo, hi;
+    data.Bounds(lo, hi);
+    m.boundsCentre = (lo + hi) * 0.5f;
+    for (const Vertex& v : data.vertices)
+        m.boundsRadius = std::max(m.boundsRadius, Vector3::Distance(v.position, m.boundsCentre));
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -861,6 +881,15 @@ void Renderer::BeginCamera(const CameraParams& camera) {
         m.FlushCamera(lighting, instancing);
     m.camera = camera;
     m.viewProj = camera.projection * camera.view;
+    // Clip-space planes read off the rows of the view-projection matrix (-w <= x, y, z <= w).
+    const Matrix4x4& vp = m.viewProj;
+    auto row = [&](int r) { return Vector4{vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)}; };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = Vector3{planes[i].x, planes[i].y, planes[i].z}.magnitude();
+        m.frustum[i] = len > 0 ? planes[i] / len : planes[i];
+    }
     Matrix4x4 inv = camera.view.inverse();
     auto column = [&](int i) {
         Vector4 c = inv.GetColumn(i);
@@ -883,7 +912,12 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
         m.warnedOutsideFrame = true;
         return;
     }
-    if (!m.MeshOf(mesh.id)) return;
+    GpuMesh* gpu = m.MeshOf(mesh.id);
+    if (!gpu) return;
+    if (!m.Visible(*gpu, model)) {
+        ++m.stats.culled;
+        return;
+    }
     MeshItem item;
     item.mesh = mesh.id;
     item.texture = std::max(material.textureId, 0);
@@ -910,7 +944,9 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
 
 void Renderer::DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color, float widthPixels) {
     Impl& m = *impl;
-    if (!m.inFrame || !m.MeshOf(mesh.id) || widthPixels <= 0) return;
+    GpuMesh* gpu = m.MeshOf(mesh.id);
+    if (!m.inFrame || !gpu || widthPixels <= 0) return;
+    if (!m.Visible(*gpu, model)) return;
     MeshItem item{};
     item.mesh = mesh.id;
     item.mirrored = IsMirrored(model);

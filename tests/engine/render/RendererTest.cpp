@@ -395,6 +395,29 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
 }
 
+TEST_F(RendererTest, CullsOnlyMeshesWhollyOutsideTheView) {
+    struct Case {
+        const char* name;
+        Matrix4x4 model;
+        bool culled;
+    };
+    const Case cases[] = {
+        {"behind the camera", Matrix4x4::Translate({0, 0, -6}), true},
+        {"beyond the far plane", Matrix4x4::Translate({0, 0, 200}), true},
+        {"far off to the side", Matrix4x4::Translate({40, 0, 0}), true},
+        {"centre outside, big enough to reach in",
+         Matrix4x4::TRS({6, 0, 0}, Quaternion::identity(), {10, 1, 1}), false},
+        {"straddling the near plane", Matrix4x4::Translate({0, 0, -2.9f}), false},
+    };
+    for (const Case& c : cases) {
+        renderer->BeginFrame(FrontCamera());
+        renderer->DrawMesh(Box(), c.model, Unlit(Color::white()));
+        renderer->EndFrame();
+        EXPECT_EQ(renderer->LastFrameStats().culled, c.culled ? 1 : 0) << c.name;
+        EXPECT_EQ(renderer->LastFrameStats().meshDraws, c.culled ? 0 : 1) << c.name;
+    }
+}
+
 TEST_F(RendererTest, StaleMeshHandlesDrawNothing) {
     MeshHandle mesh = renderer->UploadMesh(MeshData::Box());
     ASSERT_TRUE(renderer->IsValid(mesh));

@@ -1,0 +1,45 @@
+// Animator parameters.
+#include "engine/render/Animator.h"
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+template <class M>
+typename M::mapped_type Lookup(const M& map, std::string_view name, typename M::mapped_type fallback) {
+    auto it = map.find(std::string(name));
+    return it == map.end() ? fallback : it->second;
+}
+}  // namespace
+
+bool Animator::GetBool(std::string_view name, bool fallback) const { return Lookup(bools, name, fallback); }
+float Animator::GetFloat(std::string_view name) const { return Lookup(floats, name, 0.0f); }
+int Animator::GetInteger(std::string_view name) const { return Lookup(integers, name, 0); }
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (auto it = triggers.find(name); it != triggers.end()) triggers.erase(it);
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const { return triggers.find(name) != triggers.end(); }
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    auto it = triggers.find(name);
+    if (it == triggers.end()) return false;
+    triggers.erase(it);
+    return true;
+}
+
+float Animator::PlaybackDelta() const { return Time::deltaTime() * (speed > 0 ? speed : 0.0f); }
+
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+    t.Field("speed", &Animator::speed)
+        .Field("bools", &Animator::bools)
+        .Field("floats", &Animator::floats)
+        .Field("integers", &Animator::integers)
+        .Call("SetTrigger", CallArg::Kind::String, [](Animator& a, const CallArg& v) { a.SetTrigger(v.s); })
+        .Call("ResetTrigger", CallArg::Kind::String,
+              [](Animator& a, const CallArg& v) { a.ResetTrigger(v.s); });
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Input: pointer state and per-frame edges.
+#include "engine/render/Input.h"
+
+namespace engine {
+
+void Input::SetPointer(bool held, Vector2 position, bool pressed, bool released) {
+    position_ = position;
+    if (held && !held_) pendingDown_ = true;
+    if (!held && held_) pendingUp_ = true;
+    if (pressed) pendingDown_ = true;
+    if (released) pendingUp_ = true;
+    held_ = held;
+}
+
+void Input::Advance() {
+    down_ = pendingDown_ || (held_ && !heldAtLastFrame_);
+    up_ = pendingUp_ || (!held_ && heldAtLastFrame_);
+    pendingDown_ = pendingUp_ = false;
+    heldAtLastFrame_ = held_;
+}
+
+void Input::Reset() {
+    held_ = down_ = up_ = heldAtLastFrame_ = pendingDown_ = pendingUp_ = false;
+    position_ = {};
+}
+
+}  // namespace engine
