@@ -31,6 +31,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // The continuous kinds all turn on swept-sphere CCD; they differ in name only.
 enum class CollisionDetection { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+using CollisionDetectionMode = CollisionDetection;
 
 // Bit flags, world axes.
 enum class RigidbodyConstraints : uint32_t {

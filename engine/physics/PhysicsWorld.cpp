@@ -141,7 +141,8 @@ void BuildShape(ShapeRec& s) {
             break;
         }
         case ShapeDesc::Sphere: {
-            float r = std::max(std::fabs(d.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent);
+            float r =
+                std::max(std::fabs(d.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent);
             s.shape = std::make_unique<btSphereShape>(r);
             s.innerRadius = r;
             break;
@@ -222,10 +223,16 @@ struct PhysicsWorld::Impl {
         for (auto& [id, b] : bodies) RemoveFromWorld(*b);
     }
 
+    static int LayerOf(const ShapeRec& s) {
+        return s.desc.layer >= 0 ? ClampLayer(s.desc.layer) : s.body->layer;
+    }
+    static int LayerOf(const Owner& o) { return o.trigger ? LayerOf(*o.trigger) : o.body->layer; }
+
     bool Pairs(const Owner& a, const Owner& b) const {
         if (a.body == b.body) return false;
-        if (!(layerMasks[a.body->layer] & (1u << b.body->layer))) return false;
-        if (a.trigger || b.trigger) return a.body->type != BodyType::Static || b.body->type != BodyType::Static;
+        if (!(layerMasks[LayerOf(a)] & (1u << LayerOf(b)))) return false;
+        if (a.trigger || b.trigger)
+            return a.body->type != BodyType::Static || b.body->type != BodyType::Static;
         if (a.body->solids.empty() || b.body->solids.empty()) return false;
         return a.body->type == BodyType::Dynamic || b.body->type == BodyType::Dynamic;
     }
@@ -281,8 +288,8 @@ struct PhysicsWorld::Impl {
     // Flags, mass, factors, gravity and CCD from the body's settings; the body is out of the world.
     void Configure(BodyRec& b) {
         btRigidBody& rb = *b.rb;
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         switch (b.type) {
             case BodyType::Static:
                 flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -404,9 +411,11 @@ struct PhysicsWorld::Impl {
     void ApplyPending(BodyRec& b, float dt) {
         btRigidBody& rb = *b.rb;
         float invMass = rb.getInvMass();
-        btVector3 dv = (b.force * (invMass * dt) + b.accel * dt + b.impulse * invMass + b.deltaV) * rb.getLinearFactor();
-        btVector3 dw = (rb.getInvInertiaTensorWorld() * (b.torque * dt + b.angImpulse) + b.angAccel * dt + b.deltaW) *
-                       rb.getAngularFactor();
+        btVector3 dv =
+            (b.force * (invMass * dt) + b.accel * dt + b.impulse * invMass + b.deltaV) * rb.getLinearFactor();
+        btVector3 dw =
+            (rb.getInvInertiaTensorWorld() * (b.torque * dt + b.angImpulse) + b.angAccel * dt + b.deltaW) *
+            rb.getAngularFactor();
         rb.setLinearVelocity(rb.getLinearVelocity() + dv);
         rb.setAngularVelocity(rb.getAngularVelocity() + dw);
         b.force = b.accel = b.impulse = b.deltaV = btVector3(0, 0, 0);
@@ -416,10 +425,18 @@ struct PhysicsWorld::Impl {
 
     void AddLinear(BodyRec& b, const btVector3& v, ForceMode mode) {
         switch (mode) {
-            case ForceMode::Force: b.force += v; break;
-            case ForceMode::Acceleration: b.accel += v; break;
-            case ForceMode::Impulse: b.impulse += v; break;
-            case ForceMode::VelocityChange: b.deltaV += v; break;
+            case ForceMode::Force:
+                b.force += v;
+                break;
+            case ForceMode::Acceleration:
+                b.accel += v;
+                break;
+            case ForceMode::Impulse:
+                b.impulse += v;
+                break;
+            case ForceMode::VelocityChange:
+                b.deltaV += v;
+                break;
         }
         b.pending = true;
         b.rb->activate(true);
@@ -427,10 +444,18 @@ struct PhysicsWorld::Impl {
 
     void AddAngular(BodyRec& b, const btVector3& v, ForceMode mode) {
         switch (mode) {
-            case ForceMode::Force: b.torque += v; break;
-            case ForceMode::Acceleration: b.angAccel += v; break;
-            case ForceMode::Impulse: b.angImpulse += v; break;
-            case ForceMode::VelocityChange: b.deltaW += v; break;
+            case ForceMode::Force:
+                b.torque += v;
+                break;
+            case ForceMode::Acceleration:
+                b.angAccel += v;
+                break;
+            case ForceMode::Impulse:
+                b.angImpulse += v;
+                break;
+            case ForceMode::VelocityChange:
+                b.deltaW += v;
+                break;
         }
         b.pending = true;
         b.rb->activate(true);
@@ -529,7 +554,7 @@ struct PhysicsWorld::Impl {
         }
         // Not stable, but the same input always sorts the same way, which is all determinism needs.
         std::sort(scratch.begin(), scratch.end(),
-                         [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+                  [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
         // One record per pair: the deepest point, the impulses summed.
         size_t out = 0;
         for (size_t i = 0; i < scratch.size(); ++i) {
@@ -578,8 +603,14 @@ struct PhysicsWorld::Impl {
     }
 
     void RefreshLayers(int a, int b) {
-        for (auto& [id, body] : bodies)
-            if (body->layer == a || body->layer == b) Rebuild(*body);
+        for (auto& [id, body] : bodies) {
+            bool touched = body->layer == a || body->layer == b;
+            for (uint32_t sid : body->shapes) {
+                int l = shapes.at(sid)->desc.layer;
+                touched = touched || l == a || l == b;
+            }
+            if (touched) Rebuild(*body);
+        }
     }
 
     void EnsureAabbs() {
@@ -588,10 +619,15 @@ struct PhysicsWorld::Impl {
         aabbsStale = false;
     }
 
+    // Broadphase test; solid children are checked one by one by Accepts.
     bool Visible(const Owner& o, uint32_t layerMask, bool includeTriggers) const {
-        if (!(layerMask & (1u << o.body->layer))) return false;
-        if (o.trigger) return includeTriggers;
-        return !o.body->solids.empty();
+        if (o.trigger) return includeTriggers && (layerMask & (1u << LayerOf(*o.trigger)));
+        for (const ShapeRec* s : o.body->solids)
+            if (layerMask & (1u << LayerOf(*s))) return true;
+        return false;
+    }
+    static bool Accepts(const ShapeRec* s, uint32_t layerMask) {
+        return s && (layerMask & (1u << LayerOf(*s)));
     }
 };
 
@@ -606,8 +642,8 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->gravity); }
 
-BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation, float mass,
-                                int layer, uint64_t userId) {
+BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation,
+                                float mass, int layer, uint64_t userId) {
     auto b = std::make_unique<BodyRec>();
     b->id = impl_->nextBodyId++;
     b->type = type;
@@ -858,7 +894,8 @@ void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
 void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
     if (BodyRec* b = impl_->FindDynamic(id)) impl_->AddAngular(*b, ToBt(torque), mode);
 }
-void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& worldPoint,
+                                      ForceMode mode) {
     BodyRec* b = impl_->FindDynamic(id);
     if (!b) return;
     btVector3 f = ToBt(force);
@@ -940,7 +977,8 @@ std::vector<ShapeId> PhysicsWorld::OverlapSphere(const Vector3& centre, float ra
             const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
             auto* w = static_cast<const Owner*>(other->getUserPointer());
             if (!w) return 0;
-            if (ShapeRec* s = ShapeFor(*w, selfFirst ? index1 : index0)) found.push_back(ShapeId{s->id});
+            ShapeRec* s = ShapeFor(*w, selfFirst ? index1 : index0);
+            if (Impl::Accepts(s, mask)) found.push_back(ShapeId{s->id});
             return 0;
         }
     };
@@ -960,8 +998,8 @@ std::vector<ShapeId> PhysicsWorld::OverlapSphere(const Vector3& centre, float ra
     return std::move(cb.found);
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                           RaycastHit& hit, bool includeTriggers) const {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, ShapeRaycastHit& hit, bool includeTriggers) const {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         const Impl* impl = nullptr;
@@ -974,7 +1012,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
             return w && impl->Visible(*w, mask, triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            auto* w = static_cast<const Owner*>(r.m_collisionObject->getUserPointer());
+            // A child on a masked-out layer must not shorten the ray for the others.
+            if (!w || !Impl::Accepts(ShapeFor(*w, child), mask)) return m_closestHitFraction;
+            childIndex = child;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
         }
     };

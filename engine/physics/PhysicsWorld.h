@@ -29,8 +29,8 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/ShapeDesc.h"
+#include "engine/physics/ShapeRaycastHit.h"
 
 namespace engine {
 
@@ -121,7 +121,7 @@ public:
     std::vector<ShapeId> OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask = ~0u,
                                        bool includeTriggers = true) const;
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                 RaycastHit& hit, bool includeTriggers = false) const;
+                 ShapeRaycastHit& hit, bool includeTriggers = false) const;
 
 private:
     struct Impl;

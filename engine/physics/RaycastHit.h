@@ -1,17 +1,17 @@
-// RaycastHit: the closest shape a ray met.
+// RaycastHit: the closest collider a Physics::Raycast met.
 #pragma once
 
-#include <cstdint>
-
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
-#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
+class Collider;
+class Rigidbody;
+
 struct RaycastHit {
-    ShapeId shape;
-    BodyId body;
-    uint64_t userId = 0;  // the shape's
+    Ref<Collider> collider;
+    Ref<Rigidbody> rigidbody;  // the collider's body, none for a static collider
     Vector3 point, normal;
     float distance = 0;  // metres along the ray
 };

@@ -27,6 +27,9 @@ struct ShapeDesc {
     bool isTrigger = false;
     bool enabled = true;
     uint64_t userId = 0;  // handed back in contacts and queries
+    // The collider object's own layer, for triggers and queries; -1 uses the body's. Solid shapes
+    // of one body share the body's layer for the collision matrix (Bullet pairs whole bodies).
+    int layer = -1;
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, RaycastHitsNearestVisibleShape) {
-    RaycastHit hit;
+    ShapeRaycastHit hit;
     ASSERT_TRUE(w.Raycast({-5, 0, 0}, {1, 0, 0}, 100, ~0u, hit));
     EXPECT_EQ(hit.shape, a.shape);
     EXPECT_EQ(hit.body, a.body);
@@ -76,7 +76,7 @@ TEST_F(Queries, QueriesFollowMovedBodies) {
     for (int i = 0; i < 10; ++i) w.Step(0.02f);  // d now at (9, 2, 0)
     EXPECT_EQ(w.OverlapSphere({9, 2, 0}, 0.1f), std::vector<ShapeId>{d.shape});
     w.SetPosition(a.body, {0, -7, 0});
-    RaycastHit hit;
+    ShapeRaycastHit hit;
     ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, -1, 0}, 10, ~0u, hit));
     EXPECT_EQ(hit.shape, a.shape);
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
@@ -92,7 +92,7 @@ TEST(PhysicsQueries, CompoundChildrenAreFoundSeparately) {
     ShapeId r = w.AddShape(body, right);
     EXPECT_EQ(w.OverlapSphere({2, 0, 0}, 0.2f), std::vector<ShapeId>{r});
     EXPECT_EQ(w.OverlapSphere({-2, 0, 0}, 0.2f), std::vector<ShapeId>{l});
-    RaycastHit hit;
+    ShapeRaycastHit hit;
     ASSERT_TRUE(w.Raycast({5, 0, 0}, {-1, 0, 0}, 10, ~0u, hit));
     EXPECT_EQ(hit.shape, r);
     ASSERT_TRUE(w.Raycast({-2, 5, 0}, {0, -1, 0}, 10, ~0u, hit));
@@ -142,15 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"Box", BoxDesc({2, 1, 4}), {1, 0, 0}, {4, 1, 2}},
         BoundsCase{"BoxScaledCentreAndLocalPose",
                    WithPose(BoxDesc({1, 1, 1}), {0, 0.5f, 0}, {0, 1, 1}, Quaternion::identity(), {3, 2, 1}),
-                   {2, 2, 0}, {1, 2, 3}},
+                   {2, 2, 0},
+                   {1, 2, 3}},
         BoundsCase{"SphereTakesLargestScale",
-                   WithPose(SphereDesc(0.5f), {0, 0, 0}, {0, 0, 0}, Quaternion::identity(), {1, 3, 2}), {1, 0, 0},
+                   WithPose(SphereDesc(0.5f), {0, 0, 0}, {0, 0, 0}, Quaternion::identity(), {1, 3, 2}),
+                   {1, 0, 0},
                    {3, 3, 3}},
         BoundsCase{"CapsuleAlongX", Capsule(0.5f, 3, 0), {1, 0, 0}, {1, 1, 3}},
         BoundsCase{"CapsuleShorterThanItsWidth", Capsule(0.5f, 0.4f, 1), {1, 0, 0}, {1, 1, 1}},
-        BoundsCase{"CapsuleScaledAlongAxis",
-                   WithPose(Capsule(0.5f, 2, 1), {0, 0, 0}, {0, 0, 0}, Quaternion::Euler(90, 0, 0), {1, 2, 1}),
-                   {1, 0, 0}, {4, 1, 1}}),
+        BoundsCase{
+            "CapsuleScaledAlongAxis",
+            WithPose(Capsule(0.5f, 2, 1), {0, 0, 0}, {0, 0, 0}, Quaternion::Euler(90, 0, 0), {1, 2, 1}),
+            {1, 0, 0},
+            {4, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

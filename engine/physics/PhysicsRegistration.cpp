@@ -1,0 +1,25 @@
+// Reflection entries for Rigidbody and the colliders.
+#include "engine/physics/PhysicsRegistration.h"
+
+#include "engine/io/Reflection.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsEnumNames.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    RegisterType<Rigidbody>("Rigidbody");
+    RegisterType<Collider>("Collider");
+    RegisterType<BoxCollider, Collider>("BoxCollider");
+    RegisterType<SphereCollider, Collider>("SphereCollider");
+    RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
+    // Enums used by game fields rather than ours (ForceMode) get their table here.
+    TypeOf<ForceMode>();
+    TypeOf<CollisionDetectionMode>();
+    TypeOf<RigidbodyConstraints>();
+}
+
+}  // namespace engine

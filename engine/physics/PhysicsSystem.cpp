@@ -1,0 +1,360 @@
+// PhysicsSystem: keeps the physics world in step with the scene and hands contacts to components.
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f; }
+bool Near(const Vector3& a, const Vector3& b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+bool Near(const Quaternion& a, const Quaternion& b) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    return std::fabs(dot) >= 1.0f - 1e-6f;
+}
+
+// Whether the world needs the new description; poses within float noise are the same pose.
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.kind == b.kind && Near(a.center, b.center) && Near(a.size, b.size) && Near(a.radius, b.radius) &&
+           Near(a.height, b.height) && a.direction == b.direction && Near(a.localPosition, b.localPosition) &&
+           Near(a.localRotation, b.localRotation) && Near(a.scale, b.scale) && a.isTrigger == b.isTrigger &&
+           a.enabled == b.enabled && a.layer == b.layer;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), gravity_(world.gravity()) {
+    physics_.SetGravity(gravity_);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Components that outlive the system (none in a normal teardown) must not call back.
+    for (Collider* c : colliders_) c->system_ = nullptr;
+    for (Rigidbody* rb : bodies_) rb->system_ = nullptr;
+    for (auto& [id, ref] : byUserId_)
+        if (Collider* c = ref.get()) c->system_ = nullptr;
+}
+
+PhysicsSystem& PhysicsSystem::Get() { return Of(World::Current()); }
+
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>()) return *s;
+    return *world.AddSystem(std::make_unique<PhysicsSystem>(world));
+}
+
+Collider* PhysicsSystem::ColliderOf(uint64_t userId) const {
+    auto it = byUserId_.find(userId);
+    return it == byUserId_.end() ? nullptr : it->second.get();
+}
+
+Collider* PhysicsSystem::ColliderOf(ShapeId shape) const {
+    const ShapeDesc* d = physics_.Shape(shape);
+    return d ? ColliderOf(d->userId) : nullptr;
+}
+
+// ---------------------------------------------------------------- membership
+
+Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->body_ && rb->system_ == this) return rb;
+        }
+    }
+    return nullptr;
+}
+
+ShapeDesc PhysicsSystem::MakeDesc(const Collider& c, const Rigidbody* rb) const {
+    ShapeDesc d;
+    c.DescribeShape(d);
+    const Transform& t = c.transform();
+    d.center = c.center_;
+    d.isTrigger = c.isTrigger_;
+    d.scale = t.lossyScale();
+    d.userId = c.GetInstanceID();
+    d.layer = c.gameObject()->layer();
+    if (rb && rb->gameObject() != c.gameObject()) {
+        const Transform& bt = rb->transform();
+        Quaternion inv = Quaternion::Inverse(bt.rotation());
+        d.localPosition = inv * (t.position() - bt.position());
+        d.localRotation = (inv * t.rotation()).normalized();
+    }
+    return d;
+}
+
+void PhysicsSystem::Attach(Collider& c) {
+    Detach(c);
+    Rigidbody* rb = FindBody(c);
+    ShapeDesc d = MakeDesc(c, rb);
+    const Transform& t = c.transform();
+    if (rb) {
+        c.shape_ = physics_.AddShape(rb->body_, d);
+    } else {
+        c.ownBody_ = physics_.CreateBody(BodyType::Static, t.position(), t.rotation(), 1.0f, d.layer);
+        c.shape_ = physics_.AddShape(c.ownBody_, d);
+    }
+    c.body_ = rb;
+    c.desc_ = d;
+    c.seenVersion_ = t.version();
+}
+
+void PhysicsSystem::Detach(Collider& c) {
+    if (c.ownBody_)
+        physics_.DestroyBody(c.ownBody_);
+    else if (c.shape_)
+        physics_.RemoveShape(c.shape_);
+    c.ownBody_ = {};
+    c.shape_ = {};
+    c.body_ = nullptr;
+}
+
+void PhysicsSystem::Add(Collider& c) {
+    c.system_ = this;
+    byUserId_[c.GetInstanceID()] = Ref<Collider>(&c);
+    if (!c.shape_) colliders_.push_back(&c);
+    Attach(c);
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+    if (!c.shape_) return;
+    Detach(c);
+    std::erase(colliders_, &c);
+}
+
+void PhysicsSystem::Forget(Collider& c) {
+    Remove(c);
+    byUserId_.erase(c.GetInstanceID());
+}
+
+void PhysicsSystem::Reshape(Collider& c) {
+    ShapeDesc d = MakeDesc(c, c.body_);
+    physics_.UpdateShape(c.shape_, d);
+    c.desc_ = d;
+    c.seenVersion_ = c.transform().version();
+}
+
+void PhysicsSystem::Add(Rigidbody& rb) {
+    if (rb.body_) return;
+    rb.system_ = this;
+    Transform& t = rb.transform();
+    rb.seenLayer_ = rb.gameObject()->layer();
+    rb.body_ = physics_.CreateBody(rb.isKinematic_ ? BodyType::Kinematic : BodyType::Dynamic, t.position(),
+                                   t.rotation(), rb.mass_, rb.seenLayer_, rb.GetInstanceID());
+    physics_.SetDrag(rb.body_, rb.drag_);
+    physics_.SetAngularDrag(rb.body_, rb.angularDrag_);
+    physics_.SetUseGravity(rb.body_, rb.useGravity_);
+    physics_.SetConstraints(rb.body_, rb.constraints());
+    physics_.SetCollisionDetectionMode(rb.body_, rb.collisionDetectionMode_);
+    physics_.SetVelocity(rb.body_, rb.velocity_);
+    physics_.SetAngularVelocity(rb.body_, rb.angularVelocity_);
+    rb.seenVersion_ = t.version();
+    rb.depth_ = Depth(t);
+    rb.moved_ = false;
+    bodies_.push_back(&rb);
+    orderDirty_ = true;
+    // Colliders below that now belong to this body leave their old one.
+    for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->system_ == this && c->shape_ && FindBody(*c) != c->body_) Attach(*c);
+}
+
+void PhysicsSystem::Remove(Rigidbody& rb) {
+    if (!rb.body_) return;
+    rb.velocity_ = physics_.Velocity(rb.body_);
+    rb.angularVelocity_ = physics_.AngularVelocity(rb.body_);
+    std::vector<Collider*> orphans;
+    for (Collider* c : colliders_)
+        if (c->body_ == &rb) orphans.push_back(c);
+    physics_.DestroyBody(rb.body_);  // its shapes go with it
+    rb.body_ = {};
+    std::erase(bodies_, &rb);
+    for (Collider* c : orphans) {
+        c->shape_ = {};
+        c->body_ = nullptr;
+        Attach(*c);  // the next body up, or static where it stands
+    }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::SyncTransforms() {
+    if (!(world_.gravity() == gravity_)) {
+        gravity_ = world_.gravity();
+        physics_.SetGravity(gravity_);
+    }
+    if (orderDirty_) {
+        for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        orderDirty_ = false;
+    }
+    for (Rigidbody* rb : bodies_) {
+        Transform& t = rb->transform();
+        if (t.version() != rb->seenVersion_) {
+            physics_.SetPose(rb->body_, t.position(), t.rotation());
+            rb->seenVersion_ = t.version();
+            rb->moved_ = false;  // the transform's pose wins over an older MovePosition
+            int depth = Depth(t);
+            if (depth != rb->depth_) orderDirty_ = true;
+        }
+        int layer = rb->gameObject()->layer();
+        if (layer != rb->seenLayer_) {
+            physics_.SetLayer(rb->body_, layer);
+            rb->seenLayer_ = layer;
+        }
+    }
+    // Index loop: re-attaching never adds or removes entries, but stay safe.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        const Transform& t = c.transform();
+        const int layer = c.gameObject()->layer();
+        if (t.version() == c.seenVersion_ && layer == c.desc_.layer) continue;
+        c.seenVersion_ = t.version();
+        // A moved collider may have moved to another parent.
+        Rigidbody* rb = (c.body_ && c.body_->gameObject() == c.gameObject()) ? c.body_ : FindBody(c);
+        if (rb != c.body_) {
+            Attach(c);
+            continue;
+        }
+        if (!rb) {
+            physics_.SetPose(c.ownBody_, t.position(), t.rotation());
+            if (layer != c.desc_.layer) physics_.SetLayer(c.ownBody_, layer);
+        }
+        ShapeDesc d = MakeDesc(c, rb);
+        if (!SameShape(d, c.desc_)) {
+            physics_.UpdateShape(c.shape_, d);
+            c.desc_ = d;
+        }
+    }
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->body_) continue;
+        bool dynamic = !rb->isKinematic_;
+        if (!(dynamic && !physics_.IsSleeping(rb->body_)) && !rb->moved_) continue;
+        Transform& t = rb->transform();
+        t.SetPositionAndRotation(physics_.Position(rb->body_), physics_.Rotation(rb->body_));
+        rb->seenVersion_ = t.version();
+        rb->moved_ = false;
+    }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncTransforms();
+    physics_.Step(dt);
+    WriteBack();
+    DeliverContacts();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsSystem::DeliverContacts() {
+    events_ = physics_.Contacts();  // callbacks may change the world
+    if (events_.empty()) return;
+    for (bool trigger : {true, false})
+        for (ContactEvent::Phase phase : {ContactEvent::Enter, ContactEvent::Stay, ContactEvent::Exit})
+            for (const ContactEvent& e : events_)
+                if (e.trigger == trigger && e.phase == phase) Deliver(e, trigger, phase);
+}
+
+namespace {
+
+// Everything one side of a contact needs, captured before any callback runs.
+struct Side {
+    Ref<Collider> collider;
+    Ref<Rigidbody> body;
+    Ref<GameObject> object, bodyObject;
+};
+
+void Call(Component& comp, bool trigger, ContactEvent::Phase phase, Collider& other, const Collision* c) {
+    if (trigger) {
+        switch (phase) {
+            case ContactEvent::Enter:
+                comp.OnTriggerEnter(other);
+                break;
+            case ContactEvent::Stay:
+                comp.OnTriggerStay(other);
+                break;
+            case ContactEvent::Exit:
+                comp.OnTriggerExit(other);
+                break;
+        }
+    } else {
+        switch (phase) {
+            case ContactEvent::Enter:
+                comp.OnCollisionEnter(*c);
+                break;
+            case ContactEvent::Stay:
+                comp.OnCollisionStay(*c);
+                break;
+            case ContactEvent::Exit:
+                comp.OnCollisionExit(*c);
+                break;
+        }
+    }
+}
+
+void SendTo(const Ref<GameObject>& target, bool trigger, ContactEvent::Phase phase,
+            const Ref<Collider>& other, const Collision* c) {
+    GameObject* go = target.get();
+    if (!go || !go->activeInHierarchy()) return;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go->components().size());
+    for (Component* comp : go->GetComponents<Component>()) comps.emplace_back(comp);
+    for (const Ref<Component>& r : comps) {
+        Component* comp = r.get();
+        Collider* o = other.get();
+        // Earlier callbacks may have destroyed or deactivated either side.
+        if (!comp || !o || !target || !target->activeInHierarchy()) continue;
+        Call(*comp, trigger, phase, *o, c);
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::Deliver(const ContactEvent& e, bool trigger, ContactEvent::Phase phase) {
+    Side s[2];
+    const uint64_t users[2] = {e.userA, e.userB};
+    for (int i = 0; i < 2; ++i) {
+        Collider* c = ColliderOf(users[i]);
+        if (!c) return;  // a side that is gone has nothing to report
+        s[i].collider = c;
+        s[i].body = c->body_;
+        s[i].object = c->gameObject();
+        if (c->body_ && c->body_->gameObject() != c->gameObject()) s[i].bodyObject = c->body_->gameObject();
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Side& self = s[i];
+        const Side& other = s[1 - i];
+        Collision col;
+        const Collision* cp = nullptr;
+        if (!trigger) {
+            const float sign = i == 0 ? 1.0f : -1.0f;  // the event's normal points from b to a
+            col.collider = other.collider;
+            col.rigidbody = other.body;
+            col.gameObject = other.object;
+            col.point = e.point;
+            col.normal = e.normal * sign;
+            col.relativeVelocity = e.relativeVelocity * -sign;
+            col.impulse = col.normal * e.impulse;
+            cp = &col;
+        }
+        SendTo(self.object, trigger, phase, other.collider, cp);
+        SendTo(self.bodyObject, trigger, phase, other.collider, cp);
+    }
+}
+
+}  // namespace engine
