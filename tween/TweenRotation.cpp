@@ -17,10 +17,11 @@ void TweenRotation::Write(const engine::Vector3& v) {
     if (x) e.x = relative ? origin.x + v.x : v.x;
     if (y) e.y = relative ? origin.y + v.y : v.y;
     if (z) e.z = relative ? origin.z + v.z : v.z;
-    lastWritten = engine::Quaternion::Euler(e);
+    t.localRotation(engine::Quaternion::Euler(e));
+    // What the transform keeps (it may normalise), so the next write recognises its own rotation.
+    lastWritten = t.localRotation();
     lastAngles = e;
     wrote = true;
-    t.localRotation(lastWritten);
 }
 
 void TweenRotation::Reflect(engine::TypeBuilder<TweenRotation>& t) {
