@@ -67,12 +67,17 @@ TEST(TweenContract, UnderAnInactiveParentOnlyPositionSkipsToTheState) {
         Member m;
         r.kind.make(world, Config{.activeWhenIn = r.activeWhenIn, .parent = &parent->transform()}, m);
         parent->SetActive(false);
+        const bool hasValue = r.kind.make != rig::kActive.make;
         m.In();
         EXPECT_TRUE(m.State());
-        if (r.kind.make != rig::kActive.make) EXPECT_FLOAT_EQ(m.read(), r.skips ? 40 : 0);
+        if (hasValue) {
+            EXPECT_FLOAT_EQ(m.read(), r.skips ? 40 : 0);
+        }
         Advance(world, 2);
         EXPECT_EQ(m.ins, r.skips ? 0 : 1) << "transitions run on inactive objects";
-        if (r.kind.make != rig::kActive.make) EXPECT_FLOAT_EQ(m.read(), 40);
+        if (hasValue) {
+            EXPECT_FLOAT_EQ(m.read(), 40);
+        }
     }
 }
 
@@ -267,18 +272,23 @@ TEST(TweenContract, ZeroDurationCompletesAtTheNextUpdateNotInsideIn) {
 }
 
 // A member's object destroyed by another member's destroyWhenOut while its own transition moves.
+// The member on the never-woken object gets no OnDestroy, so only the transition's link stops it.
 TEST(TweenContract, TransitionOfADestroyedMemberStopsWithoutWriting) {
-    World world;
-    Member parent, child;
-    rig::kScale.make(world, Config{.timeOut = 0.25f}, parent);
-    rig::kPosition.make(world, Config{.timeIn = 2, .parent = &parent.go->transform()}, child);
-    parent.go->GetComponent<cuff::TweenScale>()->destroyWhenOut = true;
-    child.In();
-    parent.ForceSetState(true);
-    parent.Out();
-    Advance(world, 0.5f);
-    EXPECT_EQ(parent.outs, 1);
-    Advance(world, 3);  // the child's memory is gone: a write would be a use after free
-    EXPECT_EQ(child.ins, 0);
-    EXPECT_EQ(TweenSystem::Get().service().Count(), 0);
+    for (bool neverWoken : {false, true}) {
+        SCOPED_TRACE(neverWoken ? "never woken" : "awake");
+        World world;
+        Member parent, child;
+        rig::kScale.make(world, Config{.timeOut = 0.25f}, parent);
+        rig::kRotation.make(
+            world, Config{.timeIn = 2, .parent = &parent.go->transform(), .neverWoken = neverWoken}, child);
+        parent.go->GetComponent<cuff::TweenScale>()->destroyWhenOut = true;
+        child.In();
+        parent.ForceSetState(true);
+        parent.Out();
+        Advance(world, 0.5f);
+        EXPECT_EQ(parent.outs, 1);
+        Advance(world, 3);  // the child's memory is gone: a write would be a use after free
+        EXPECT_EQ(child.ins, 0);
+        EXPECT_EQ(TweenSystem::Get().service().Count(), 0);
+    }
 }

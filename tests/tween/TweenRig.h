@@ -24,6 +24,7 @@ struct Config {
     bool disactiveWhenOut = false;
     bool triggerOutWhenInComplete = false;
     engine::Transform* parent = nullptr;
+    bool neverWoken = false;  // the object is inactive from the start: its components never wake
 };
 
 struct Member {
@@ -59,6 +60,7 @@ void Make(engine::World& world, const Config& cfg, Member& out) {
     if constexpr (requires { m->disactiveWhenOut; }) m->disactiveWhenOut = cfg.disactiveWhenOut;
     if constexpr (requires { m->triggerOutWhenInComplete; })
         m->triggerOutWhenInComplete = cfg.triggerOutWhenInComplete;
+    if (cfg.neverWoken) go->SetActive(false);
     world.EndBatch();
     world.RunPendingStarts();
 
