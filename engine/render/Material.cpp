@@ -20,10 +20,11 @@ MaterialParams Material::Params(Renderer& renderer) {
             textureId_ = 0;
             std::string error;
             if (texture.find("..") != std::string::npos || texture.front() == '/') {
-                Log::Error("material " + resourceName() + ": texture path \"" + texture + "\" leaves resources/");
+                Log::Error("material " + resourceName() + ": texture path \"" + texture +
+                           "\" leaves resources/");
             } else {
-                textureId_ = renderer.LoadTexture((Resources::AssetRoot() / "resources" / texture).string(), &error,
-                                                  TextureOptions{true, true, true});
+                textureId_ = renderer.LoadTexture((Resources::AssetRoot() / "resources" / texture).string(),
+                                                  &error, TextureOptions{true, true, true});
                 if (!textureId_) Log::Error("material " + resourceName() + ": " + error);
             }
         }

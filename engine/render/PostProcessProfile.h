@@ -1,0 +1,55 @@
+// PostProcessProfile: the settings of the final full-screen pass, as a resource (the four quality
+// levels have one each under resources/quality/). A volume blends it over the plain image.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/PostProcessParams.h"
+
+namespace engine {
+
+class PostProcessProfile : public Asset {
+public:
+    bool enabled = true;
+    bool bloom = false;
+    float bloomThreshold = 0.8f;
+    float bloomIntensity = 0.6f;
+    float vignette = 0.25f;
+    float exposure = 1.0f;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    Color tint = Color::white();
+    int antiAliasing = 0;  // samples the quality level asks for (0, 2, 4, 8)
+
+    // The pass as drawn with this weight (a zero weight or a disabled profile turns it off).
+    PostProcessParams ToParams(float weight) const {
+        PostProcessParams p;
+        p.enabled = enabled && weight > 0;
+        p.weight = weight;
+        p.bloom = bloom;
+        p.bloomThreshold = bloomThreshold;
+        p.bloomIntensity = bloomIntensity;
+        p.vignette = vignette;
+        p.exposure = exposure;
+        p.contrast = contrast;
+        p.saturation = saturation;
+        p.tint = tint;
+        return p;
+    }
+
+    static void Reflect(TypeBuilder<PostProcessProfile>& t) {
+        t.Field("enabled", &PostProcessProfile::enabled)
+            .Field("bloom", &PostProcessProfile::bloom)
+            .Field("bloomThreshold", &PostProcessProfile::bloomThreshold)
+            .Field("bloomIntensity", &PostProcessProfile::bloomIntensity)
+            .Field("vignette", &PostProcessProfile::vignette)
+            .Field("exposure", &PostProcessProfile::exposure)
+            .Field("contrast", &PostProcessProfile::contrast)
+            .Field("saturation", &PostProcessProfile::saturation)
+            .Field("tint", &PostProcessProfile::tint)
+            .Field("antiAliasing", &PostProcessProfile::antiAliasing);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// PostProcessVolume: the world's enabled volumes and the choice of the one that counts.
+#include "engine/render/PostProcessVolume.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+struct VolumeList final : WorldSystem {
+    std::vector<PostProcessVolume*> items;  // in enable order
+};
+
+VolumeList* List(bool create) {
+    World* w = World::CurrentOrNull();
+    if (!w) return nullptr;
+    if (auto* l = w->GetSystem<VolumeList>()) return l;
+    return create ? w->AddSystem(std::make_unique<VolumeList>()) : nullptr;
+}
+
+}  // namespace
+
+void PostProcessVolume::OnEnable() {
+    auto& items = List(true)->items;
+    std::erase(items, this);
+    items.push_back(this);
+}
+
+void PostProcessVolume::OnDisable() {
+    if (auto* l = List(false)) std::erase(l->items, this);
+}
+
+PostProcessVolume* PostProcessVolume::Live() {
+    VolumeList* l = List(false);
+    if (!l) return nullptr;
+    PostProcessVolume* best = nullptr;
+    for (PostProcessVolume* v : l->items)
+        if (!best || v->priority >= best->priority) best = v;
+    return best;
+}
+
+PostProcessParams PostProcessVolume::CurrentParams() {
+    PostProcessVolume* v = Live();
+    PostProcessProfile* p = v ? v->profile.get() : nullptr;
+    if (!p) return PostProcessParams{false};
+    return p->ToParams(Mathf::Clamp01(v->weight));
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// PostProcessVolume: applies its profile to the whole view with a weight (0..1). Of several enabled
+// volumes the one with the highest priority counts, the latest enabled winning a tie.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/PostProcessProfile.h"
+
+namespace engine {
+
+class PostProcessVolume : public Component {
+public:
+    Ref<PostProcessProfile> profile;  // in data files: a resource name ("quality/Quality High")
+    float weight = 1.0f;
+    float priority = 0;
+
+    // The volume that drives the final pass in the current world, or none.
+    static PostProcessVolume* Live();
+    // What the final pass draws with: the live volume's profile at its weight, else off.
+    static PostProcessParams CurrentParams();
+
+    static void Reflect(TypeBuilder<PostProcessVolume>& t) {
+        t.Field("profile", &PostProcessVolume::profile)
+            .Field("weight", &PostProcessVolume::weight)
+            .Field("priority", &PostProcessVolume::priority);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

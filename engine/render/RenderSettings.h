@@ -1,0 +1,45 @@
+// RenderSettings: the scene-wide look — ambient light, distance fog and the sky gradient behind
+// everything. One per scene (the first enabled one counts); without one the defaults below apply.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/EnabledList.h"
+
+namespace engine {
+
+class RenderSettings : public Component {
+public:
+    Color ambientLight = Color(0.45f, 0.47f, 0.55f, 1.0f);
+    float ambientIntensity = 1.0f;
+    bool fog = false;
+    Color fogColor = Color(0.75f, 0.85f, 0.95f, 1.0f);
+    float fogStartDistance = 40.0f;
+    float fogEndDistance = 160.0f;
+    Color skyTopColor = Color(0.30f, 0.55f, 0.90f, 1.0f);
+    Color skyHorizonColor = Color(0.80f, 0.90f, 1.00f, 1.0f);
+    Color skyBottomColor = Color(0.55f, 0.60f, 0.65f, 1.0f);
+    float shadowStrength = 0.6f;   // 0 = no darkening in shade, 1 = ambient only
+    float shadowDistance = 40.0f;  // metres in front of the camera the sun's shadow map covers
+
+    static void Reflect(TypeBuilder<RenderSettings>& t) {
+        t.Field("ambientLight", &RenderSettings::ambientLight)
+            .Field("ambientIntensity", &RenderSettings::ambientIntensity)
+            .Field("fog", &RenderSettings::fog)
+            .Field("fogColor", &RenderSettings::fogColor)
+            .Field("fogStartDistance", &RenderSettings::fogStartDistance)
+            .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+            .Field("skyTopColor", &RenderSettings::skyTopColor)
+            .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
+            .Field("skyBottomColor", &RenderSettings::skyBottomColor)
+            .Field("shadowStrength", &RenderSettings::shadowStrength)
+            .Field("shadowDistance", &RenderSettings::shadowDistance);
+    }
+
+protected:
+    void OnEnable() override { EnabledList<RenderSettings>::Add(this); }
+    void OnDisable() override { EnabledList<RenderSettings>::Remove(this); }
+};
+
+}  // namespace engine
