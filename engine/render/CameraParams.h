@@ -9,7 +9,8 @@
 namespace engine {
 
 struct CameraParams {
-    enum class Clear { ColorAndDepth, DepthOnly, Nothing };
+    // Sky fills the view with the scene's sky gradient (LightingParams::sky) and clears depth.
+    enum class Clear { ColorAndDepth, Sky, DepthOnly, Nothing };
 
     Matrix4x4 view;        // world to camera (camera looks down +z)
     Matrix4x4 projection;  // camera to GL clip space

@@ -29,6 +29,21 @@ struct FogParams {
     float end = 120.0f;
 };
 
+// The sun's shadow map covers the camera's view from its near plane out to distance metres.
+struct ShadowParams {
+    bool enabled = false;
+    float strength = 0.6f;  // 0 = no darkening in shade, 1 = ambient only
+    float distance = 40.0f;
+    int resolution = 1024;  // texels per side
+};
+
+// Gradient behind everything for cameras that clear to the sky: by the height of the view direction.
+struct SkyParams {
+    Color top = Color(0.30f, 0.55f, 0.90f, 1.0f);
+    Color horizon = Color(0.80f, 0.90f, 1.00f, 1.0f);
+    Color bottom = Color(0.55f, 0.60f, 0.65f, 1.0f);
+};
+
 struct LightingParams {
     static constexpr int kMaxPointLights = 4;  // extra lights are ignored (nearest are not chosen)
 
@@ -38,6 +53,8 @@ struct LightingParams {
     float specular = 0.2f;  // strength of the sun's highlight
     float shininess = 32.0f;
     FogParams fog;
+    ShadowParams shadows;
+    SkyParams sky;
 };
 
 }  // namespace engine

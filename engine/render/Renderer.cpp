@@ -102,7 +102,13 @@ bool IsMirrored(const Matrix4x4& m) {
 struct Renderer::Impl {
     GraphicsContext* context = nullptr;
     std::unique_ptr<Shader> meshShader, outlineShader, spriteShader, shader2D, brightShader, blurShader,
-        compositeShader;
+        compositeShader, shadowShader, skyShader;
+    // Sun shadow map (depth texture with comparison), and a 1x1 stand-in bound while shadows are off.
+    GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
+    int shadowResolution = 0;
+    bool shadowActive = false;
+    Matrix4x4 shadowMatrix;
+    float shadowWorldTexel = 0;
 
     std::vector<GpuMesh> meshes;  // index = id - 1; destroyed entries have vao == 0
     std::map<PrimitiveType, MeshHandle> primitives;
@@ -297,11 +303,115 @@ struct Renderer::Impl {
         glUniform4fv(s.Location("uPointPosRange"), LightingParams::kMaxPointLights, posRange);
         glUniform3fv(s.Location("uPointColor"), LightingParams::kMaxPointLights, colors);
         SetFog(s, lighting.fog);
+        // A depth-comparison sampler must never share a unit with a colour one, so unit 1 always
+        // holds a depth texture, the real map or a stand-in.
+        s.Set("uShadowOn", shadowActive ? 1 : 0);
+        s.Set("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowMap : noShadowMap);
+        glActiveTexture(GL_TEXTURE0);
+        if (shadowActive) {
+            float d = std::max(lighting.shadows.distance, 1.0f);
+            s.Set("uShadowMatrix", shadowMatrix);
+            s.Set("uShadowParams",
+                  Vector4{std::clamp(lighting.shadows.strength, 0.0f, 1.0f), d * 0.85f, d, shadowWorldTexel});
+            s.Set("uShadowTexel", 1.0f / float(shadowResolution));
+        }
     }
 
     void SetFog(Shader& s, const FogParams& fog) {
         s.Set("uFog", Vector4{fog.start, fog.end, fog.enabled ? 1.0f : 0.0f, 0.0f});
         s.SetRgb("uFogColor", fog.color);
+    }
+
+    static GLuint MakeDepthTexture(int size) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        return t;
+    }
+
+    void EnsureShadowMap(int resolution) {
+        if (shadowFbo && shadowResolution == resolution) return;
+        if (shadowMap) glDeleteTextures(1, &shadowMap);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        shadowResolution = resolution;
+        shadowMap = MakeDepthTexture(resolution);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    // Fits an orthographic sun view around the slice of the camera's view that receives shadows.
+    // Returns false for cameras it cannot fit (orthographic ones).
+    bool FitShadow(const LightingParams& lighting, Matrix4x4& lightViewProj) {
+        if (orthographic) return false;
+        const ShadowParams& sp = lighting.shadows;
+        float d = std::max(sp.distance, 1.0f);
+        float tanX = 1.0f / camera.projection(0, 0), tanY = 1.0f / camera.projection(1, 1);
+        float k = tanX * tanX + tanY * tanY;
+        // Smallest sphere around the slice from the eye to depth d (apex plus the four far corners).
+        float c = std::min(d * (1 + k) * 0.5f, d);
+        float r = std::max(c, std::sqrt((d - c) * (d - c) + d * d * k));
+        Vector3 centre = cameraPos + cameraForward * c;
+        Vector3 dir = lighting.sun.direction.normalized();
+        if (dir == Vector3::zero()) dir = Vector3::down();
+        Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
+        // A fixed rotation with the centre snapped to whole texels keeps shadow edges from
+        // crawling as the camera moves.
+        Matrix4x4 view = Matrix4x4::LookAt(Vector3::zero(), dir, up);
+        Vector3 lc = view.MultiplyPoint3x4(centre);
+        float texel = 2 * r / float(shadowResolution);
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        const float casterReach = 50.0f;  // casters up to this far towards the sun still count
+        Matrix4x4 proj =
+            Matrix4x4::Ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, lc.z - r - casterReach, lc.z + r);
+        lightViewProj = proj * view;
+        shadowMatrix =
+            Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f}) * lightViewProj;
+        shadowWorldTexel = texel;
+        return true;
+    }
+
+    void RenderShadowMap(const LightingParams& lighting, bool instanced) {
+        shadowActive = false;
+        if (!lighting.shadows.enabled || opaque.empty()) return;
+        EnsureShadowMap(std::clamp(lighting.shadows.resolution, 64, 4096));
+        Matrix4x4 lightViewProj;
+        if (!FitShadow(lighting, lightViewProj)) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowResolution, shadowResolution);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);  // thin and open casters (planes, quads) cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowShader->Use();
+        shadowShader->Set("uLightViewProj", lightViewProj);
+        for (size_t i = 0; i < opaque.size();) {
+            size_t j = i + 1;
+            while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh) ++j;
+            if (GpuMesh* mesh = MeshOf(opaque[i].mesh)) DrawInstances(*mesh, i, j - i, instanced);
+            i = j;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        BindCameraTarget();
+        glEnable(GL_SCISSOR_TEST);
+        shadowActive = true;
     }
 
     void BindCameraTarget() {
@@ -314,7 +424,7 @@ struct Renderer::Impl {
         glScissor(x, y, w, h);
     }
 
-    void ClearCamera() {
+    void ClearCamera(const SkyParams& sky) {
         BindCameraTarget();
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -324,13 +434,16 @@ struct Renderer::Impl {
             const Color& c = camera.clearColor;
             glClearColor(c.r, c.g, c.b, c.a);
             bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        } else if (camera.clear == CameraParams::Clear::DepthOnly) {
+        } else if (camera.clear == CameraParams::Clear::DepthOnly ||
+                   camera.clear == CameraParams::Clear::Sky) {
             bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (bits) glClear(bits);
+        if (camera.clear == CameraParams::Clear::Sky) DrawSky(sky);
     }
 
     void FlushCamera(const LightingParams& lighting, bool instanced);
+    void DrawSky(const SkyParams& sky);
     void DrawSprites(const LightingParams& lighting);
     void RunPost(const PostProcessParams& post);
     void Draw2D();
@@ -359,6 +472,7 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
     for (auto* list : {&opaque, &outlines, &transparent})
         for (const MeshItem& item : *list) instances.push_back(item.data);
     UploadInstances();
+    RenderShadowMap(lighting, instanced);
 
     size_t base = 0;
     auto drawList = [&](std::vector<MeshItem>& list, bool meshPass) {
@@ -434,6 +548,31 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
     transparent.clear();
     spriteVertices.clear();
     spriteBatches.clear();
+}
+
+void Renderer::Impl::DrawSky(const SkyParams& sky) {
+    Rect vp = camera.viewport;
+    if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyShader->Use();
+    skyShader->Set("uInvViewProj", viewProj.inverse());
+    skyShader->Set("uCameraPos", cameraPos);
+    skyShader->Set("uForward", cameraForward);
+    skyShader->Set("uOrthographic", orthographic ? 1 : 0);
+    skyShader->Set("uViewport",
+                   Vector4{std::round(vp.x), std::round(vp.y), std::round(vp.width), std::round(vp.height)});
+    skyShader->SetRgb("uTop", sky.top);
+    skyShader->SetRgb("uHorizon", sky.horizon);
+    skyShader->SetRgb("uBottom", sky.bottom);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::Impl::DrawSprites(const LightingParams& lighting) {
@@ -600,8 +739,9 @@ Renderer::~Renderer() {
     }
     for (GpuTexture& t : impl->textures)
         if (t.name) glDeleteTextures(1, &t.name);
-    GLuint names[] = {impl->whiteTexture, impl->atlasTexture};
-    glDeleteTextures(2, names);
+    GLuint names[] = {impl->whiteTexture, impl->atlasTexture, impl->shadowMap, impl->noShadowMap};
+    glDeleteTextures(4, names);
+    if (impl->shadowFbo) glDeleteFramebuffers(1, &impl->shadowFbo);
     GLuint buffers[] = {impl->instanceVbo, impl->spriteVbo, impl->vbo2D};
     glDeleteBuffers(3, buffers);
     GLuint arrays[] = {impl->spriteVao, impl->vao2D, impl->emptyVao};
@@ -627,6 +767,8 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         {&impl->brightShader, "bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment},
         {&impl->blurShader, "bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment},
         {&impl->compositeShader, "post-composite", shaders::kFullscreenVertex, shaders::kCompositeFragment},
+        {&impl->shadowShader, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
+        {&impl->skyShader, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment},
     };
     for (const Program& p : programs) {
         *p.slot = Shader::Compile(p.name, p.vs, p.fs, error);
@@ -650,6 +792,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 
+    impl->noShadowMap = Impl::MakeDepthTexture(1);
     glGenBuffers(1, &impl->instanceVbo);
     glGenVertexArrays(1, &impl->emptyVao);
 
@@ -901,7 +1044,7 @@ void Renderer::BeginCamera(const CameraParams& camera) {
     m.cameraPos = column(3);
     // A perspective matrix copies view z into w; an orthographic one leaves w at 1.
     m.orthographic = camera.projection(3, 2) == 0.0f;
-    m.ClearCamera();
+    m.ClearCamera(lighting.sky);
 }
 
 void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialParams& material,

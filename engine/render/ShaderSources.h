@@ -64,7 +64,31 @@ uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 uniform vec4 uFog;  // start, end, enabled
 uniform vec3 uFogColor;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;  // world to shadow-map [0,1] coordinates
+uniform vec4 uShadowParams;  // strength, fade start, fade end, one texel in metres
+uniform float uShadowTexel;  // one texel in map coordinates
 out vec4 outColor;
+
+// Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent).
+float SunVisibility(vec3 n, float ndl) {
+    if (uShadowOn == 0) return 1.0;
+    float dist = length(uCameraPos - vWorld);
+    if (dist >= uShadowParams.z) return 1.0;
+    // Push the lookup off the surface, more at grazing light, to keep acne away.
+    vec3 offsetWorld = vWorld + n * uShadowParams.w * (2.0 - ndl);
+    vec4 c = uShadowMatrix * vec4(offsetWorld, 1.0);
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float t = uShadowTexel * 0.5;
+    float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
+    float shade = 1.0 - lit * 0.25;
+    // Fade out over the last part of the covered distance instead of ending in a hard line.
+    shade *= 1.0 - clamp((dist - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 1e-3), 0.0, 1.0);
+    return 1.0 - shade * uShadowParams.x;
+}
+
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 rgb = base.rgb;
@@ -73,7 +97,8 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 toLight = -uLightDir;
         float ndl = max(dot(n, toLight), 0.0);
-        vec3 light = uAmbient + uLightColor * ndl;
+        float sun = ndl > 0.0 ? SunVisibility(n, ndl) : 1.0;
+        vec3 light = uAmbient + uLightColor * ndl * sun;
         vec3 toEye = normalize(uCameraPos - vWorld);
         float spec = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
         for (int i = 0; i < uPointCount; ++i) {
@@ -82,7 +107,7 @@ void main() {
             float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
         }
-        rgb = rgb * light + uLightColor * spec;
+        rgb = rgb * light + uLightColor * spec * sun;
     }
     rgb += vEmission;
     float fog = 0.0;
@@ -121,6 +146,18 @@ inline constexpr const char* kOutlineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor.rgb, 1.0); }
+)";
+
+// Depth only, from the sun, for the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Ribbons and billboards: vertices already in world space, expanded on the CPU.
@@ -189,6 +226,28 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec4 uViewport;  // x, y, width, height of the camera in target pixels
+uniform int uOrthographic;
+uniform vec3 uForward;
+out vec4 outColor;
+void main() {
+    // vUv spans the whole target; re-express the pixel in the camera's own viewport.
+    vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+    vec4 p = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vec3 dir = uOrthographic == 1 ? uForward : normalize(p.xyz / p.w - uCameraPos);
+    float h = dir.y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.6));
+    outColor = vec4(c, 1.0);
 }
 )";
 

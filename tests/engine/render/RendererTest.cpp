@@ -135,6 +135,69 @@ TEST_F(RendererTest, ShadesTheCubeFaceFacingTheCamera) {
     ExpectColor(Centre(), Color(0.5f, 0.5f, 0.5f), "half way into the fog");
 }
 
+TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
+    // Seen from straight above: a 2 m pillar on the ground, the sun slanting down towards +x, so the
+    // shadow runs from x = 0.5 to 2.5 on the +x side.
+    CameraParams cam =
+        CameraParams::Perspective(Matrix4x4::LookAt({0, 10, 0}, {}, Vector3::forward()), 60, 1, 0.5f, 50);
+    LightingParams lighting;
+    lighting.sun.direction = Vector3{1, -1, 0};
+    lighting.ambient = Color(0.2f, 0.2f, 0.2f);
+    lighting.specular = 0;
+    lighting.shadows.strength = 1.0f;
+    auto render = [&](bool shadows) {
+        lighting.shadows.enabled = shadows;
+        renderer->SetLighting(lighting);
+        renderer->BeginFrame(cam);
+        MaterialParams ground;
+        ground.color = Color(0.8f, 0.8f, 0.8f);
+        renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Plane), Matrix4x4::identity(), ground);
+        renderer->DrawMesh(Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), {1, 2, 1}), ground);
+        renderer->EndFrame();
+        Vector2 shade = ToPixel(cam, {1.5f, 0, 0}), sunny = ToPixel(cam, {-1.5f, 0, 0});
+        return std::pair{renderer->ReadPixel(int(shade.x), int(shade.y)),
+                         renderer->ReadPixel(int(sunny.x), int(sunny.y))};
+    };
+    const Color lit = Color(0.8f, 0.8f, 0.8f) * (0.2f + std::sqrt(0.5f)),
+                ambientOnly = Color(0.8f, 0.8f, 0.8f) * 0.2f;
+    auto [plainShade, plainSunny] = render(false);
+    ExpectColor(plainShade, lit, "no shadows: lit everywhere");
+    ExpectColor(plainSunny, lit, "no shadows: lit everywhere");
+    auto [shade, sunny] = render(true);
+    ExpectColor(shade, ambientOnly, "behind the pillar");
+    ExpectColor(sunny, lit, "on the sunny side");
+}
+
+TEST_F(RendererTest, SkyClearPaintsTheGradientByViewHeight) {
+    LightingParams lighting;
+    lighting.sky = SkyParams{Color(0, 0, 1), Color(1, 1, 1), Color(0, 1, 0)};
+    renderer->SetLighting(lighting);
+    struct Case {
+        const char* name;
+        Vector3 target;
+        Vector3 up;
+        Color expected;
+        float tolerance;  // the gradient is steep at the horizon, and the centre pixel is half a pixel off it
+    };
+    const Case cases[] = {
+        {"level", {0, 0, 1}, Vector3::up(), Color(1, 1, 1), 0.08f},
+        {"straight up", {0, 1, 0}, Vector3::back(), Color(0, 0, 1), kTolerance},
+        {"straight down", {0, -1, 0}, Vector3::forward(), Color(0, 1, 0), kTolerance},
+    };
+    for (const Case& c : cases) {
+        CameraParams cam = CameraParams::Perspective(Matrix4x4::LookAt({}, c.target, c.up), 60, 1);
+        cam.clear = CameraParams::Clear::Sky;
+        renderer->BeginFrame(cam);
+        renderer->DrawMesh(Box(), Matrix4x4::Translate(c.target * 5 + Vector3{2, 0, 0}), Unlit(Color::red()));
+        renderer->EndFrame();
+        Color got = Centre();
+        EXPECT_NEAR(got.r, c.expected.r, c.tolerance) << c.name;
+        EXPECT_NEAR(got.g, c.expected.g, c.tolerance) << c.name;
+        EXPECT_NEAR(got.b, c.expected.b, c.tolerance) << c.name;
+        ExpectColor(renderer->ReadPixel(kSize / 2 + 20, kSize / 2), Color::red(), "geometry over the sky");
+    }
+}
+
 TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
     struct Case {
         const char* name;
