@@ -1,0 +1,52 @@
+// Canvas: scale factor from the screen and the reference resolution, screen <-> canvas points.
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+    t.Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("uiScaleMode", &Canvas::uiScaleMode)
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const {
+    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    float w = float(Screen::width()), h = float(Screen::height());
+    if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Blending the logarithms keeps a 50/50 match fair to both axes (a plain average favours the larger).
+    float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+    float t = Mathf::Clamp01(matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+Vector2 Canvas::size() const {
+    float s = scaleFactor();
+    return {float(Screen::width()) / s, float(Screen::height()) / s};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+    Vector2 centre{float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f};
+    return (screen - centre) / scaleFactor();
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) const {
+    Vector2 centre{float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f};
+    return canvasPoint * scaleFactor() + centre;
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = gameObject()->transform().parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+}  // namespace engine

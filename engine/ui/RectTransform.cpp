@@ -1,0 +1,175 @@
+// RectTransform: anchors and sizes resolved against the parent rect, and the Transform kept in step.
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+void RectTransform::Awake() {
+    // Whatever the Transform holds now (a data file's "position") is not an outside move: the
+    // anchored position from the same data wins at the first sync.
+    if (!writtenValid_) {
+        Vector3 lp = transform().localPosition();
+        written_ = {lp.x, lp.y};
+        writtenValid_ = true;
+    }
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = gameObject()->transform().parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+bool RectTransform::isCanvasRoot() const {
+    Canvas* c = gameObject()->GetComponent<Canvas>();
+    return c && c->isRootCanvas();
+}
+
+Rect RectTransform::rect() const {
+    if (isCanvasRoot()) {
+        Vector2 s = gameObject()->GetComponent<Canvas>()->size();
+        return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    }
+    RectTransform* parent = parentRect();
+    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    RectTransform* parent = parentRect();
+    if (!parent) return {};
+    Rect pr = parent->rect();
+    Vector2 a = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
+    return pr.min() + Vector2::Scale(a, pr.size());
+}
+
+void RectTransform::AdoptTransformWrite() const {
+    if (!writtenValid_ || isCanvasRoot()) return;
+    Vector3 lp = gameObject()->transform().localPosition();
+    Vector2 now{lp.x, lp.y};
+    if (now == written_) return;
+    anchoredPosition_ = now - AnchorReference();
+    written_ = now;
+}
+
+void RectTransform::WriteTransform() {
+    if (isCanvasRoot()) return;
+    Transform& tr = gameObject()->transform();
+    Vector3 lp = tr.localPosition();
+    Vector2 target = AnchorReference() + anchoredPosition_;
+    if (!writtenValid_ || lp.x != target.x || lp.y != target.y) tr.localPosition({target.x, target.y, lp.z});
+    written_ = target;
+    writtenValid_ = true;
+}
+
+void RectTransform::Sync() {
+    AdoptTransformWrite();
+    WriteTransform();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    AdoptTransformWrite();
+    return anchoredPosition_;
+}
+
+void RectTransform::anchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    WriteTransform();
+}
+
+void RectTransform::anchorMin(Vector2 v) {
+    AdoptTransformWrite();
+    anchorMin_ = v;
+    WriteTransform();
+}
+
+void RectTransform::anchorMax(Vector2 v) {
+    AdoptTransformWrite();
+    anchorMax_ = v;
+    WriteTransform();
+}
+
+void RectTransform::pivot(Vector2 v) {
+    AdoptTransformWrite();
+    pivot_ = v;
+    WriteTransform();
+}
+
+void RectTransform::sizeDelta(Vector2 v) {
+    AdoptTransformWrite();
+    sizeDelta_ = v;
+    WriteTransform();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = axis == Axis::Horizontal ? 0 : 1;
+    RectTransform* parent = parentRect();
+    float parentSize = parent ? parent->rect().size()[i] : 0.0f;
+    Vector2 d = sizeDelta_;
+    d[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize;
+    sizeDelta(d);
+}
+
+Vector2 RectTransform::LocalToCanvas(Vector2 local) const {
+    Vector2 p = local;
+    for (const RectTransform* r = this; r && !r->isCanvasRoot(); r = r->parentRect()) {
+        Vector3 s = r->gameObject()->transform().localScale();
+        p = r->AnchorReference() + r->anchoredPosition() + Vector2{s.x * p.x, s.y * p.y};
+    }
+    return p;
+}
+
+bool RectTransform::CanvasToLocal(Vector2 canvasPoint, Vector2& local) const {
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* r = this; r && !r->isCanvasRoot(); r = r->parentRect()) chain.push_back(r);
+    Vector2 p = canvasPoint;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const RectTransform* r = *it;
+        Vector3 s = r->gameObject()->transform().localScale();
+        if (s.x == 0 || s.y == 0) return false;
+        Vector2 d = p - (r->AnchorReference() + r->anchoredPosition());
+        p = {d.x / s.x, d.y / s.y};
+    }
+    local = p;
+    return true;
+}
+
+Rect RectTransform::canvasRect() const {
+    Rect r = rect();
+    Vector2 a = LocalToCanvas(r.min()), b = LocalToCanvas(r.max());
+    return Rect::MinMaxRect(Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Max(a.x, b.x),
+                            Mathf::Max(a.y, b.y));
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const {
+    Canvas* canvas = rootCanvas();
+    if (!canvas || canvas->scaleFactor() <= 0) return false;
+    return CanvasToLocal(canvas->ScreenToCanvas(screen), local);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    Vector2 local;
+    return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+}
+
+}  // namespace engine

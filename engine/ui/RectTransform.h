@@ -1,0 +1,86 @@
+// RectTransform: the layout rectangle of a UI element, a component beside the object's Transform.
+//
+// How the two fit together: the Transform stays the one place an element's pose lives (parenting,
+// localScale, and localPosition, which is the pivot's position in the parent rect's space). This
+// component holds the layout inputs (anchors, pivot, anchored position, size delta) and keeps the
+// Transform's localPosition x/y equal to  anchor reference point + anchoredPosition.  A write to the
+// Transform's localPosition by other code is noticed and adopted as a new anchoredPosition, so both
+// ways of moving an element work. localScale scales the element (and its children) about its pivot;
+// rotation is not used by UI drawing or hit-testing. z is left alone.
+//
+// Units are canvas units (reference pixels of the canvas scaler); "canvas space" is the root
+// canvas's own space, origin at the canvas centre. Local points are relative to the pivot.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/io/Reflection.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void anchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void anchorMax(Vector2 v);
+    Vector2 pivot() const { return pivot_; }
+    void pivot(Vector2 v);
+    // Pivot relative to the anchor reference point (the anchors interpolated by the pivot).
+    Vector2 anchoredPosition() const;
+    void anchoredPosition(Vector2 v);
+    // Size beyond the anchors' span: the whole size when both anchors are equal.
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void sizeDelta(Vector2 v);
+    // Sets the size along one axis, whatever the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // This element's rectangle in its own space (relative to its pivot, before its scale).
+    Rect rect() const;
+    // The axis-aligned rectangle it covers in canvas space, with every scale on the way applied.
+    Rect canvasRect() const;
+    Vector2 LocalToCanvas(Vector2 local) const;
+    // False when a scale on the way is zero.
+    bool CanvasToLocal(Vector2 canvasPoint, Vector2& local) const;
+    // A screen point (pixels, bottom-left) to a point relative to this element's pivot, for a
+    // canvas drawn over the screen without a camera. False without a canvas or with a zero scale.
+    bool ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const;
+    bool ContainsScreenPoint(Vector2 screen) const;
+
+    // The parent element's RectTransform, none at the top of a UI tree.
+    RectTransform* parentRect() const;
+    // The outermost canvas above (or on) this element.
+    Canvas* rootCanvas() const;
+    // True on the object carrying the root canvas: its rect is the canvas, it follows no anchors.
+    bool isCanvasRoot() const;
+
+    // Writes the Transform from the layout values (adopting an outside write first). The UI system
+    // calls it every layout pass; setters call it themselves.
+    void Sync();
+
+    static void Reflect(TypeBuilder<RectTransform>& t);
+
+protected:
+    void Awake() override;
+
+private:
+    Vector2 AnchorReference() const;
+    void AdoptTransformWrite() const;
+    void WriteTransform();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    mutable Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+    // localPosition x/y as last written by this component; anything else there came from outside.
+    mutable Vector2 written_{0, 0};
+    mutable bool writtenValid_ = false;
+};
+
+}  // namespace engine

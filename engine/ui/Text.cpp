@@ -1,0 +1,27 @@
+// Text: measuring and drawing a UI label.
+#include "engine/ui/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIFont.h"
+
+namespace engine {
+
+Vector2 Text::preferredSize() const {
+    Font* font = UIFont::For(gameObject() ? gameObject()->world() : nullptr);
+    if (!font || text.empty() || fontSize <= 0) return {};
+    return font->Measure(text, fontSize);
+}
+
+void Text::Draw(UISystem& /*ui*/, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale) {
+    Color c = color;
+    c.a *= alpha;
+    if (c.a <= 0 || text.empty() || fontSize <= 0) return;
+    // The anchor point of the block inside the rect; the renderer places the block around it.
+    float fx = 0.5f * float(AnchorColumn(alignment)), fy = 1.0f - 0.5f * float(AnchorRow(alignment));
+    Vector2 at{pixels.x + pixels.width * fx, pixels.y + pixels.height * fy};
+    renderer.DrawText(text, at, fontSize * pixelScale, c, alignment);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Text: a UI label. UTF-8 text drawn in the element's rect at an alignment, in the default font
+// (Latin, falling back to CJK glyphs when a CJK font is installed). '\n' breaks lines; text is not
+// wrapped. fontSize is the em size in canvas units.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Vector2.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchorNames.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+
+    // Size the text needs, in canvas units (zero without a font).
+    Vector2 preferredSize() const;
+    float preferredWidth() const { return preferredSize().x; }
+    float preferredHeight() const { return preferredSize().y; }
+
+    void Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale) override;
+
+    static void Reflect(TypeBuilder<Text>& t) {
+        t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+    }
+};
+
+}  // namespace engine

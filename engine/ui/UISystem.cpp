@@ -1,0 +1,273 @@
+// UISystem: layout passes, hit-testing, pointer event dispatch and drawing of the canvases.
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/io/ResourcePath.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/WorldText.h"
+
+namespace engine {
+namespace {
+
+bool IsCanvasRootObject(const GameObject& go) {
+    Canvas* c = go.GetComponent<Canvas>();
+    return c && c->isRootCanvas();
+}
+
+// The first object from `go` up to its canvas root that carries an enabled pointer handler.
+GameObject* HandlerObject(GameObject* go) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+        GameObject* o = t->gameObject();
+        for (Component* c : o->GetComponents<Component>())
+            if (dynamic_cast<PointerHandler*>(c) && c->isActiveAndEnabled()) return o;
+        if (IsCanvasRootObject(*o)) break;
+    }
+    return nullptr;
+}
+
+// Every enabled handler on the object gets the event; a handler may destroy or disable others.
+void Dispatch(GameObject* target, const std::function<void(PointerHandler&)>& fn) {
+    if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
+    std::vector<Ref<Component>> handlers;
+    for (Component* c : target->GetComponents<Component>())
+        if (dynamic_cast<PointerHandler*>(c)) handlers.emplace_back(c);
+    for (const Ref<Component>& h : handlers)
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+}
+
+}  // namespace
+
+UISystem::UISystem(World* world) : world_(world ? world : World::CurrentOrNull()) {}
+
+UISystem& UISystem::Of(World& world) {
+    if (UISystem* s = world.GetSystem<UISystem>()) return *s;
+    return *world.AddSystem(std::make_unique<UISystem>(&world));
+}
+
+// ------------------------------------------------------------------------------------------ layout
+
+void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out) {
+    GameObject* go = rt->gameObject();
+    if (!go->activeInHierarchy()) return;
+    // Before this rect's children are synced: groups and sliders write their anchors and positions.
+    for (HorizontalLayoutGroup* g : go->GetComponents<HorizontalLayoutGroup>())
+        if (g->enabled()) g->Rebuild();
+    for (Slider* s : go->GetComponents<Slider>())
+        if (s->enabled()) s->UpdateVisuals();
+    rt->Sync();
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) alpha = 1, blocks = true;
+        alpha *= Mathf::Clamp01(g->alpha);
+        blocks = blocks && g->blocksRaycasts;
+    }
+    Rect cr = rt->canvasRect();
+    for (Graphic* gr : go->GetComponents<Graphic>())
+        if (gr->enabled()) out.push_back({gr, cr, alpha, blocks});
+    // Copy: a layout callback is not expected to reparent, but a stale vector must not be walked.
+    std::vector<Transform*> children = go->transform().children();
+    for (Transform* child : children)
+        if (RectTransform* c = child->gameObject()->GetComponent<RectTransform>())
+            Walk(c, alpha, blocks, out);
+}
+
+void UISystem::Layout() {
+    canvases_.clear();
+    if (!world_) return;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots) {
+        RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
+        if (!rt) continue;
+        CanvasItems list{c, {}};
+        Walk(rt, 1.0f, true, list.items);
+        canvases_.push_back(std::move(list));
+    }
+}
+
+Graphic* UISystem::RaycastLaidOut(Vector2 screen) const {
+    for (auto c = canvases_.rbegin(); c != canvases_.rend(); ++c) {
+        Canvas* canvas = c->canvas.get();
+        if (!canvas) continue;
+        Vector2 p = canvas->ScreenToCanvas(screen);
+        for (auto it = c->items.rbegin(); it != c->items.rend(); ++it) {
+            Graphic* g = it->graphic.get();
+            if (g && g->raycastTarget && it->blocksRaycasts && it->canvasRect.Contains(p)) return g;
+        }
+    }
+    return nullptr;
+}
+
+Graphic* UISystem::Raycast(Vector2 screen) {
+    Layout();
+    return RaycastLaidOut(screen);
+}
+
+// ------------------------------------------------------------------------------------------- input
+
+void UISystem::SetPointer(Vector2 position, bool held) { pending_.push_back(PointerSample{position, held}); }
+
+void UISystem::KeyPressed(Key key) {
+    switch (key) {
+        case Key::Left:
+            pending_.push_back(MoveDirection::Left);
+            break;
+        case Key::Right:
+            pending_.push_back(MoveDirection::Right);
+            break;
+        case Key::Up:
+            pending_.push_back(MoveDirection::Up);
+            break;
+        case Key::Down:
+            pending_.push_back(MoveDirection::Down);
+            break;
+        default:
+            break;
+    }
+}
+
+void UISystem::SendMove(MoveDirection direction) { pending_.push_back(direction); }
+
+void UISystem::PollInput() {
+    Layout();
+    std::vector<std::variant<PointerSample, MoveDirection>> inputs;
+    inputs.swap(pending_);
+    for (const auto& in : inputs) {
+        if (const auto* s = std::get_if<PointerSample>(&in))
+            ProcessPointer(s->position, s->held);
+        else
+            ProcessMove(std::get<MoveDirection>(in));
+    }
+    // No new sample: the elements may have moved under a still pointer.
+    if (inputs.empty() && hadPointer_) ProcessPointer(data_.position, held_);
+}
+
+void UISystem::ProcessPointer(Vector2 position, bool held) {
+    hadPointer_ = true;
+    data_.delta = position - data_.position;
+    data_.position = position;
+    data_.held = held;
+    Graphic* hit = RaycastLaidOut(position);
+    GameObject* over = hit ? HandlerObject(hit->gameObject()) : nullptr;
+
+    if (over != hovered_.get()) {
+        GameObject* old = hovered_.get();
+        hovered_ = over;
+        data_.pointerEnter = over;
+        Dispatch(old, [&](PointerHandler& h) { h.OnPointerExit(data_); });
+        Dispatch(over, [&](PointerHandler& h) { h.OnPointerEnter(data_); });
+    }
+
+    if (held && !held_) {
+        float now = world_ ? float(world_->time().unscaledTime) : 0.0f;
+        bool repeat = over && over == lastPress_.get() && now - data_.clickTime < doubleClickTime;
+        data_.clickCount = repeat ? data_.clickCount + 1 : 1;
+        data_.clickTime = now;
+        data_.pressPosition = position;
+        pressed_ = over;
+        data_.pointerPress = over;
+        selected_ = over;
+        held_ = true;
+        Dispatch(over, [&](PointerHandler& h) { h.OnPointerDown(data_); });
+    } else if (held && held_) {
+        if (data_.delta != Vector2::zero())
+            Dispatch(pressed_.get(), [&](PointerHandler& h) { h.OnDrag(data_); });
+    } else if (!held && held_) {
+        held_ = false;
+        GameObject* press = pressed_.get();
+        lastPress_ = press;
+        pressed_ = nullptr;
+        data_.pointerPress = nullptr;
+        Dispatch(press, [&](PointerHandler& h) { h.OnPointerUp(data_); });
+        if (press && press == over) Dispatch(press, [&](PointerHandler& h) { h.OnPointerClick(data_); });
+    }
+}
+
+void UISystem::ProcessMove(MoveDirection direction) {
+    data_.moveDir = direction;
+    Dispatch(selected_.get(), [&](PointerHandler& h) { h.OnMove(data_); });
+    data_.moveDir = MoveDirection::None;
+}
+
+void UISystem::OnSceneUnload() {
+    canvases_.clear();
+    hovered_ = pressed_ = selected_ = lastPress_ = nullptr;
+    held_ = false;
+}
+
+// ----------------------------------------------------------------------------------------- drawing
+
+void UISystem::AttachRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    textures_.clear();
+}
+
+void UISystem::SetWorldCamera(const Matrix4x4& view, const Matrix4x4& projection) {
+    view_ = view;
+    projection_ = projection;
+    hasWorldCamera_ = true;
+}
+
+int UISystem::TextureFor(const Sprite& sprite, Renderer& r) {
+    if (sprite.textureId > 0) return sprite.textureId;
+    if (sprite.texture.empty()) return 0;
+    if (auto it = textures_.find(sprite.texture); it != textures_.end()) return it->second;
+    std::string error;
+    int id = 0;
+    auto path = ResolveResourcePath(Resources::AssetRoot() / "resources", sprite.texture, error);
+    if (path) id = r.LoadTexture(path->string(), &error);
+    if (id <= 0) Log::Error("UI sprite \"" + sprite.texture + "\": " + error + "; drawn untextured");
+    textures_[sprite.texture] = id > 0 ? id : 0;
+    return id > 0 ? id : 0;
+}
+
+void UISystem::Draw(Renderer& r) {
+    Vector2 screen{float(Screen::width()), float(Screen::height())};
+    if (hasWorldCamera_ && world_) {
+        for (WorldText* label : world_->FindObjectsOfType<WorldText>()) {
+            if (!label->enabled() || label->text.empty() || label->color.a <= 0) continue;
+            Vector2 at;
+            float size;
+            if (label->Project(view_, projection_, screen, at, size) && size > 0)
+                r.DrawText(label->text, at, size, label->color, label->alignment);
+        }
+    }
+    for (CanvasItems& c : canvases_) {
+        Canvas* canvas = c.canvas.get();
+        if (!canvas) continue;
+        float scale = canvas->scaleFactor();
+        for (Item& it : c.items) {
+            Graphic* g = it.graphic.get();
+            if (!g || !g->isActiveAndEnabled()) continue;
+            Vector2 a = canvas->CanvasToScreen(it.canvasRect.min()),
+                    b = canvas->CanvasToScreen(it.canvasRect.max());
+            g->Draw(*this, r, Rect::MinMaxRect(a.x, a.y, b.x, b.y), it.alpha, scale);
+        }
+    }
+}
+
+void UISystem::Render() {
+    if (!renderer_) return;
+    Layout();
+    Draw(*renderer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// UISystem: the UI's place in the world's frame loop.
+//
+// PollInput (frame step 1): a layout pass over every root canvas (layout groups, slider visuals,
+// RectTransforms synced to their Transforms), then the pointer samples and keys fed since the last
+// frame are turned into events: enter / exit, down, up, click (with its click count), drag, and
+// moves from the arrow keys to the selected element. Render (step 6): when a renderer is attached,
+// a second layout pass (Update and the tweens have moved things since), then the world-space labels
+// and every canvas, lowest sorting order first, in hierarchy order, into the renderer's 2D layer of
+// the frame that is open. Headless runs attach no renderer: nothing is drawn, the rest still runs.
+//
+// The app feeds it each frame from the Window: SetPointer(events.pointerPosition, held) (twice,
+// down then up, for a tap that began and ended within one poll) and KeyPressed for each key.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/World.h"
+#include "engine/render/Window.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Renderer;
+class RectTransform;
+struct Sprite;
+
+class UISystem final : public WorldSystem {
+public:
+    // The world this system serves; the current world when none is given.
+    explicit UISystem(World* world = nullptr);
+    // The world's system, added on first use (add it up front when systems are being walked).
+    static UISystem& Of(World& world);
+
+    // Real seconds within which a second press on the same element counts as a double click.
+    float doubleClickTime = 0.3f;
+
+    // --- input -----------------------------------------------------------------------------
+    // One sample of the primary pointer: screen pixels (bottom-left origin) and whether it is held.
+    void SetPointer(Vector2 position, bool held);
+    // Arrow keys become moves for the selected element; other keys are ignored.
+    void KeyPressed(Key key);
+    void SendMove(MoveDirection direction);
+    // The element that took the last press (none after a press on nothing).
+    GameObject* selected() const { return selected_.get(); }
+    void SetSelected(GameObject* go) { selected_ = go; }
+    GameObject* hovered() const { return hovered_.get(); }
+    const PointerEventData& pointer() const { return data_; }
+
+    // --- drawing -----------------------------------------------------------------------------
+    // The renderer to draw into (not owned; null for headless). Render() queues into the frame the
+    // renderer has open, so the frame must be begun before and ended after the world's Render step.
+    void AttachRenderer(Renderer* renderer);
+    Renderer* renderer() const { return renderer_; }
+    // The camera world-space labels are projected with (until the scene's camera is known, none:
+    // world labels are not drawn).
+    void SetWorldCamera(const Matrix4x4& view, const Matrix4x4& projection);
+    void ClearWorldCamera() { hasWorldCamera_ = false; }
+    // Queues every world label and canvas into r's 2D layer, using the last layout.
+    void Draw(Renderer& r);
+    // Texture id of a sprite, loading a named texture on first use (0: untextured).
+    int TextureFor(const Sprite& sprite, Renderer& r);
+
+    // --- layout and hit-testing -------------------------------------------------------------
+    void Layout();
+    // The top-most raycast target under a screen point after a fresh layout; none when nothing.
+    Graphic* Raycast(Vector2 screen);
+
+    void PollInput() override;
+    void Render() override;
+    void OnSceneUnload() override;
+
+private:
+    struct Item {
+        Ref<Graphic> graphic;
+        Rect canvasRect;
+        float alpha;
+        bool blocksRaycasts;
+    };
+    struct CanvasItems {
+        Ref<Canvas> canvas;
+        std::vector<Item> items;
+    };
+    struct PointerSample {
+        Vector2 position;
+        bool held;
+    };
+
+    void Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out);
+    Graphic* RaycastLaidOut(Vector2 screen) const;
+    void ProcessPointer(Vector2 position, bool held);
+    void ProcessMove(MoveDirection direction);
+
+    World* world_;
+    Renderer* renderer_ = nullptr;
+    std::vector<CanvasItems> canvases_;
+    std::vector<std::variant<PointerSample, MoveDirection>> pending_;
+    PointerEventData data_;
+    bool held_ = false;
+    bool hadPointer_ = false;
+    Ref<GameObject> hovered_, pressed_, selected_, lastPress_;
+    bool hasWorldCamera_ = false;
+    Matrix4x4 view_, projection_;
+    std::unordered_map<std::string, int> textures_;  // resource path -> id, 0 when it failed
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// WorldText: a label in the 3D scene that always faces the camera (names over heads, floating
+// scores). Drawn by the UISystem on the 2D layer, under every canvas, at the projection of the
+// object's world position through the world camera handed to the UISystem; its size follows the
+// distance. It is not hidden behind scene geometry.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector2.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/TextAnchorNames.h"
+
+namespace engine {
+
+class WorldText : public Component {
+public:
+    std::string text;
+    float fontSize = 1;  // em size in world units
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    // Where the label lands on a screen of screenSize pixels, and its em size there. False when the
+    // point is behind the camera (nothing is drawn then).
+    bool Project(const Matrix4x4& view, const Matrix4x4& projection, Vector2 screenSize, Vector2& pixel,
+                 float& pixelSize) const;
+
+    static void Reflect(TypeBuilder<WorldText>& t) {
+        t.Field("text", &WorldText::text)
+            .Field("fontSize", &WorldText::fontSize)
+            .Field("color", &WorldText::color)
+            .Field("alignment", &WorldText::alignment);
+    }
+};
+
+}  // namespace engine
