@@ -1,11 +1,17 @@
 // Step time of the physics world: boxes resting on a floor, kept awake or allowed to sleep.
-// Each step includes the contact diff that feeds the trigger and collision callbacks.
+// Each step includes the contact diff that feeds the trigger and collision callbacks. The
+// component cases run whole frames of a World: transform sync, step, pose write-back and the
+// callbacks delivered to a component on every box.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -75,8 +81,8 @@ void BM_StepKinematicTriggers(benchmark::State& state) {
     member.isTrigger = true;
     std::vector<BodyId> crowd;
     for (int i = 0; i < state.range(0); ++i) {
-        crowd.push_back(
-            w.CreateBody(BodyType::Kinematic, {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f}, {}, 1, memberLayer));
+        crowd.push_back(w.CreateBody(BodyType::Kinematic, {(i % 10) * 0.4f - 2, 0.5f, (i / 10) * 0.4f}, {}, 1,
+                                     memberLayer));
         w.AddShape(crowd.back(), member);
     }
     float z = 0;
@@ -90,6 +96,50 @@ void BM_StepKinematicTriggers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StepKinematicTriggers)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
+
+class ContactCounter : public Component {
+public:
+    int enters = 0, stays = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+
+// Rigidbody boxes on a floor of 1,000 static box colliders (a 40 x 25 grid of 2 m tiles); every
+// second box is pushed along +x each step so that it slides across tile seams, the rest rest.
+void BM_FrameRigidbodyBoxes(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* tile = world.CreateGameObject("tile");
+        tile->transform().position({(i % 40) * 2.0f - 40, -0.5f, (i / 40) * 2.0f - 25});
+        tile->AddComponent<BoxCollider>()->size({2, 1, 2});
+    }
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Rigidbody*> sliders;
+    std::vector<ContactCounter*> counters;
+    for (int i = 0; i < count; ++i) {
+        GameObject* box = world.CreateGameObject("box");
+        box->transform().position({(i % 25) * 2.8f - 35, 0.5f, (i / 25) * 2.4f - 24});
+        box->AddComponent<BoxCollider>();
+        Rigidbody* rb = box->AddComponent<Rigidbody>();
+        rb->constraints(RigidbodyConstraints::FreezeRotation);
+        counters.push_back(box->AddComponent<ContactCounter>());
+        if (i % 2) sliders.push_back(rb);
+    }
+    world.RunPendingStarts();
+    for (int i = 0; i < 25; ++i) world.Frame(0.02f);  // settle onto the floor
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        float vx = std::fmod(t, 4.0f) < 2.0f ? 2.0f : -2.0f;  // back and forth, staying on the floor
+        for (Rigidbody* rb : sliders) rb->velocity({vx, rb->velocity().y, 0});
+        world.Frame(0.02f);
+    }
+    long stays = 0;
+    for (ContactCounter* c : counters) stays += c->stays;
+    state.counters["stays/step"] = benchmark::Counter(static_cast<double>(stays) / state.iterations());
+}
+BENCHMARK(BM_FrameRigidbodyBoxes)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
