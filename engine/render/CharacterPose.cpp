@@ -1,0 +1,208 @@
+// Procedural humanoid poses: each pose is a set of Euler offsets per part plus an upper-body lift,
+// computed fresh every frame; a change of pose blends from what was last shown.
+#include "engine/render/CharacterPose.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/render/Animator.h"
+
+namespace engine {
+
+namespace {
+constexpr float kTau = 6.2831853f;
+
+float Ramp(float a, float b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+}  // namespace
+
+const char* CharacterPose::PartName(Part p) {
+    static const char* const names[PartCount] = {"Head", "Torso", "ArmL", "ArmR", "LegL", "LegR"};
+    return names[p];
+}
+
+void CharacterPose::Start() {
+    phase_ = phaseOffset;
+    FindParts();
+}
+
+void CharacterPose::FindParts() {
+    found_ = false;
+    for (int i = 0; i < PartCount; ++i) {
+        Bound& b = parts_[i];
+        if (!b.transform) {
+            Transform* t = transform().Find(PartName(static_cast<Part>(i)));
+            b.transform = t;
+            if (t) {
+                b.restRotation = t->localRotation();
+                b.restPosition = t->localPosition();
+            }
+        }
+        found_ |= static_cast<bool>(b.transform);
+    }
+    // A part whose parent is another posed part already rises with it.
+    for (Bound& b : parts_) {
+        if (!b.transform) continue;
+        b.lifts = true;
+        for (const Bound& o : parts_)
+            if (o.transform && b.transform->parent() == o.transform.get()) b.lifts = false;
+    }
+    parts_[LegL].lifts = parts_[LegR].lifts = false;
+}
+
+CharacterPose::Pose CharacterPose::LivePose(const Animator& a) const {
+    Pose p{};
+    const float s = std::sin(kTau * phase_);
+    auto runLegs = [&](float amount) {
+        p[LegL].euler.x = -legSwing * amount * s;  // negative x swings a hanging leg forward
+        p[LegR].euler.x = legSwing * amount * s;
+    };
+    switch (state_) {
+        case CharacterPoseState::Idle: {
+            float breath = std::sin(kTau * 0.5f * clock_);
+            p[ArmL].euler.z = -4 - 2 * breath;
+            p[ArmR].euler.z = 4 + 2 * breath;
+            p[Torso].lift = 0.01f * breath;
+            break;
+        }
+        case CharacterPoseState::Run:
+        case CharacterPoseState::Start: {
+            runLegs(1);
+            p[ArmL].euler.x = armSwing * s;
+            p[ArmR].euler.x = -armSwing * s;
+            p[Torso].euler.x = 8;
+            p[Head].euler.x = -4;
+            p[Torso].lift = bobHeight * std::fabs(s);
+            if (state_ == CharacterPoseState::Start) {
+                // Launch: a deep forward lean and a crouch that straighten into the run.
+                float u = startDuration > 0 ? 1 - startTimer_ / startDuration : 1;
+                p[Torso].euler.x = Ramp(25, 8, u);
+                p[Torso].lift = Ramp(-2 * bobHeight, p[Torso].lift, u);
+            }
+            break;
+        }
+        case CharacterPoseState::Airborne:
+            p[LegL].euler.x = -35;
+            p[LegR].euler.x = 20;
+            p[ArmL].euler.z = -60;
+            p[ArmR].euler.z = 60;
+            p[Torso].euler.x = -5;
+            break;
+        case CharacterPoseState::Caught:
+            // Hands together behind the back, head down; a prisoner still shuffles along.
+            p[ArmL].euler = {40, 0, 20};
+            p[ArmR].euler = {40, 0, -20};
+            p[Head].euler.x = 15;
+            if (a.GetBool("isMove")) runLegs(0.5f);
+            break;
+        case CharacterPoseState::Cheer: {
+            float wave = std::sin(kTau * 2 * clock_);
+            p[ArmL].euler = {-160, 0, -20 - 15 * wave};
+            p[ArmR].euler = {-160, 0, 20 + 15 * wave};
+            p[Head].euler.x = -10;
+            p[Torso].lift = 3 * bobHeight * std::fabs(std::sin(kTau * 1.2f * clock_));
+            break;
+        }
+    }
+    if (throwTimer_ > 0 && state_ != CharacterPoseState::Caught && state_ != CharacterPoseState::Cheer) {
+        // Wind up behind, whip over the top, settle back.
+        float u = throwDuration > 0 ? 1 - throwTimer_ / throwDuration : 1;
+        float x = u < 0.3f   ? Ramp(0, 50, u / 0.3f)
+                  : u < 0.6f ? Ramp(50, -110, (u - 0.3f) / 0.3f)
+                             : Ramp(-110, 0, (u - 0.6f) / 0.4f);
+        p[ArmR].euler = {x, 0, 10};
+        p[Torso].euler.y = u < 0.3f ? Ramp(0, 15, u / 0.3f) : Ramp(15, 0, (u - 0.3f) / 0.7f);
+    }
+    return p;
+}
+
+void CharacterPose::LateUpdate() {
+    Animator* a = GetComponent<Animator>();
+    if (!a || !a->enabled()) return;  // no animator, or a frozen one: leave the pose alone
+    if (!found_) {
+        FindParts();
+        if (!found_) return;
+    }
+    const float dt = a->PlaybackDelta();
+
+    // Triggers are consumed every frame, applicable or not, so none fires late.
+    if (a->ConsumeTrigger("isStart")) {
+        caught_ = cheering_ = false;
+        startTimer_ = startDuration;
+    }
+    if (a->ConsumeTrigger("isBeHit")) caught_ = true;
+    if (a->ConsumeTrigger("isSuccess")) cheering_ = true;
+    bool throwStarted = a->ConsumeTrigger("isThrow");
+    if (throwStarted) throwTimer_ = throwDuration;
+
+    CharacterPoseState next;
+    if (cheering_)
+        next = CharacterPoseState::Cheer;
+    else if (caught_)
+        next = CharacterPoseState::Caught;
+    else if (!a->GetBool("isOnGround", true))
+        next = CharacterPoseState::Airborne;
+    else if (startTimer_ > 0)
+        next = CharacterPoseState::Start;
+    else if (a->GetBool("isMove"))
+        next = CharacterPoseState::Run;
+    else
+        next = CharacterPoseState::Idle;
+    if (next != state_ || throwStarted) {
+        blendFrom_ = applied_;
+        blendTimer_ = 0;
+    }
+    state_ = next;
+
+    phase_ += dt * strideRate;
+    if (phase_ > 1000) phase_ -= 1000;  // keep float precision over long runs
+    clock_ += dt;
+    if (clock_ > 1000) clock_ -= 1000;
+
+    Pose live = LivePose(*a);
+    blendTimer_ += dt;
+    if (blendTime > 0 && blendTimer_ < blendTime) {
+        float w = blendTimer_ / blendTime;
+        for (int i = 0; i < PartCount; ++i) {
+            live[i].euler = Vector3::Lerp(blendFrom_[i].euler, live[i].euler, w);
+            live[i].lift = Mathf::Lerp(blendFrom_[i].lift, live[i].lift, w);
+        }
+    }
+    // Timers run out after the pose that shows their last moment.
+    if (throwTimer_ > 0) {
+        throwTimer_ -= dt;
+        if (throwTimer_ <= 0) {
+            throwTimer_ = 0;
+            blendFrom_ = live;
+            blendTimer_ = 0;
+        }
+    }
+    if (startTimer_ > 0) startTimer_ = std::fmax(0.0f, startTimer_ - dt);
+    Apply(live);
+}
+
+void CharacterPose::Apply(const Pose& pose) {
+    applied_ = pose;
+    const float lift = pose[Torso].lift;
+    for (int i = 0; i < PartCount; ++i) {
+        Bound& b = parts_[i];
+        Transform* t = b.transform.get();
+        if (!t) continue;
+        t->localRotation(b.restRotation * Quaternion::Euler(pose[i].euler));
+        if (b.lifts) t->localPosition(b.restPosition + Vector3(0, lift, 0));
+    }
+}
+
+void CharacterPose::Reflect(TypeBuilder<CharacterPose>& t) {
+    t.Field("strideRate", &CharacterPose::strideRate)
+        .Field("legSwing", &CharacterPose::legSwing)
+        .Field("armSwing", &CharacterPose::armSwing)
+        .Field("bobHeight", &CharacterPose::bobHeight)
+        .Field("throwDuration", &CharacterPose::throwDuration)
+        .Field("startDuration", &CharacterPose::startDuration)
+        .Field("blendTime", &CharacterPose::blendTime)
+        .Field("phaseOffset", &CharacterPose::phaseOffset);
+}
+
+}  // namespace engine

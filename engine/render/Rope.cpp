@@ -1,0 +1,127 @@
+// Rope simulation: fixed sub-steps of Verlet integration, then constraint passes that pin both
+// ends and pull neighbours back to their rest distance.
+#include "engine/render/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleAttachment.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kMaxSteps = 8;  // a long hitch drops time rather than stalling the frame
+}  // namespace
+
+Transform* Rope::EndTarget() const {
+    if (Transform* t = freeEnd.get()) return t;
+    if (auto* a = GetComponent<ParticleAttachment>()) return a->target.get();
+    return nullptr;
+}
+
+void Rope::ResetChain() {
+    int n = std::max(segmentCount, 1) + 1;
+    Vector3 a = transform().position();
+    Transform* endT = EndTarget();
+    Vector3 b = endT ? endT->position() : a + Vector3(0, -length, 0);
+    points_.resize(n);
+    for (int i = 0; i < n; ++i) points_[i] = Vector3::LerpUnclamped(a, b, static_cast<float>(i) / (n - 1));
+    previous_ = points_;
+    accumulator_ = 0;
+}
+
+void Rope::OnRenderableEnable() { ResetChain(); }
+
+void Rope::LateUpdate() {
+    if (static_cast<int>(points_.size()) != std::max(segmentCount, 1) + 1) ResetChain();
+    Vector3 anchor = transform().position();
+    Transform* endT = EndTarget();
+    // Without an end to follow the rope hangs from its object.
+    Vector3 end = endT ? endT->position() : points_.back();
+    bool pinned = endT != nullptr;
+
+    accumulator_ += Time::deltaTime();
+    int steps = 0;
+    while (accumulator_ >= kStep && steps < kMaxSteps) {
+        accumulator_ -= kStep;
+        ++steps;
+    }
+    if (steps == kMaxSteps) accumulator_ = 0;
+    // Ends that moved during the frame are spread over its sub-steps, so a fast throw does not
+    // yank the chain in one jump.
+    Vector3 anchorFrom = points_.front(), endFrom = points_.back();
+    for (int s = 1; s <= steps; ++s) {
+        float u = static_cast<float>(s) / steps;
+        Step(kStep, Vector3::LerpUnclamped(anchorFrom, anchor, u), Vector3::LerpUnclamped(endFrom, end, u),
+             pinned);
+    }
+    // The ends are exact every frame, whatever the step count.
+    points_.front() = anchor;
+    if (pinned) points_.back() = end;
+}
+
+void Rope::Step(float dt, const Vector3& anchor, const Vector3& end, bool pinned) {
+    const int n = static_cast<int>(points_.size());
+    const Vector3 g = World::Current().gravity() * gravityScale * (dt * dt);
+    const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
+    for (int i = 1; i < n; ++i) {
+        if (pinned && i == n - 1) break;
+        Vector3 p = points_[i];
+        points_[i] = p + (p - previous_[i]) * keep + g;
+        previous_[i] = p;
+    }
+    points_[0] = previous_[0] = anchor;
+    if (pinned) {
+        previous_[n - 1] = points_[n - 1];
+        points_[n - 1] = end;
+    }
+
+    // The rope pays out rather than stretch: rest length is at least the span between the ends.
+    float total = length;
+    if (pinned) total = std::max(total, Vector3::Distance(anchor, end));
+    const float rest = total / (n - 1);
+    const int last = pinned ? n - 1 : n;  // points below this index may move
+    for (int it = 0; it < std::max(iterations, 1); ++it) {
+        for (int i = 0; i + 1 < n; ++i) {
+            Vector3& a = points_[i];
+            Vector3& b = points_[i + 1];
+            Vector3 d = b - a;
+            float dist = d.magnitude();
+            if (dist < 1e-6f) continue;
+            Vector3 fix = d * ((dist - rest) / dist);
+            bool aFree = i != 0;
+            bool bFree = i + 1 < last;
+            if (aFree && bFree) {
+                a += fix * 0.5f;
+                b -= fix * 0.5f;
+            } else if (aFree) {
+                a += fix;
+            } else if (bFree) {
+                b -= fix;
+            }
+        }
+    }
+}
+
+void Rope::Draw(Renderer& renderer, const RenderView&) {
+    if (points_.size() < 2) return;
+    renderer.DrawLines(std::span<const Vector3>(points_), width, color);
+}
+
+void Rope::Reflect(TypeBuilder<Rope>& t) {
+    t.Field("freeEnd", &Rope::freeEnd)
+        .Field("segmentCount", &Rope::segmentCount)
+        .Field("length", &Rope::length)
+        .Field("width", &Rope::width)
+        .Field("color", &Rope::color)
+        .Field("gravityScale", &Rope::gravityScale)
+        .Field("damping", &Rope::damping)
+        .Field("iterations", &Rope::iterations)
+        .Method("ResetChain", &Rope::ResetChain);
+}
+
+}  // namespace engine
