@@ -1,5 +1,6 @@
 // bench_render: frames per second for 2,000 lit cubes at 540 x 960 in an offscreen context, instanced
-// against one draw call per cube, and instanced with the full post-processing pass on top.
+// against one draw call per cube, and instanced with the sun's shadow map or the full post-processing
+// pass on top.
 // Every frame ends with Finish(), so the figure is what the GPU (llvmpipe here) really sustains.
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ Scene* GetScene() {
     return scene;
 }
 
-void RenderCubes(benchmark::State& state, bool instanced, int quality) {
+void RenderCubes(benchmark::State& state, bool instanced, int quality, bool shadows = false) {
     Scene* s = GetScene();
     if (!s->renderer) {
         state.SkipWithError("no offscreen GL context");
@@ -57,6 +58,9 @@ void RenderCubes(benchmark::State& state, bool instanced, int quality) {
     Renderer& r = *s->renderer;
     r.SetInstancing(instanced);
     r.SetPostProcess(PostProcessParams::ForQuality(quality));
+    LightingParams lighting;
+    lighting.shadows.enabled = shadows;
+    r.SetLighting(lighting);
     MeshHandle cube = r.PrimitiveMesh(PrimitiveType::Box);
     MaterialParams lit;
     for (auto _ : state) {
@@ -71,10 +75,12 @@ void RenderCubes(benchmark::State& state, bool instanced, int quality) {
 
 void BM_Cubes2000_Instanced(benchmark::State& state) { RenderCubes(state, true, 0); }
 void BM_Cubes2000_OneDrawEach(benchmark::State& state) { RenderCubes(state, false, 0); }
+void BM_Cubes2000_Instanced_Shadows(benchmark::State& state) { RenderCubes(state, true, 0, true); }
 void BM_Cubes2000_Instanced_FullPost(benchmark::State& state) { RenderCubes(state, true, 2); }
 
 BENCHMARK(BM_Cubes2000_Instanced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000_OneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cubes2000_Instanced_Shadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cubes2000_Instanced_FullPost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
