@@ -8,7 +8,7 @@ bool Application::isHeadless = false;
 bool Application::isDevelopment = false;
 
 int QualitySettings::level_ = 0;
-std::vector<std::string> QualitySettings::names_ = {"Low", "Medium", "High"};
+std::vector<std::string> QualitySettings::names_ = {"Low", "Medium", "High", "Ultra"};
 
 void QualitySettings::SetQualityLevel(int level) {
     int maxLevel = names_.empty() ? 0 : static_cast<int>(names_.size()) - 1;

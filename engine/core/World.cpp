@@ -276,7 +276,7 @@ void World::Compact() {
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::UnloadScene() {
-    for (auto& s : systems_) s->OnSceneUnload();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnSceneUnload();
     std::vector<GameObject*> roots = RootObjects();
     for (GameObject* root : roots)
         if (!root->dontDestroyOnLoad_) DestroyTree(root);
@@ -477,7 +477,7 @@ void World::Frame(float realDt) {
     time_.time += scaled;
 
     // 1. input
-    for (auto& s : systems_) s->PollInput();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->PollInput();
 
     // 2. fixed steps
     time_.accumulator += scaled;
@@ -490,7 +490,7 @@ void World::Frame(float realDt) {
         time_.fixedTime += step;
         RunPendingStarts();
         RunUpdatePhase(&Component::FixedUpdate);
-        for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(time_.fixedDeltaTime);
         RunRoutines(WaitKind::FixedStep);
         time_.inFixedTimeStep = false;
         time_.deltaTime = scaled;
@@ -505,12 +505,12 @@ void World::Frame(float realDt) {
     RunInvokes();
 
     // 5. transitions
-    for (auto& s : systems_) s->AdvanceTransitions(scaled, capped);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AdvanceTransitions(scaled, capped);
 
     // 6. late update, camera selection, render
     RunUpdatePhase(&Component::LateUpdate);
-    for (auto& s : systems_) s->AfterLateUpdate();
-    for (auto& s : systems_) s->Render();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AfterLateUpdate();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Render();
 
     // 7. deferred destruction, then a pending scene load
     FlushDestroyed();

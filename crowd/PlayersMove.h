@@ -1,0 +1,113 @@
+// PlayersMove: the crowd controller. The single place that moves the crowd's body: the forward push,
+// the one input (hold), tilt in the air, per-kind speed caps, ground contact, slope markers and
+// gates, target choice, the members' animators, and the vehicle kind / shield / hit points.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Reflection.h"
+#include "game/PlayerMoveKind.h"
+
+namespace engine {
+class Rigidbody;
+class Animator;
+class Collider;
+struct Collision;
+}  // namespace engine
+
+namespace cuff {
+
+class EnemyMove;
+
+// Motion constants of one vehicle kind.
+struct KindMotion {
+    float holdAcceleration;   // pointer held on the ground
+    float glideAcceleration;  // pointer released in the air
+    float memberTiltLimit;    // degrees, pointer held in the air
+    bool capped;
+    float capThreshold;  // forward speed above which the cap applies
+    float capValue;      // the forward speed written then
+};
+const KindMotion& MotionOf(PlayerMoveKind kind);
+
+class PlayersMove : public engine::Component {
+public:
+    static engine::Ref<PlayersMove> instance;
+
+    // --- editor ---
+    engine::Ref<engine::GameObject> RunRope, MotorRope, CarRope, AirRope, RocketRope;
+    engine::Ref<engine::Transform> RunRopeEnd, MotorRopeEnd, CarRopeEnd, AirRopeEnd, RocketRopeEnd;
+    engine::Ref<engine::GameObject> FxPrefab;
+    std::vector<engine::Ref<engine::Transform>> bloods;
+    engine::Ref<engine::Transform> Normal, Motor, Car, Air, Rocket;
+    engine::Ref<engine::Transform> handTraRun, handTraMotor, handTraCar, handTraAir, handTraRocket;
+    engine::Ref<engine::GameObject> shouKaoPrefab;
+    engine::Ref<engine::GameObject> fx_shouKao;
+    GroundUpOrDown groundState = GroundUpOrDown::DownGround;
+
+    // --- run state (public: other parts of the game read and write some of it) ---
+    std::vector<engine::Ref<EnemyMove>> enemies;
+    engine::Ref<EnemyMove> minEnemy;
+    engine::Ref<engine::Rigidbody> rig;
+    std::vector<engine::Ref<engine::Transform>> currentPlayerNum;
+    std::vector<engine::Ref<engine::Animator>> anis;
+    bool isOnGroud = false;
+    bool leaveGround = false;
+    float timer_isOnGround = 0;
+    float timer_Cd = 0;
+    float timer_Cd_reduce = 0;
+    engine::Ref<engine::Transform> currtRopeEndTra;
+    engine::Ref<engine::Transform> startRopeInTra;
+    float disStarShouKaoWithEnemy = 0;
+    engine::Ref<engine::GameObject> currentShouKao;
+    bool isCd = false;
+    bool isEnd = false;
+    bool isFirst_NoCatch = true;
+    bool isFirst_CatchUp = true;
+    bool cd_reduceSpeed = false;
+    // Kind changes made through Kind (for the run report).
+    int kindChanges = 0;
+
+    PlayerMoveKind Kind() const { return kind; }
+    void Kind(PlayerMoveKind v);
+    int HuDun() const { return huDun; }
+    void HuDun(int v);
+    int Hp() const { return hp; }
+    void Hp(int v);
+
+    // Registers a member: its transform, its first active animator, and a Player marker.
+    void AddPlayer(engine::Transform* tra);
+    // An Euler angle in [0, 360) as a signed angle in (-180, 180].
+    static float CheckAngle(float value);
+
+    // The pointer state the motion step reads; the game reads the primary pointer through Input.
+    static bool PointerHeld();
+
+    static void Reflect(engine::TypeBuilder<PlayersMove>& t);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+public:
+    void OnCollisionEnter(const engine::Collision& c) override;
+    void OnCollisionStay(const engine::Collision& c) override;
+    void OnCollisionExit(const engine::Collision& c) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    EnemyMove* MinDisEnemy() const;
+    void MoveCon(float dt);
+    void AnimatorStep();
+    void ShowBody(PlayerMoveKind k);
+
+    int hp = 0;
+    int huDun = 0;
+    PlayerMoveKind kind = PlayerMoveKind::Normal;
+};
+
+}  // namespace cuff

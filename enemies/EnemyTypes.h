@@ -1,0 +1,5 @@
+// Registers the enemies' types for data files.
+#pragma once
+namespace cuff {
+void RegisterEnemyTypes();
+}

@@ -1,0 +1,81 @@
+// The game's data assets: global settings, the saved player record, quality levels and the
+// template catalogue. DataManager (DataManager.h) reaches the first three.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/io/Reflection.h"
+
+namespace engine {
+class PostProcessProfile;
+}
+
+namespace cuff {
+
+class GlobalData : public engine::Asset {
+public:
+    int targetFrameRate = 60;
+    static void Reflect(engine::TypeBuilder<GlobalData>& t) { t.Field("targetFrameRate", &GlobalData::targetFrameRate); }
+};
+
+CUFF_ENUM(QualityLevelType, Low, Medium, High, Ultra)
+
+// The saved record: stored and restored as a whole under "Player Data".
+class PlayerData : public engine::Asset {
+public:
+    int money = 0;
+    int level = 0;
+    bool enableSound = true;
+    bool enableHaptic = true;
+    QualityLevelType qualityLevel = QualityLevelType::Medium;
+
+    static inline const std::string kSaveKey = "Player Data";
+    void Save();
+    // Overwrites the fields with the stored record when there is one; a record that does not read
+    // back (hand-edited, older) leaves the fields as they were and says so in one line.
+    void Load();
+    void Reset();
+
+    static void Reflect(engine::TypeBuilder<PlayerData>& t) {
+        t.Field("money", &PlayerData::money)
+            .Field("level", &PlayerData::level)
+            .Field("enableSound", &PlayerData::enableSound)
+            .Field("enableHaptic", &PlayerData::enableHaptic)
+            .Field("qualityLevel", &PlayerData::qualityLevel)
+            .Method("Save", &PlayerData::Save)
+            .Method("Load", &PlayerData::Load)
+            .Method("Reset", &PlayerData::Reset);
+    }
+};
+
+class PrefabCategory : public engine::Asset {
+public:
+    static void Reflect(engine::TypeBuilder<PrefabCategory>&) {}
+};
+
+struct QualityInfo {
+    QualityLevelType level = QualityLevelType::Low;
+    engine::Ref<engine::PostProcessProfile> profile;
+    static void Reflect(engine::TypeBuilder<QualityInfo>& t);
+};
+
+class QualityData : public engine::Asset {
+public:
+    std::vector<QualityInfo> qualityInfos;
+    QualityLevelType qualityLevel = QualityLevelType::Medium;
+
+    QualityLevelType QualityLevel() const { return qualityLevel; }
+    void QualityLevel(QualityLevelType v);
+    // By the level's exact name ("Low", "Medium", "High", "Ultra"); anything else changes nothing.
+    void SetQuality(const std::string& quality);
+
+    static void Reflect(engine::TypeBuilder<QualityData>& t) {
+        t.Field("qualityInfos", &QualityData::qualityInfos)
+            .Field("qualityLevel", &QualityData::qualityLevel)
+            .Method("SetQuality", &QualityData::SetQuality);
+    }
+};
+
+}  // namespace cuff

@@ -1,0 +1,93 @@
+// Data service and the data assets' operations.
+#include "game/DataManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/render/PostProcessVolume.h"
+#include "game/GameManager.h"
+
+using namespace engine;
+
+namespace cuff {
+
+Ref<DataManager> DataManager::instance;
+
+DataManager* DataManager::Instance() {
+    if (instance) return instance.get();
+    GameObject* tpl = Resources::LoadTemplate("SYS Data Manager");
+    if (!tpl) return nullptr;
+    GameObject* copy = Instantiate(tpl);
+    DataManager* dm = copy->GetComponent<DataManager>();
+    if (!dm) {
+        Log::Error("resource \"SYS Data Manager\" has no DataManager on its root");
+        return nullptr;
+    }
+    instance = dm;
+    World::Current().DontDestroyOnLoad(copy);
+    return dm;
+}
+
+void PlayerData::Save() {
+    const TypeInfo* info = TypeRegistry::Get().Of(*this);
+    if (!info) return;
+    SaveStore::Default().Save(kSaveKey, WriteFieldsJson(*this, *info));
+}
+
+void PlayerData::Load() {
+    SaveStore& store = SaveStore::Default();
+    auto text = store.Load(kSaveKey);
+    if (!text) return;
+    const TypeInfo* info = TypeRegistry::Get().Of(*this);
+    if (!info) return;
+    // Read into a scratch record first so a bad record changes nothing.
+    cuff::PlayerData scratch;
+    std::string error;
+    if (!ReadFieldsJson(scratch, *info, *text, error, store.FilePath().string() + " (\"" + kSaveKey + "\")")) {
+        Log::Error(error);
+        return;
+    }
+    money = scratch.money;
+    level = scratch.level;
+    enableSound = scratch.enableSound;
+    enableHaptic = scratch.enableHaptic;
+    qualityLevel = scratch.qualityLevel;
+}
+
+void PlayerData::Reset() {
+    money = 0;
+    level = 0;
+    enableSound = true;
+    enableHaptic = true;
+    qualityLevel = QualityLevelType::Medium;
+    Save();
+}
+
+void QualityInfo::Reflect(TypeBuilder<QualityInfo>& t) {
+    t.Field("level", &QualityInfo::level).Field("profile", &QualityInfo::profile);
+}
+
+void QualityData::QualityLevel(QualityLevelType v) {
+    qualityLevel = v;
+    QualitySettings::SetQualityLevel(static_cast<int>(v));
+    CameraManager* cm = CameraManager::instance.get();
+    size_t i = static_cast<size_t>(v);
+    if (cm && cm->postProcessVolume && i < qualityInfos.size())
+        cm->postProcessVolume->profile = qualityInfos[i].profile;
+}
+
+void QualityData::SetQuality(const std::string& quality) {
+    for (const QualityInfo& info : qualityInfos) {
+        for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
+            if (value == static_cast<int>(info.level) && name == quality) {
+                QualityLevel(info.level);
+                return;
+            }
+    }
+}
+
+}  // namespace cuff

@@ -1,0 +1,78 @@
+// Level controller and camera holder.
+#include "game/GameManager.h"
+
+#include "crowd/PlayersMove.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/services/SocialSdk.h"
+#include "engine/ui/Image.h"
+#include "game/DataManager.h"
+
+using namespace engine;
+
+namespace cuff {
+
+Ref<GameManager> GameManager::instance;
+Ref<CameraManager> CameraManager::instance;
+
+void GameManager::Awake() {
+    isFirst = true;
+    SocialSdk& sdk = SocialSdk::Instance();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+    } else {
+        Ref<GameManager> self = this;
+        sdk.Initialize([self](bool) { if (self) self->InitCallback(); },
+                       [self](bool shown) { if (self) self->OnHideGame(shown); });
+    }
+    instance = this;
+    if (GlobalData* g = DataManager::GlobalData()) Application::targetFrameRate = g->targetFrameRate;
+}
+
+void GameManager::InitCallback() {
+    SocialSdk& sdk = SocialSdk::Instance();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+    } else {
+        Log::Warning("social SDK failed to initialise; the game runs without it");
+    }
+}
+
+void GameManager::OnHideGame(bool isGameShown) { Time::timeScale(isGameShown ? 1.0f : 0.0f); }
+
+void GameManager::Start() {
+    if (PlayersMove* pm = PlayersMove::instance.get()) startPosZ = pm->transform().position().z;
+    if (endTra) AllPosZ = endTra->position().z - startPosZ;
+}
+
+void GameManager::Update() {
+    PlayersMove* pm = PlayersMove::instance.get();
+    if (!pm || !Fill || AllPosZ == 0) return;  // an end marker not ahead of the start is an authoring error
+    Fill->fillAmount((pm->transform().position().z - startPosZ) / AllPosZ);
+}
+
+float GameManager::FillAmount() const { return Fill ? Fill->fillAmount() : 0.0f; }
+
+void GameManager::ReturnScene() { world().LoadScene(0); }
+
+void GameManager::Reflect(TypeBuilder<GameManager>& t) {
+    t.Field("camera_player", &GameManager::camera_player)
+        .Field("camera_endShow", &GameManager::camera_endShow)
+        .Field("camera_FinalShow", &GameManager::camera_FinalShow)
+        .Field("simSolver", &GameManager::simSolver)
+        .Field("simRope", &GameManager::simRope)
+        .Field("Fill", &GameManager::Fill)
+        .Field("endTra", &GameManager::endTra)
+        .Field("endPos", &GameManager::endPos)
+        .Method("ReturnScene", &GameManager::ReturnScene);
+}
+
+void CameraManager::Reflect(TypeBuilder<CameraManager>& t) {
+    t.Field("main", &CameraManager::main).Field("postProcessVolume", &CameraManager::postProcessVolume);
+}
+
+}  // namespace cuff

@@ -1,0 +1,23 @@
+#include "game/GameTypes.h"
+
+#include "game/DataManager.h"
+#include "game/Door.h"
+#include "game/GameManager.h"
+#include "game/UpOrDownGround.h"
+
+namespace cuff {
+
+void RegisterGameTypes() {
+    using engine::RegisterType;
+    RegisterType<GameManager>("GameManager");
+    RegisterType<CameraManager>("CameraManager");
+    RegisterType<DataManager>("DataManager");
+    RegisterType<GlobalData>("GlobalData");
+    RegisterType<PlayerData>("PlayerData");
+    RegisterType<PrefabCategory>("PrefabCategory");
+    RegisterType<QualityData>("QualityData");
+    RegisterType<Door>("Door");
+    RegisterType<UpOrDownGround>("UpOrDownGround");
+}
+
+}  // namespace cuff
