@@ -16,6 +16,15 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Input.h"
+#include "engine/render/InputSystem.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/services/SocialSdk.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -27,6 +36,7 @@ namespace cuff {
 
 void RegisterAllTypes() {
     RegisterCoreTypes();
+    RegisterRenderTypes();
     RegisterDemoTypes();
 }
 
@@ -43,18 +53,71 @@ int LoadError(const std::string& message) {
     return 3;
 }
 
+// What draws the game: a window with its context, an offscreen context, or nothing (headless).
+struct Display {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GraphicsContext> context;
+    std::unique_ptr<Renderer> renderer;
+};
+
+bool HasDisplayServer() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* e = std::getenv(v); e && *e) return true;
+    return false;
+}
+
+// A window when there is a display; without one, an offscreen EGL context only when a screenshot
+// is wanted (nothing would be seen otherwise). Falls back to headless with one log line.
+Display OpenDisplay(const Options& o) {
+    Display d;
+    std::string error;
+    if (HasDisplayServer()) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        d.window = Window::Create(wo, &error);
+        if (d.window) d.context = GraphicsContext::CreateForWindow(*d.window, &error);
+        if (!d.context) {
+            Log::Warning("cuffchase: no window (" + error + ")");
+            d.window.reset();
+        }
+    }
+    if (!d.context && !o.screenshot.empty()) {
+        d.context = GraphicsContext::CreateOffscreen(o.width, o.height, &error);
+        if (!d.context) Log::Warning("cuffchase: no offscreen GL context (" + error + ")");
+    }
+    if (d.context) {
+        d.renderer = Renderer::Create(*d.context, &error);
+        if (!d.renderer) Log::Warning("cuffchase: no renderer (" + error + ")");
+    }
+    if (!d.renderer) {
+        d.context.reset();
+        d.window.reset();
+        Log::Info("cuffchase: no display; running headless");
+    }
+    return d;
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
     auto wallStart = std::chrono::steady_clock::now();
-    Application::isHeadless = true;
     Application::isDevelopment = o.dev;
-    if (!o.headless) Log::Info("cuffchase: no window yet in this build; running headless");
+    // --headless never makes a GL context, so it has no picture to write.
+    if (o.headless && !o.screenshot.empty())
+        Log::Warning(
+            "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
+    Display display;
+    if (!o.headless) display = OpenDisplay(o);
+    Application::isHeadless = !display.renderer;
+    Input::Reset();
 
-    uint32_t seed = o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    uint32_t seed =
+        o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed);
 
-    std::filesystem::path dataDir = o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    std::filesystem::path dataDir =
+        o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
     SaveStore::SetDefault(dataDir);
 
     RegisterAllTypes();
@@ -62,6 +125,18 @@ int RunGame(const Options& o) {
     Resources::SetAssetRoot(root);
 
     World world;
+    bool quit = false;
+    if (Window* window = display.window.get()) {
+        window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
+        world.AddSystem(std::make_unique<InputSystem>([window, &quit] {
+            const WindowEvents& ev = window->PollEvents();
+            Input::SetPointer(ev.pointerHeld, ev.pointerPosition, ev.pointerDown, ev.pointerUp);
+            if (ev.quitRequested) quit = true;
+        }));
+    } else {
+        world.AddSystem(std::make_unique<InputSystem>());
+    }
+    if (display.renderer) RenderSystem::Get().Attach(display.renderer.get());
     std::string sceneName;
     try {
         BuildList list = BuildList::Load(root);
@@ -90,17 +165,35 @@ int RunGame(const Options& o) {
         return LoadError(e.what());
     }
 
-    const float frameRate = Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
+    const float frameRate =
+        Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
     const float dt = 1.0f / frameRate;
     long frames = 0;
     bool noLimit = o.frames < 0 && o.seconds < 0 && !o.untilSuccess;
     if (noLimit) Log::Info("cuffchase: running until stopped (use --frames, --seconds or --until-success)");
-    while (true) {
+    FramePacer pacer(frameRate);
+    while (!quit) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (o.seconds >= 0 && world.time().time >= o.seconds - 1e-6) break;
-        world.Frame(dt);
+        if (display.window) {
+            // A window runs on real time, paced to the frame rate the level asks for.
+            float fps = Application::targetFrameRate > 0 ? float(Application::targetFrameRate) : 0.0f;
+            if (fps != pacer.TargetFps()) pacer.SetTargetFps(fps);
+            world.Frame(pacer.WaitForNextFrame());
+        } else {
+            world.Frame(dt);
+        }
         ++frames;
         if (!world.loadError().empty()) return LoadError(world.loadError());
+    }
+
+    if (display.renderer && !o.screenshot.empty()) {
+        std::string error;
+        if (RenderSystem::Get().framesRendered() == 0) world.Frame(dt);  // something to show
+        if (!display.renderer->Screenshot(o.screenshot, &error)) {
+            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
