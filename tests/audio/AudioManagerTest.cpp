@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "AudioRig.h"
 #include "audio/AudioCategory.h"
@@ -241,4 +242,28 @@ TEST(AudioManager, WithRecyclingOffEveryVoiceIsNewAndDestroyedWhenDone) {
     EXPECT_FALSE(made.back());
     EXPECT_EQ(rig.manager->audioUnits.size(), 4u);
     EXPECT_TRUE(rig.manager->idleAudioUnits.empty());
+}
+
+TEST(AudioManager, VoicesFollowTheirTargetAndMayStartAnywhere) {
+    AudioRig rig;
+    AudioData* d = rig.Sound(1.0f);
+    d->randomStartPos = true;
+    d->spatialBlend = 1.0f;
+    Transform& car = rig.world.CreateGameObject("car")->transform();
+    Ref<AudioUnit> u = rig.manager->Play(d, Vector3(0, 0, 5), 1.0f);
+    u->Target(&car);
+    car.position({3, 0, 40});
+    rig.Frames(1);
+    EXPECT_EQ(u->Position(), Vector3(3, 0, 40));
+    EXPECT_EQ(u->AudioSource()->voice()->position(), Vector3(3, 0, 40)) << "the sound is where the voice is";
+    std::set<int> starts;
+    for (int i = 0; i < 20; ++i) {
+        u->Stop();
+        u = rig.manager->Play(d);
+        int s = u->AudioSource()->timeSamples();
+        EXPECT_GE(s, 0);
+        EXPECT_LT(s, 48000);
+        starts.insert(s);
+    }
+    EXPECT_GT(starts.size(), 15u);
 }
