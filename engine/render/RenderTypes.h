@@ -52,8 +52,9 @@ struct LinePoint {
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
-    int meshDraws = 0;  // DrawMesh calls queued for drawing
-    int culled = 0;     // DrawMesh calls dropped as wholly outside their camera's view
+    int meshDraws = 0;      // DrawMesh calls queued for drawing
+    int culled = 0;         // DrawMesh calls dropped as wholly outside their camera's view
+    int shadowCasters = 0;  // meshes drawn into the sun's shadow map
 };
 
 }  // namespace engine

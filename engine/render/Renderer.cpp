@@ -107,8 +107,13 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
     int shadowResolution = 0;
     bool shadowActive = false;
-    Matrix4x4 shadowMatrix;
+    Matrix4x4 shadowMatrix, shadowViewProj;
     float shadowWorldTexel = 0;
+    struct CasterRun {
+        uint32_t mesh;
+        size_t first, count;  // in the instance data
+    };
+    std::vector<CasterRun> casterRuns;
 
     std::vector<GpuMesh> meshes;  // index = id - 1; destroyed entries have vao == 0
     std::map<PrimitiveType, MeshHandle> primitives;
@@ -146,15 +151,28 @@ struct Renderer::Impl {
     Vector4 frustum[6];  // inward-facing planes (xyz normal, w offset) of the current camera
 
     // Conservative: only meshes whose bounding sphere lies wholly outside one plane are dropped.
-    bool Visible(const GpuMesh& mesh, const Matrix4x4& model) const {
+    bool Visible(const GpuMesh& mesh, const Matrix4x4& model) const { return Inside(frustum, mesh, model); }
+
+    static bool Inside(const Vector4 (&planes)[6], const GpuMesh& mesh, const Matrix4x4& model) {
         Vector3 c = model.MultiplyPoint3x4(mesh.boundsCentre);
         auto length = [&](int col) {
             return Vector3{model.m[col * 4], model.m[col * 4 + 1], model.m[col * 4 + 2]}.magnitude();
         };
         float r = mesh.boundsRadius * std::max({length(0), length(1), length(2)});
-        for (const Vector4& p : frustum)
+        for (const Vector4& p : planes)
             if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
         return true;
+    }
+
+    // Clip-space planes read off the rows of a view-projection matrix (-w <= x, y, z <= w).
+    static void ExtractPlanes(const Matrix4x4& vp, Vector4 (&out)[6]) {
+        auto row = [&](int r) { return Vector4{vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)}; };
+        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = Vector3{planes[i].x, planes[i].y, planes[i].z}.magnitude();
+            out[i] = len > 0 ? planes[i] / len : planes[i];
+        }
     }
 
     std::vector<MeshItem> opaque, outlines, transparent;
@@ -383,12 +401,31 @@ struct Renderer::Impl {
         return true;
     }
 
-    void RenderShadowMap(const LightingParams& lighting, bool instanced) {
+    // Fits the sun's view and appends the casters inside it to the instance data (after everything
+    // else, so the other passes' offsets stay put). False when no shadow map is drawn this pass.
+    bool PrepareShadowCasters(const LightingParams& lighting) {
         shadowActive = false;
-        if (!lighting.shadows.enabled || opaque.empty()) return;
+        casterRuns.clear();
+        if (!lighting.shadows.enabled || opaque.empty()) return false;
         EnsureShadowMap(std::clamp(lighting.shadows.resolution, 64, 4096));
-        Matrix4x4 lightViewProj;
-        if (!FitShadow(lighting, lightViewProj)) return;
+        if (!FitShadow(lighting, shadowViewProj)) return false;
+        Vector4 planes[6];
+        ExtractPlanes(shadowViewProj, planes);
+        for (const MeshItem& item : opaque) {
+            const GpuMesh* mesh = MeshOf(item.mesh);
+            Matrix4x4 model;
+            std::memcpy(model.m, item.data.model, sizeof(model.m));
+            if (!mesh || !Inside(planes, *mesh, model)) continue;
+            if (casterRuns.empty() || casterRuns.back().mesh != item.mesh)
+                casterRuns.push_back(CasterRun{item.mesh, instances.size(), 0});
+            instances.push_back(item.data);
+            ++casterRuns.back().count;
+            ++stats.shadowCasters;
+        }
+        return true;
+    }
+
+    void RenderShadowMap(bool instanced) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowResolution, shadowResolution);
         glDisable(GL_SCISSOR_TEST);
@@ -400,13 +437,9 @@ struct Renderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         shadowShader->Use();
-        shadowShader->Set("uLightViewProj", lightViewProj);
-        for (size_t i = 0; i < opaque.size();) {
-            size_t j = i + 1;
-            while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh) ++j;
-            if (GpuMesh* mesh = MeshOf(opaque[i].mesh)) DrawInstances(*mesh, i, j - i, instanced);
-            i = j;
-        }
+        shadowShader->Set("uLightViewProj", shadowViewProj);
+        for (const CasterRun& run : casterRuns)
+            if (GpuMesh* mesh = MeshOf(run.mesh)) DrawInstances(*mesh, run.first, run.count, instanced);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         BindCameraTarget();
@@ -471,8 +504,9 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     for (auto* list : {&opaque, &outlines, &transparent})
         for (const MeshItem& item : *list) instances.push_back(item.data);
+    bool shadows = PrepareShadowCasters(lighting);
     UploadInstances();
-    RenderShadowMap(lighting, instanced);
+    if (shadows) RenderShadowMap(instanced);
 
     size_t base = 0;
     auto drawList = [&](std::vector<MeshItem>& list, bool meshPass) {
@@ -1024,15 +1058,7 @@ void Renderer::BeginCamera(const CameraParams& camera) {
         m.FlushCamera(lighting, instancing);
     m.camera = camera;
     m.viewProj = camera.projection * camera.view;
-    // Clip-space planes read off the rows of the view-projection matrix (-w <= x, y, z <= w).
-    const Matrix4x4& vp = m.viewProj;
-    auto row = [&](int r) { return Vector4{vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)}; };
-    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) {
-        float len = Vector3{planes[i].x, planes[i].y, planes[i].z}.magnitude();
-        m.frustum[i] = len > 0 ? planes[i] / len : planes[i];
-    }
+    Impl::ExtractPlanes(m.viewProj, m.frustum);
     Matrix4x4 inv = camera.view.inverse();
     auto column = [&](int i) {
         Vector4 c = inv.GetColumn(i);

@@ -139,7 +139,7 @@ TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
     // Seen from straight above: a 2 m pillar on the ground, the sun slanting down towards +x, so the
     // shadow runs from x = 0.5 to 2.5 on the +x side.
     CameraParams cam =
-        CameraParams::Perspective(Matrix4x4::LookAt({0, 10, 0}, {}, Vector3::forward()), 60, 1, 0.5f, 50);
+        CameraParams::Perspective(Matrix4x4::LookAt({0, 10, 0}, {}, Vector3::forward()), 60, 1, 0.5f, 200);
     LightingParams lighting;
     lighting.sun.direction = Vector3{1, -1, 0};
     lighting.ambient = Color(0.2f, 0.2f, 0.2f);
@@ -153,7 +153,10 @@ TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
         ground.color = Color(0.8f, 0.8f, 0.8f);
         renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Plane), Matrix4x4::identity(), ground);
         renderer->DrawMesh(Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), {1, 2, 1}), ground);
+        // In view, but far beyond the 40 m the shadow map covers: not a caster.
+        renderer->DrawMesh(Box(), Matrix4x4::Translate({0, -80, 0}), ground);
         renderer->EndFrame();
+        EXPECT_EQ(renderer->LastFrameStats().shadowCasters, shadows ? 2 : 0);
         Vector2 shade = ToPixel(cam, {1.5f, 0, 0}), sunny = ToPixel(cam, {-1.5f, 0, 0});
         return std::pair{renderer->ReadPixel(int(shade.x), int(shade.y)),
                          renderer->ReadPixel(int(sunny.x), int(sunny.y))};
