@@ -18,6 +18,16 @@ Collider::~Collider() {
     if (system_) system_->Forget(*this);
 }
 
+void Collider::friction(float v) {
+    friction_ = v < 0 ? 0 : v;
+    ShapeChanged();
+}
+
+void Collider::bounciness(float v) {
+    bounciness_ = v < 0 ? 0 : (v > 1 ? 1 : v);
+    ShapeChanged();
+}
+
 void Collider::isTrigger(bool v) {
     if (isTrigger_ == v) return;
     isTrigger_ = v;
@@ -89,7 +99,10 @@ Aabb Collider::bounds() const {
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-    t.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_);
+    t.Field("center", &Collider::center_)
+        .Field("isTrigger", &Collider::isTrigger_)
+        .Field("friction", &Collider::friction_)
+        .Field("bounciness", &Collider::bounciness_);
 }
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size_); }
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius_); }

@@ -25,6 +25,11 @@ public:
     // Centre of the shape in the object's own (scaled) units.
     Vector3 center() const { return center_; }
     void center(const Vector3& v);
+    // Surface friction (0 = ice) and bounciness (0 = none) of this collider.
+    float friction() const { return friction_; }
+    void friction(float v);
+    float bounciness() const { return bounciness_; }
+    void bounciness(float v);
 
     // Nearest Rigidbody in the world on this object or an ancestor; null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -50,6 +55,8 @@ private:
 
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;
+    float friction_ = 0.5f;
+    float bounciness_ = 0.0f;
 
     PhysicsSystem* system_ = nullptr;
     ShapeId shape_;

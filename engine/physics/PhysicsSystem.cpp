@@ -83,6 +83,8 @@ ShapeDesc PhysicsSystem::MakeDesc(const Collider& c, const Rigidbody* rb) const 
     const Transform& t = c.transform();
     d.center = c.center_;
     d.isTrigger = c.isTrigger_;
+    d.friction = c.friction_;
+    d.bounciness = c.bounciness_;
     d.scale = t.lossyScale();
     d.userId = c.GetInstanceID();
     d.layer = c.gameObject()->layer();

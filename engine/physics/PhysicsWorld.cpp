@@ -385,6 +385,13 @@ struct PhysicsWorld::Impl {
             b.com = b.solids.front()->local;
         }
         b.comInverse = b.com.inverse();
+        float friction = b.solids.empty() ? 0.5f : 1e9f, bounciness = 0;
+        for (const ShapeRec* s : b.solids) {
+            friction = std::min(friction, s->desc.friction);
+            bounciness = std::max(bounciness, s->desc.bounciness);
+        }
+        b.rb->setFriction(friction);
+        b.rb->setRestitution(bounciness);
         b.rb->setCollisionShape(shape);
         if (!b.hasTarget) {
             b.rb->setCenterOfMassTransform(pose * b.com);

@@ -26,6 +26,10 @@ struct ShapeDesc {
     Vector3 scale{1, 1, 1};  // lossy world scale of the collider's object
     bool isTrigger = false;
     bool enabled = true;
+    // Surface response. A body takes the lowest friction and the highest bounciness of its solid
+    // shapes; a contact multiplies the two bodies' frictions, so 0 on either side means no friction.
+    float friction = 0.5f;
+    float bounciness = 0.0f;
     uint64_t userId = 0;  // handed back in contacts and queries
     // The collider object's own layer, for triggers and queries; -1 uses the body's. Solid shapes
     // of one body share the body's layer for the collision matrix (Bullet pairs whole bodies).

@@ -237,7 +237,7 @@ TEST_F(PhysicsScene, CodeWrittenPoseOfDynamicBodyReachesItBeforeTheNextStep) {
     GameObject* go = Box("crowd", {0, 0, 0}, {1, 1, 1});
     Rigidbody* rb = go->AddComponent<Rigidbody>();
     rb->useGravity(false);
-    rb->constraints(RigidbodyConstraints::FreezeRotation);
+    rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
     rb->velocity({0, 0, 5});
     float pitch = 0;
     auto* hook = go->AddComponent<FixedHook>();
@@ -495,3 +495,29 @@ TEST(PhysicsRegistration, FieldsAndEnumsReadByName) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsScene, FrictionOfEitherSideDecidesHowFastASlidingBoxSlows) {
+    struct Case {
+        float boxFriction, floorFriction;
+        bool keepsSpeed;
+    } cases[] = {{0, 0.5f, true}, {0.5f, 0, true}, {0.5f, 0.5f, false}};
+    for (const Case& c : cases) {
+        World w;
+        GameObject* floor = w.CreateGameObject("Floor");
+        floor->transform().localScale({50, 1, 200});
+        floor->AddComponent<BoxCollider>()->friction(c.floorFriction);
+        GameObject* box = w.CreateGameObject("Box");
+        box->transform().position({0, 1.0f, 0});
+        auto* rb = box->AddComponent<Rigidbody>();
+        rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+        box->AddComponent<BoxCollider>()->friction(c.boxFriction);
+        for (int i = 0; i < 25; ++i) w.Frame(0.02f);  // settle on the floor
+        rb->velocity({0, 0, 10});
+        for (int i = 0; i < 50; ++i) w.Frame(0.02f);
+        float vz = rb->velocity().z;
+        if (c.keepsSpeed)
+            EXPECT_NEAR(vz, 10, 0.05f) << c.boxFriction << " on " << c.floorFriction;
+        else
+            EXPECT_LT(vz, 8) << c.boxFriction << " on " << c.floorFriction;
+    }
+}
