@@ -1,0 +1,206 @@
+// Pointer events: which element a press reaches (top-most raycast target, pass-through), enter /
+// exit / down / up / click order, click counts within the double-click time, arrow-key moves to
+// the selected element, buttons under a non-interactable group.
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using test::EventLog;
+using test::UIFixture;
+
+TEST(UIPointer, TopMostRaycastTargetTakesThePressAndOthersLetItPass) {
+    enum class Change {
+        None,
+        OverNotTarget,
+        OverGroupPasses,
+        OverGroupInvisible,
+        OverInactive,
+        LabelNotTarget,
+        Outside
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        const char* expected;  // handler object that gets "down", or "" for none
+    };
+    const Case cases[] = {
+        {"later sibling is on top", Change::None, "Over"},
+        {"an image that is no raycast target", Change::OverNotTarget, "Under"},
+        {"a group that blocks no raycasts", Change::OverGroupPasses, "Under"},
+        {"a fully faded group still blocks", Change::OverGroupInvisible, "Over"},
+        {"an inactive element", Change::OverInactive, "Under"},
+        {"a label without a handler reaches its parent's", Change::LabelNotTarget, "Over"},
+        {"nothing under the pointer", Change::Outside, ""},
+    };
+    for (const Case& c : cases) {
+        UIFixture f;
+        f.Target("Under", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 400}});
+        RectTransform* over = f.Target("Over", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {50, 0}, {200, 200}});
+        // A label on the top element, covering its centre, with no handler of its own.
+        RectTransform* label = f.Element("Label", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, over);
+        label->gameObject()->AddComponent<Text>()->text = "OK";
+        Vector2 at = f.ScreenOf({50, 0});
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::OverNotTarget:
+                over->gameObject()->GetComponent<Image>()->raycastTarget = false;
+                label->gameObject()->GetComponent<Text>()->raycastTarget = false;
+                break;
+            case Change::OverGroupPasses:
+                over->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                break;
+            case Change::OverGroupInvisible:
+                over->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
+                break;
+            case Change::OverInactive:
+                over->gameObject()->SetActive(false);
+                break;
+            case Change::LabelNotTarget:
+                break;
+            case Change::Outside:
+                at = f.ScreenOf({300, 300});
+                break;
+        }
+        if (c.change == Change::LabelNotTarget) {
+            Graphic* hit = f.ui->Raycast(at);
+            ASSERT_TRUE(hit) << c.name;
+            EXPECT_EQ(hit->gameObject()->name(), "Label") << c.name;
+        }
+        f.ui->SetPointer(at, true);
+        f.Frame();
+        std::string got;
+        for (const std::string& e : f.log)
+            if (e.ends_with(":down")) got = e.substr(0, e.find(':'));
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST(UIPointer, HigherSortingOrderCanvasIsHitFirst) {
+    UIFixture f;
+    f.Target("Low", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 300}});
+    GameObject* top = f.world.CreateGameObject("TopCanvas");
+    auto* topRoot = top->AddComponent<RectTransform>();
+    top->AddComponent<Canvas>()->sortingOrder = 5;
+    f.Target("High", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}}, topRoot);
+    f.canvas->sortingOrder = 1;  // the first canvas, made first, still ranks below
+    Graphic* hit = f.ui->Raycast(f.ScreenOf({0, 0}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->name(), "High");
+    hit = f.ui->Raycast(f.ScreenOf({120, 0}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->name(), "Low");
+}
+
+TEST(UIPointer, EnterExitDownUpClickInOrder) {
+    UIFixture f;
+    f.Target("A", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-200, 0}, {100, 100}});
+    f.Target("B", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 0}, {100, 100}});
+    Vector2 a = f.ScreenOf({-200, 0}), b = f.ScreenOf({200, 0}), none = f.ScreenOf({0, 500});
+    f.ui->SetPointer(a, false);
+    f.Frame();
+    f.Tap(a);
+    // Press on A, release on B: A hears up but no click, B is entered.
+    f.ui->SetPointer(a, true);
+    f.ui->SetPointer(b, true);
+    f.ui->SetPointer(b, false);
+    f.Frame();
+    f.ui->SetPointer(none, false);
+    f.Frame();
+    EventLog expected = {"A:enter", "A:down",  "A:up", "A:click1", "A:down",
+                         "A:exit",  "B:enter", "A:up", "B:exit"};
+    EXPECT_EQ(f.log, expected);
+}
+
+TEST(UIPointer, ClickCountsRepeatsOnTheSameElementWithinTheDoubleClickTime) {
+    struct Press {
+        float waitBefore;  // real seconds idle before this tap
+        const char* element;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        EventLog clicks;
+    };
+    // Each tap takes two frames of 0.05 s, so presses of quick taps are 0.1 s apart.
+    const Case cases[] = {
+        {"single", {{0, "A"}}, {"A:click1"}},
+        {"double", {{0, "A"}, {0, "A"}}, {"A:click1", "A:click2"}},
+        {"triple", {{0, "A"}, {0, "A"}, {0, "A"}}, {"A:click1", "A:click2", "A:click3"}},
+        {"second press too late", {{0, "A"}, {0.25f, "A"}}, {"A:click1", "A:click1"}},
+        {"just in time", {{0, "A"}, {0.15f, "A"}}, {"A:click1", "A:click2"}},
+        {"another element between", {{0, "A"}, {0, "B"}, {0, "A"}}, {"A:click1", "B:click1", "A:click1"}},
+        {"slow then quick", {{0, "A"}, {1, "A"}, {0, "A"}}, {"A:click1", "A:click1", "A:click2"}},
+    };
+    for (const Case& c : cases) {
+        UIFixture f;
+        f.Target("A", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-200, 0}, {100, 100}});
+        f.Target("B", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 0}, {100, 100}});
+        for (const Press& p : c.presses) {
+            if (p.waitBefore > 0) f.Frame(p.waitBefore);
+            f.Tap(f.ScreenOf({std::string(p.element) == "A" ? -200.0f : 200.0f, 0}));
+        }
+        EventLog clicks;
+        for (const std::string& e : f.log)
+            if (e.find(":click") != std::string::npos) clicks.push_back(e);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+}
+
+TEST(UIPointer, ArrowKeysMoveTheSelectedElement) {
+    UIFixture f;
+    f.Target("A", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-200, 0}, {100, 100}});
+    f.Target("B", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 0}, {100, 100}});
+    f.ui->KeyPressed(Key::Left);  // nothing selected yet
+    f.Frame();
+    f.Tap(f.ScreenOf({-200, 0}));
+    f.log.clear();
+    f.ui->KeyPressed(Key::Left);
+    f.ui->KeyPressed(Key::Space);  // not a move
+    f.ui->KeyPressed(Key::Down);
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"A:moveLeft", "A:moveDown"}));
+
+    f.Tap(f.ScreenOf({0, 600}));  // a press on nothing clears the selection
+    f.log.clear();
+    f.ui->KeyPressed(Key::Up);
+    f.Frame();
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_EQ(f.ui->selected(), nullptr);
+}
+
+TEST(UIPointer, ButtonsClickOnlyWhenInteractable) {
+    UIFixture f;
+    RectTransform* panel = f.Element("Panel", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* rt = f.Element("Button", {}, panel);
+    rt->gameObject()->AddComponent<Image>();
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Vector2 at = f.ScreenOf({0, 0});
+    f.Tap(at);
+    EXPECT_EQ(clicks, 1);
+    group->interactable = false;
+    f.Frame(1);
+    f.Tap(at);
+    EXPECT_EQ(clicks, 1) << "the group forbids interaction";
+    group->interactable = true;
+    button->interactable = false;
+    f.Frame(1);
+    f.Tap(at);
+    EXPECT_EQ(clicks, 1);
+    button->interactable = true;
+    f.Frame(1);
+    f.Tap(at);
+    EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,87 @@
+// UI drawing read back from an offscreen (EGL surfaceless) context: an image, a label, a canvas
+// group's fade and a horizontal fill land where the layout puts them.
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using test::ElementDesc;
+using test::UIFixture;
+
+// 108 x 192 pixels: the 1080 x 1920 reference canvas at a scale of exactly 0.1.
+constexpr int kWidth = 108, kHeight = 192;
+
+TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+
+    UIFixture f(kWidth, kHeight);
+    f.ui->AttachRenderer(renderer.get());
+    auto image = [&](const char* name, Vector2 pos, Color color, RectTransform* parent = nullptr) {
+        RectTransform* rt = f.Element(name, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, pos, {400, 400}}, parent);
+        auto* img = rt->gameObject()->AddComponent<Image>();
+        img->color = color;
+        return img;
+    };
+    image("Red", {-270, 600}, Color::red());  // pixels 7..47 x 136..176
+    RectTransform* label = f.Element("Label", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {270, 600}, {500, 400}});
+    auto* text = label->gameObject()->AddComponent<Text>();
+    text->text = "Hi";
+    text->fontSize = 300;
+    text->alignment = TextAnchor::MiddleCenter;  // pixels 56..106 x 136..176
+    RectTransform* faded = f.Element("Faded", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    image("White", {-270, -200}, Color::white(), faded);       // pixels 7..47 x 56..96
+    Image* fill = image("Fill", {270, -200}, Color::green());  // pixels 61..101 x 56..96
+    fill->type = ImageType::Filled;
+    fill->fillAmount(0.5f);
+
+    CameraParams camera;
+    camera.clearColor = Color::black();
+    renderer->BeginFrame(camera);
+    f.Frame();
+    renderer->EndFrame();
+
+    auto expectNear = [&](int x, int y, Color c, const char* what) {
+        Color p = renderer->ReadPixel(x, y);
+        EXPECT_NEAR(p.r, c.r, 0.02f) << what;
+        EXPECT_NEAR(p.g, c.g, 0.02f) << what;
+        EXPECT_NEAR(p.b, c.b, 0.02f) << what;
+    };
+    expectNear(27, 156, Color::red(), "image centre");
+    expectNear(5, 156, Color::black(), "left of the image");
+    expectNear(27, 76, Color(0.5f, 0.5f, 0.5f), "white image under a half-faded group");
+    expectNear(65, 76, Color::green(), "filled half");
+    expectNear(95, 76, Color::black(), "unfilled half");
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &px[size_t(y * w + x) * 4];
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;  // only the label is near white
+            bool in = x >= 56 && x < 106 && y >= 136 && y < 176;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 30) << "the label's ink";
+    EXPECT_EQ(outside, 0) << "ink outside the label's rect";
+
+    // Headless again: no renderer, nothing drawn, input still works.
+    f.ui->AttachRenderer(nullptr);
+    f.Frame();
+    EXPECT_EQ(f.ui->Raycast(f.ScreenOf({-270, 600}))->gameObject()->name(), "Red");
+}
+
+}  // namespace
+}  // namespace engine
