@@ -100,14 +100,14 @@ void main() {
         float sun = ndl > 0.0 ? SunVisibility(n, ndl) : 1.0;
         vec3 light = uAmbient + uLightColor * ndl * sun;
         vec3 toEye = normalize(uCameraPos - vWorld);
-        float spec = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
+        float highlight = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPosRange[i].xyz - vWorld;
             float dist = length(d);
             float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
             light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
         }
-        rgb = rgb * light + uLightColor * spec * sun;
+        rgb = rgb * light + uLightColor * highlight * sun;
     }
     rgb += vEmission;
     float fog = 0.0;
