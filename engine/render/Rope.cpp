@@ -32,14 +32,17 @@ void Rope::ResetChain() {
     for (int i = 0; i < n; ++i) points_[i] = Vector3::LerpUnclamped(a, b, static_cast<float>(i) / (n - 1));
     previous_ = points_;
     accumulator_ = 0;
+    lastTarget_ = endT;
 }
 
 void Rope::OnRenderableEnable() { ResetChain(); }
 
 void Rope::LateUpdate() {
-    if (static_cast<int>(points_.size()) != std::max(segmentCount, 1) + 1) ResetChain();
-    Vector3 anchor = transform().position();
     Transform* endT = EndTarget();
+    // A new end (or a new segment count) starts a fresh chain; a re-parented end does not.
+    if (static_cast<int>(points_.size()) != std::max(segmentCount, 1) + 1 || endT != lastTarget_)
+        ResetChain();
+    Vector3 anchor = transform().position();
     // Without an end to follow the rope hangs from its object.
     Vector3 end = endT ? endT->position() : points_.back();
     bool pinned = endT != nullptr;
@@ -86,7 +89,10 @@ void Rope::Step(float dt, const Vector3& anchor, const Vector3& end, bool pinned
     const float rest = total / (n - 1);
     const int last = pinned ? n - 1 : n;  // points below this index may move
     for (int it = 0; it < std::max(iterations, 1); ++it) {
-        for (int i = 0; i + 1 < n; ++i) {
+        // Sweeping both ways in turn spreads corrections evenly from either pinned end.
+        const bool forward = (it & 1) == 0;
+        for (int k = 0; k + 1 < n; ++k) {
+            const int i = forward ? k : n - 2 - k;
             Vector3& a = points_[i];
             Vector3& b = points_[i + 1];
             Vector3 d = b - a;

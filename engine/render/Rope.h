@@ -23,7 +23,7 @@ public:
     Color color = Color(0.55f, 0.45f, 0.3f, 1);
     float gravityScale = 1.0f;  // of the world's gravity
     float damping = 0.02f;      // share of velocity lost per simulation step
-    int iterations = 12;        // constraint passes per step
+    int iterations = 20;        // constraint passes per step
 
     // Where the free end is attached now (the followed transform), or none.
     Transform* EndTarget() const;
@@ -46,6 +46,7 @@ private:
     std::vector<Vector3> points_;
     std::vector<Vector3> previous_;
     float accumulator_ = 0;
+    Transform* lastTarget_ = nullptr;  // compared only, never followed
 };
 
 }  // namespace engine
