@@ -23,7 +23,7 @@ void MeshRenderer::Draw(Renderer& renderer, const RenderView& view) {
     if (!f) return;
     MaterialParams params;
     if (Material* m = material.get()) params = m->Params(renderer);
-    renderer.DrawMesh(renderer.PrimitiveMesh(f->mesh), transform().localToWorldMatrix(), params,
+    renderer.DrawMesh(MeshFilter::SharedMesh(renderer, f->mesh), transform().localToWorldMatrix(), params,
                       overrides_.IsEmpty() ? nullptr : &overrides_);
 }
 

@@ -16,7 +16,7 @@ void OutlineTree(Transform& t, Renderer& r, const RenderView& view, Color color,
     if (auto* mr = go->GetComponent<MeshRenderer>();
         mr && mr->enabled() && (view.cullingMask & (1u << go->layer()))) {
         if (MeshFilter* f = mr->filter())
-            r.DrawOutline(r.PrimitiveMesh(f->mesh), t.localToWorldMatrix(), color, width);
+            r.DrawOutline(MeshFilter::SharedMesh(r, f->mesh), t.localToWorldMatrix(), color, width);
     }
     for (Transform* child : t.children()) OutlineTree(*child, r, view, color, width);
 }

@@ -2,6 +2,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/render/EnabledList.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderable.h"
@@ -24,7 +26,10 @@ RenderSystem& RenderSystem::Get() {
 }
 
 void RenderSystem::Attach(Renderer* renderer) {
-    if (renderer != renderer_) Material::ForgetTextures();
+    if (renderer != renderer_) {
+        Material::ForgetTextures();
+        MeshFilter::ForgetMeshes();
+    }
     renderer_ = renderer;
 }
 
@@ -103,6 +108,8 @@ CameraParams::Clear ClearOf(CameraClearFlags f) {
 
 void RenderSystem::Render() {
     if (!renderer_) return;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
     Renderer& r = *renderer_;
     World& world = World::Current();
     Camera::SetScreenSize(r.Width(), r.Height());
@@ -147,7 +154,10 @@ void RenderSystem::Render() {
         for (Renderable* item : items) item->Draw(r, view);
     }
     for (const Entry& e : std::vector<Entry>(overlays_)) e.fn(r);
+    auto t1 = Clock::now();
     r.EndFrame();
+    submitSeconds_ = std::chrono::duration<double>(Clock::now() - t1).count();
+    buildSeconds_ = std::chrono::duration<double>(t1 - t0).count();
     stats_ = r.LastFrameStats();
     ++frames_;
 }

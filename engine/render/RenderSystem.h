@@ -40,6 +40,11 @@ public:
     const PostProcessParams& lastPostProcess() const { return post_; }
     const FrameStats& lastStats() const { return stats_; }
     int framesRendered() const { return frames_; }
+    // CPU seconds of the last frame: walking the cameras and renderables into the renderer's queues,
+    // and the renderer's flush (sorting, instance upload, GL calls; a software GL also transforms
+    // vertices inside these calls).
+    double lastBuildSeconds() const { return buildSeconds_; }
+    double lastSubmitSeconds() const { return submitSeconds_; }
 
     // The scene's light rig as the renderer takes it, from the current world's components and the
     // quality level (level 0 draws no shadows). Needs no renderer.
@@ -57,6 +62,7 @@ private:
     PostProcessParams post_;
     FrameStats stats_;
     int frames_ = 0;
+    double buildSeconds_ = 0, submitSeconds_ = 0;
 };
 
 }  // namespace engine
