@@ -506,6 +506,9 @@ struct PhysicsWorld::Impl {
         GatherContacts();
     }
 
+    // How far apart a touching pair's closest points may drift before the pair counts as parted.
+    static constexpr float kKeepTouching = 0.02f;
+
     void GatherContacts() {
         scratch.clear();
         const int manifolds = dispatcher.getNumManifolds();
@@ -517,7 +520,9 @@ struct PhysicsWorld::Impl {
             if (!w0 || !w1) continue;
             for (int j = 0; j < m->getNumContacts(); ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > 0) continue;
+                // Near points are kept for now: a pair already touching stays touching within
+                // kKeepTouching (below), so a resting contact does not flicker out and back in.
+                if (pt.getDistance() > kKeepTouching) continue;
                 ShapeRec* s0 = ShapeFor(*w0, pt.m_index0);
                 ShapeRec* s1 = ShapeFor(*w1, pt.m_index1);
                 if (!s0 || !s1 || s0 == s1) continue;
@@ -573,6 +578,20 @@ struct PhysicsWorld::Impl {
             } else {
                 scratch[out++] = scratch[i];
             }
+        }
+        scratch.resize(out);
+        // A new pair touches at distance <= 0; a pair that touched last step keeps touching until
+        // its points are further apart than kKeepTouching.
+        out = 0;
+        for (size_t k = 0; k < scratch.size(); ++k) {
+            const PairRec& r = scratch[k];
+            bool keep = r.depth <= 0;
+            if (!keep) {
+                auto it = std::lower_bound(touching.begin(), touching.end(), r.key,
+                                           [](const PairRec& x, uint64_t key) { return x.key < key; });
+                keep = it != touching.end() && it->key == r.key;
+            }
+            if (keep) scratch[out++] = r;
         }
         scratch.resize(out);
 

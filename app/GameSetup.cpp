@@ -1,0 +1,45 @@
+// Type registration and the world's systems in a fixed order.
+#include "app/GameSetup.h"
+
+#include "audio/AudioGameTypes.h"
+#include "crowd/CrowdTypes.h"
+#include "enemies/EnemyTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/io/CoreTypes.h"
+#include "engine/io/Resources.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderEffectTypes.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/Renderable.h"
+#include "engine/tweening/TweenSystem.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "tween/TweenTypes.h"
+
+namespace cuff {
+
+void RegisterGameAndEngineTypes() {
+    engine::RegisterCoreTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterRenderEffectTypes();
+    engine::RegisterUITypes();
+    engine::RegisterAudioTypes();
+    RegisterTweenTypes();
+    RegisterAudioGameTypes();
+    RegisterGameTypes();
+    RegisterCrowdTypes();
+    RegisterEnemyTypes();
+}
+
+void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio) {
+    engine::Resources::Get();
+    engine::PhysicsSystem::Of(world);
+    engine::TweenSystem::Of(world);
+    engine::RenderList::Get();
+    if (!world.GetSystem<engine::AudioSystem>()) world.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+}
+
+}  // namespace cuff

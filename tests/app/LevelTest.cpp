@@ -1,0 +1,62 @@
+// The level from start to the end of the track, played by the autoplay bot, headless.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/physics/Rigidbody.h"
+
+#include "app/AutoplayBot.h"
+#include "app/GameSetup.h"
+#include "crowd/PlayersMove.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/render/Input.h"
+#include "game/GameManager.h"
+
+using namespace engine;
+using namespace cuff;
+
+TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
+    ScopedLogCapture log;
+    RegisterGameAndEngineTypes();
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    Input::Reset();
+    World world;
+    InstallGameSystems(world, AudioDeviceMode::Silent);
+    world.AddSystem(std::make_unique<AutoplayBot>());
+    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
+    InstallSceneLoader(world, list);
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    PlayersMove* pm = PlayersMove::instance.get();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(pm, nullptr);
+    ASSERT_NE(gm, nullptr);
+    ASSERT_GT(gm->AllPosZ, 500.0f);
+    float endZ = gm->endTra->position().z;
+    float maxAirY = 0;
+    int frames = 0;
+    while (pm->transform().position().z < endZ && frames < 60 * 120) {
+        world.Frame(1.0f / 60);
+        ++frames;
+        maxAirY = std::max(maxAirY, pm->transform().position().y);
+        if (getenv("LEVEL_TRACE") && frames % 30 == 0) {
+            auto p = pm->transform().position();
+            auto v = pm->rig->velocity();
+            printf("f%d z=%.1f y=%.2f vz=%.1f vy=%.1f ground=%d kind=%d gs=%d cd=%d\n", frames, p.z, p.y, v.z, v.y, pm->isOnGroud, (int)pm->Kind(), (int)pm->groundState, (int)pm->cd_reduceSpeed);
+        }
+        ASSERT_GT(pm->transform().position().y, -5.0f) << "fell off the track at z " << pm->transform().position().z;
+    }
+    EXPECT_GE(pm->transform().position().z, endZ) << "reached the end marker in " << frames << " frames";
+    EXPECT_EQ(pm->kindChanges, 5) << "every gate on the line was taken";
+    EXPECT_EQ(pm->Kind(), PlayerMoveKind::Normal) << "the last gate is on foot";
+    EXPECT_GT(maxAirY, 3.0f) << "the ramps threw the crowd into the air";
+    if (getenv("LEVEL_TRACE"))
+        for (auto& l : log.sink().lines) printf("log: %s\n", l.second.c_str());
+    EXPECT_TRUE(log.sink().Contains("减速")) << "an up-slope landing slowed the crowd";
+    EXPECT_TRUE(log.sink().Contains("加速"));
+    Input::Reset();
+}

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/level0.json, the game's level, from the layout below.
+
+The scene file is committed; run this after changing the layout:
+    python3 tools/level/make_level.py
+Everything placed here uses templates under assets/resources, so the level stays a short list.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+OUT = os.path.join(ROOT, "assets", "scenes", "level0.json")
+
+LAYERS = {"8": "Ground", "9": "GroundUpOrDown", "10": "Door", "11": "Player", "12": "PlayerTriggerArea",
+          "13": "Enemy"}
+WIDTH = 10.0          # track width
+END_Z = 960.0         # end-of-track marker
+END_POS_Z = 975.0     # where the finale puts the crowd
+TRACK_END_Z = 1150.0  # the track runs on past the score grids
+
+
+def mesh(kind, material):
+    return [{"type": "MeshFilter", "mesh": kind}, {"type": "MeshRenderer", "material": material}]
+
+
+def ground_box(name, z0, z1, top=0.0, material="materials/Track"):
+    """A flat piece whose top surface is at `top`, from z0 to z1."""
+    return {"name": name, "layer": "Ground", "position": [0, top - 0.5, (z0 + z1) / 2],
+            "scale": [WIDTH, 1, z1 - z0],
+            "components": [{"type": "BoxCollider"}] + mesh("Box", material)}
+
+
+def ramp(name, z0, length, degrees, base=0.0, up=True):
+    """A straight ramp starting at z0 on height `base`; climbing when up, else descending."""
+    a = math.radians(degrees)
+    dz = length * math.cos(a)
+    dy = length * math.sin(a) * (1 if up else -1)
+    # The box's top face runs from (z0, base) to (z0 + dz, base + dy): centre it half a
+    # thickness below that face.
+    cx = z0 + dz / 2
+    cy = base + dy / 2 - 0.5 * math.cos(a)
+    cz_shift = 0.5 * math.sin(a) * (1 if up else -1)
+    pitch = -degrees if up else degrees  # positive x rotation pitches the nose down
+    return {"name": name, "layer": "Ground", "position": [0, cy, cx + cz_shift], "rotation": [pitch, 0, 0],
+            "scale": [WIDTH, 1, length],
+            "components": [{"type": "BoxCollider"}] + mesh("Box", "materials/Ground")}
+
+
+def slope_marker(name, z, state):
+    return {"name": name, "layer": "GroundUpOrDown", "position": [0, 10, z],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH + 4, 40, 1]},
+                           {"type": "UpOrDownGround", "state": state}]}
+
+
+def gate(kind, z, height=0.0):
+    return {"name": "Gate " + kind, "layer": "Door", "position": [0, height, z],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH + 2, 40, 1.5],
+                            "center": [0, 15, 0]},
+                           {"type": "Door", "kind": kind}],
+            "children": [{"template": "models/Gate" + kind, "name": "Model"}]}
+
+
+def humanoid(name, position, material, run_speed=None, animator_bools=None):
+    comps = [{"type": "Animator", "bools": animator_bools or {"isMove": True, "isOnGround": True}},
+             {"type": "CharacterPose"}]
+    if run_speed is not None:
+        comps[0]["speed"] = run_speed
+    return {"template": "models/Humanoid", "name": name, "position": position, "components": comps,
+            "overrides": [{"path": "Torso/Chest", "components": [{"type": "MeshRenderer", "material": material}]}]}
+
+
+def vehicle_body(name, model, riders, active, extra_children=()):
+    # The first rider's animator is the one the crowd controller drives (the first found depth
+    # first), so riders come before the vehicle; the trail sits on the body, above the riders.
+    children = list(riders)
+    if model:
+        children.append({"template": "models/" + model, "name": "Vehicle",
+                         "components": [{"type": "Animator", "bools": {"isMove": True}}, {"type": "VehiclePose"}]})
+    children += list(extra_children)
+    return {"name": name, "active": active,
+            "components": [{"type": "TrailRenderer", "time": 0.35, "startWidth": 0.6, "endWidth": 0.0,
+                            "startColor": [1, 1, 1, 0.7], "endColor": [1, 1, 1, 0]}],
+            "children": children}
+
+
+def crowd():
+    blue = "materials/Blue"
+    normal_riders = [humanoid("Leader", [0, 0, 0], blue, run_speed=1.0)]
+    for i, (x, z) in enumerate([(-0.9, -0.8), (0.9, -0.8), (0, -1.6)]):
+        normal_riders.append(humanoid("Runner%d" % i, [x, 0, z], blue, run_speed=1.5))
+    shield = {"name": "ShieldFx", "position": [0, 1, 0],
+              "components": [{"type": "ParticleSystem", "duration": 1.0, "looping": False,
+                              "playOnAwake": False, "startLifetime": 0.8, "startSpeed": 3,
+                              "startSize": 0.4, "startColor": "#66CCFFFF", "maxParticles": 60}]}
+    bodies = [
+        vehicle_body("Normal", None, normal_riders, True),
+        vehicle_body("Motor", "Motorbike", [humanoid("Rider", [0, 0.45, -0.2], blue)], False),
+        vehicle_body("Car", "Car", [humanoid("Driver", [-0.4, 0.35, 0.1], blue),
+                                    humanoid("Gunner", [0.4, 0.35, 0.1], blue)], False, [shield]),
+        vehicle_body("Air", "Aircraft", [humanoid("Pilot", [0, 0.5, 0.2], blue)], False),
+        vehicle_body("Rocket", "Rocket", [humanoid("Astronaut", [0, 0.6, -0.4], blue)], False),
+    ]
+    pips = []
+    for i in range(4):
+        pips.append({"name": "Pip%d" % i, "position": [-0.9 + 0.6 * i, 2.6, 0], "scale": [0.25, 0.25, 0.25]
+                     if i < 2 else [0, 0, 0],
+                     "components": mesh("Sphere", "materials/Red" if i < 2 else "materials/Blue") +
+                     [{"type": "TweenScale", "valueIn": [0.25, 0.25, 0.25], "valueOut": [0, 0, 0],
+                       "timeIn": 0.25, "timeOut": 0.2, "startState": i < 2}]})
+    root = {
+        "name": "Crowd", "layer": "Player", "position": [0, 0, 0],
+        "components": [
+            {"type": "Rigidbody", "mass": 1, "constraints": ["FreezeRotation"],
+             "collisionDetectionMode": "Continuous"},
+            {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.5, 0], "friction": 0},
+            {"type": "PlayersMove",
+             "Normal": "Crowd/Normal", "Motor": "Crowd/Motor", "Car": "Crowd/Car", "Air": "Crowd/Air",
+             "Rocket": "Crowd/Rocket", "FxPrefab": {"template": "fx_player"},
+             "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"]},
+        ],
+        "children": bodies + pips + [
+            {"name": "TriggerArea", "layer": "PlayerTriggerArea", "position": [0, 1, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 4]}]},
+        ],
+    }
+    return root
+
+
+def track():
+    pieces = []
+    # Ground pieces are long so that seams do not count as landings.
+    pieces.append(ground_box("Ground Start", -30, 150))
+    pieces.append(slope_marker("Up Marker 1", 140, "UpGround"))
+    pieces.append(ramp("Ramp Up 1", 150, 22, 15))
+    pieces.append(slope_marker("Down Marker 1", 190, "DownGround"))
+    pieces.append(ground_box("Ground 2", 168, 330))
+    pieces.append(slope_marker("Up Marker 2", 322, "UpGround"))
+    pieces.append(ramp("Ramp Up 2", 330, 20, 16))
+    top2 = 20 * math.sin(math.radians(16))
+    plat_z0 = 330 + 20 * math.cos(math.radians(16))
+    pieces.append(ground_box("Platform", plat_z0, plat_z0 + 90, top=top2, material="materials/Ground"))
+    pieces.append(slope_marker("Down Marker 2", plat_z0 + 85, "DownGround"))
+    pieces.append(ramp("Ramp Down", plat_z0 + 90, 20, 16, base=top2, up=False))
+    pieces.append(ground_box("Ground 3", plat_z0 + 105, 640))
+    pieces.append(slope_marker("Up Marker 3", 632, "UpGround"))
+    pieces.append(ramp("Ramp Up 3", 640, 24, 14))
+    pieces.append(slope_marker("Down Marker 3", 680, "DownGround"))
+    pieces.append(ground_box("Ground 4", 662, TRACK_END_Z))
+    # One gate of each kind, each spanning the whole track.
+    pieces.append(gate("Motor", 70))
+    pieces.append(gate("Car", 260))
+    pieces.append(gate("Air", plat_z0 + 40, height=top2))
+    pieces.append(gate("Rocket", 560))
+    pieces.append(gate("Normal", 800))
+    pieces.append({"name": "End", "position": [0, 0, END_Z]})
+    pieces.append({"name": "EndPos", "position": [0, 0, END_POS_Z]})
+    # Side rails so the speed reads.
+    for i, z in enumerate(range(0, int(TRACK_END_Z), 40)):
+        for side in (-1, 1):
+            pieces.append({"name": "Post%d%s" % (i, "L" if side < 0 else "R"),
+                           "position": [side * (WIDTH / 2 + 0.6), 1.0, z], "scale": [0.3, 2.0, 0.3],
+                           "components": mesh("Box", "materials/White" if i % 2 else "materials/Orange")})
+    return {"name": "Track", "children": pieces}
+
+
+def scene():
+    objects = [
+        {"name": "Scene Settings",
+         "components": [{"type": "RenderSettings", "fog": True, "fogStartDistance": 60, "fogEndDistance": 220,
+                         "fogColor": [0.78, 0.88, 1.0, 1]},
+                        {"type": "PostProcessVolume", "profile": "quality/Quality Medium", "weight": 1}]},
+        {"name": "Sun", "rotation": [50, -30, 0],
+         "components": [{"type": "Light", "intensity": 1.0, "color": [1, 0.97, 0.9, 1]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7, -12], "rotation": [20, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400}, {"type": "AudioListener"}]},
+        {"name": "Run Camera", "position": [0, 7, -12], "rotation": [20, 0, 0],
+         "components": [{"type": "VirtualCamera", "priority": 10, "follow": "Crowd", "lookAt": "Crowd",
+                         "followOffset": [0, 7, -12], "damping": 0.15}]},
+        {"name": "CameraManager",
+         "components": [{"type": "CameraManager", "main": "Main Camera", "postProcessVolume": "Scene Settings"}]},
+        {"name": "GameManager", "position": [0, 0, 0],
+         "components": [{"type": "GameManager", "endTra": "Track/End", "endPos": "Track/EndPos",
+                         "camera_player": "Run Camera"}]},
+        {"name": "PlayersGroupPoint",
+         "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [8, 0, 8]}]},
+        track(),
+        crowd(),
+    ]
+    return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
+
+
+def main():
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.normpath(OUT))
+
+
+if __name__ == "__main__":
+    main()
