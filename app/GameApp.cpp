@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AutoplayBot.h"
 #include "app/DemoComponents.h"
+#include "app/GameSetup.h"
+#include "app/RunReport.h"
 #include "app/Report.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -25,6 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/SocialSdk.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -35,8 +40,7 @@ using namespace engine;
 namespace cuff {
 
 void RegisterAllTypes() {
-    RegisterCoreTypes();
-    RegisterRenderTypes();
+    RegisterGameAndEngineTypes();
     RegisterDemoTypes();
 }
 
@@ -126,17 +130,32 @@ int RunGame(const Options& o) {
 
     World world;
     bool quit = false;
+    Screen::SetSize(o.width, o.height);
     if (Window* window = display.window.get()) {
         window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
-        world.AddSystem(std::make_unique<InputSystem>([window, &quit] {
+        world.AddSystem(std::make_unique<InputSystem>([window, &quit, &world] {
             const WindowEvents& ev = window->PollEvents();
             Input::SetPointer(ev.pointerHeld, ev.pointerPosition, ev.pointerDown, ev.pointerUp);
+            Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            UISystem& ui = UISystem::Of(world);
+            // A tap that begins and ends within one poll still presses and releases the UI.
+            if (ev.pointerDown && !ev.pointerHeld) ui.SetPointer(ev.pointerPosition, true);
+            ui.SetPointer(ev.pointerPosition, ev.pointerHeld);
+            for (Key k : ev.keysPressed) ui.KeyPressed(k);
             if (ev.quitRequested) quit = true;
         }));
     } else {
         world.AddSystem(std::make_unique<InputSystem>());
     }
-    if (display.renderer) RenderSystem::Get().Attach(display.renderer.get());
+    // Systems are added up front, in frame-phase order, so none is made from inside another's phase.
+    InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
+    SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
+    AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>()) : nullptr;
+    UISystem& ui = UISystem::Of(world);
+    if (display.renderer) {
+        RenderSystem::Get().Attach(display.renderer.get());
+        RenderSystem::Get().AddOverlay([&ui](Renderer& r) { ui.Draw(r); }, 100);
+    }
     std::string sceneName;
     try {
         BuildList list = BuildList::Load(root);
@@ -183,7 +202,9 @@ int RunGame(const Options& o) {
         } else {
             world.Frame(dt);
         }
+        SocialSdk::Instance().Update();
         ++frames;
+        if (o.untilSuccess && RunSucceeded()) break;
         if (!world.loadError().empty()) return LoadError(world.loadError());
     }
 
@@ -200,11 +221,12 @@ int RunGame(const Options& o) {
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());
-        r.Set("result", std::string("running"));
         r.Set("frames", static_cast<long long>(frames));
         r.Set("game_seconds", world.time().time);
         r.Set("wall_seconds", wall);
         r.Set("seed", static_cast<long long>(seed));
+        FillGameReport(r);
+        if (bot) r.Set("bot_presses", static_cast<long long>(bot->presses()));
         if (!r.Write(o.report)) return 1;
     }
     return 0;

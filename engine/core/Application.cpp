@@ -7,7 +7,7 @@ int Application::targetFrameRate = -1;
 bool Application::isHeadless = false;
 bool Application::isDevelopment = false;
 
-int QualitySettings::level_ = 0;
+int QualitySettings::level_ = 1;  // Medium, the saved record's default
 std::vector<std::string> QualitySettings::names_ = {"Low", "Medium", "High", "Ultra"};
 
 void QualitySettings::SetQualityLevel(int level) {

@@ -1,0 +1,37 @@
+// Reads the level's singletons into the report.
+#include "app/RunReport.h"
+
+#include "crowd/PlayersMove.h"
+#include "enemies/EnemyMove.h"
+#include "game/GameManager.h"
+
+namespace cuff {
+
+namespace {
+const char* KindName(PlayerMoveKind k) {
+    for (auto& [name, value] : CuffEnumNames(static_cast<PlayerMoveKind*>(nullptr)))
+        if (value == static_cast<int>(k)) return name.c_str();
+    return "?";
+}
+}  // namespace
+
+bool RunSucceeded() { return false; }
+
+void FillGameReport(Report& r) {
+    r.Set("result", std::string(RunSucceeded() ? "succeeded" : "running"));
+    GameManager* gm = GameManager::instance.get();
+    r.Set("fill", gm ? static_cast<double>(gm->FillAmount()) : 0.0);
+    PlayersMove* pm = PlayersMove::instance.get();
+    if (!pm) return;
+    r.Set("kind_changes", static_cast<long long>(pm->kindChanges));
+    r.Set("final_kind", std::string(KindName(pm->Kind())));
+    r.Set("hp", static_cast<long long>(pm->Hp()));
+    r.Set("shield", static_cast<long long>(pm->HuDun()));
+    long long alive = 0, lost = 0;
+    for (const auto& m : pm->currentPlayerNum) (m ? alive : lost) += 1;
+    r.Set("members_alive", alive);
+    r.Set("members_lost", lost);
+    r.Set("enemies_total", static_cast<long long>(pm->enemies.size()));
+}
+
+}  // namespace cuff

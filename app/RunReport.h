@@ -1,0 +1,13 @@
+// RunReport: what the game's state says about a run, for --report and --until-success.
+#pragma once
+
+#include "app/Report.h"
+
+namespace cuff {
+
+// Adds the game's fields (result, fill, enemies, prisoners, vehicle, shield, hit points, members).
+void FillGameReport(Report& r);
+// True once the success page has been asked in.
+bool RunSucceeded();
+
+}  // namespace cuff
