@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
@@ -123,6 +124,7 @@ int RunGame(const Options& o) {
     std::filesystem::path dataDir =
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
     SaveStore::SetDefault(dataDir);
+    Analytics::Instance().Initialize(dataDir);
 
     RegisterAllTypes();
     std::filesystem::path root = AssetRoot(o);

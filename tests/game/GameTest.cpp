@@ -1,0 +1,165 @@
+// Level flow and data: the progress bar, pausing while the social SDK hides the game, the saved
+// record, quality by name, and the data service across scene loads.
+#include <gtest/gtest.h>
+
+#include "crowd/CrowdTypes.h"
+#include "crowd/PlayersMove.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/services/SocialSdk.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UITypes.h"
+#include "game/DataManager.h"
+#include "game/GameManager.h"
+#include "game/GameTypes.h"
+#include "support/TempAssets.h"
+
+using namespace engine;
+using namespace cuff;
+
+namespace {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRenderTypes();
+        RegisterUITypes();
+        RegisterGameTypes();
+        RegisterCrowdTypes();
+        Resources::SetAssetRoot(CUFF_ASSET_DIR);
+        SocialSdk::Instance().Reset();
+        SaveStore::SetDefault(tmp.root() / "data");
+    }
+    void TearDown() override { SocialSdk::Instance().Reset(); }
+
+    // A level controller with a bar and an end marker 100 ahead of a crowd root at z = 0.
+    GameManager* Level(World& world, PlayersMove*& pm, Image*& fill) {
+        world.BeginBatch();
+        GameObject* crowd = world.CreateGameObject("Crowd");
+        pm = crowd->AddComponent<PlayersMove>();
+        GameObject* bar = world.CreateGameObject("Fill");
+        fill = bar->AddComponent<Image>();
+        GameObject* end = world.CreateGameObject("End");
+        end->transform().position({0, 0, 100});
+        auto* gm = world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        gm->Fill = fill;
+        gm->endTra = &end->transform();
+        world.EndBatch();
+        world.RunPendingStarts();
+        return gm;
+    }
+    test::TempAssets tmp;
+};
+
+}  // namespace
+
+TEST_F(GameTest, ProgressBarIsTheCoveredFractionClampedToZeroAndOne) {
+    World world;
+    PlayersMove* pm;
+    Image* fill;
+    GameManager* gm = Level(world, pm, fill);
+    EXPECT_FLOAT_EQ(gm->AllPosZ, 100);
+    struct {
+        float z, expected;
+    } cases[] = {{0, 0}, {25, 0.25f}, {-10, 0}, {100, 1}, {150, 1}};
+    for (auto c : cases) {
+        pm->transform().position({0, 0, c.z});
+        world.Frame(0.016f);
+        EXPECT_FLOAT_EQ(fill->fillAmount(), c.expected) << "crowd at z " << c.z;
+    }
+}
+
+TEST_F(GameTest, HiddenGamePausesScaledTimeAndShownResumesIt) {
+    World world;
+    PlayersMove* pm;
+    Image* fill;
+    Level(world, pm, fill);
+    world.Frame(0.016f);
+    SocialSdk::Instance().Update();  // the SDK completes its start
+    SocialSdk::Instance().NotifyVisibility(false);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    SocialSdk::Instance().NotifyVisibility(true);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameTest, FailedSocialSdkStartIsLoggedOnceAndIgnored) {
+    ScopedLogCapture log;
+    SocialSdk::Instance().SetFailInitialization(true);
+    World world;
+    PlayersMove* pm;
+    Image* fill;
+    Level(world, pm, fill);
+    SocialSdk::Instance().Update();
+    EXPECT_EQ(log.sink().Count("social SDK failed to initialise"), 1u);
+}
+
+TEST_F(GameTest, PlayerRecordSavesLoadsAndResets) {
+    World world;
+    PlayerData* data = DataManager::PlayerData();
+    ASSERT_NE(data, nullptr);
+    data->Load();  // nothing saved yet: defaults stay
+    EXPECT_EQ(data->money, 0);
+    EXPECT_TRUE(data->enableSound);
+    data->money = 120;
+    data->enableHaptic = false;
+    data->qualityLevel = QualityLevelType::High;
+    data->Save();
+    data->money = 5;
+    data->Load();
+    EXPECT_EQ(data->money, 120);
+    EXPECT_FALSE(data->enableHaptic);
+    EXPECT_EQ(data->qualityLevel, QualityLevelType::High);
+    data->Reset();
+    data->money = 9;
+    data->Load();
+    EXPECT_EQ(data->money, 0);
+    EXPECT_TRUE(data->enableHaptic);
+    EXPECT_EQ(data->qualityLevel, QualityLevelType::Medium);
+
+    // A record that does not read back changes nothing and says so.
+    ScopedLogCapture log;
+    SaveStore::Default().Save(PlayerData::kSaveKey, R"({"money": "lots"})");
+    data->money = 3;
+    data->Load();
+    EXPECT_EQ(data->money, 3);
+    EXPECT_TRUE(log.sink().Contains("PlayerData.money"));
+}
+
+TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {
+    World world;
+    GameObject* camHolder = world.CreateGameObject("CameraManager");
+    auto* volume = camHolder->AddComponent<PostProcessVolume>();
+    camHolder->AddComponent<CameraManager>()->postProcessVolume = volume;
+    auto* quality = Resources::Load<QualityData>("data/QualityData");
+    ASSERT_NE(quality, nullptr);
+    quality->SetQuality("High");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(volume->profile.get(), quality->qualityInfos[2].profile.get());
+    quality->SetQuality("high");
+    EXPECT_EQ(quality->QualityLevel(), QualityLevelType::High) << "case matters: nothing changes";
+    quality->SetQuality("Low");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    QualitySettings::SetQualityLevel(1);
+}
+
+TEST_F(GameTest, DataServiceSurvivesASceneReload) {
+    tmp.Write("scenes/empty.json", R"({"objects": [{"name": "Thing"}]})");
+    World world;
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    DataManager* first = DataManager::Instance();
+    ASSERT_NE(first, nullptr);
+    Resources::SetAssetRoot(tmp.root());
+    InstallSceneLoader(world, BuildList{{"empty"}});
+    world.LoadScene(0);
+    world.Frame(0.016f);
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    EXPECT_EQ(DataManager::Instance(), first);
+    EXPECT_NE(world.Find("Thing"), nullptr);
+}
