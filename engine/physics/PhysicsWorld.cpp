@@ -216,7 +216,11 @@ struct PhysicsWorld::Impl {
         world.setGravity(gravity);
         // Sleeping bodies keep their boxes; code that moves anything updates its box itself.
         world.setForceUpdateAllAabbs(false);
+        // Game contacts are mostly boxes resting or sliding on a floor: a few solver passes settle
+        // them (measured: 10 passes cost twice as much for no visible difference here).
+        world.getSolverInfo().m_numIterations = kSolverIterations;
     }
+    static constexpr int kSolverIterations = 4;
 
     ~Impl() {
         // Bullet's world touches its objects when it dies, so take them out first.
