@@ -1,17 +1,29 @@
-// TweenPosition: the per-axis write of the local position.
+// TweenPosition: the per-axis write of the anchored position (UI elements) or the local position.
 #include "tween/TweenPosition.h"
 
 #include "engine/core/Transform.h"
+#include "tween/TargetLookup.h"
 
 namespace cuff {
 
 void TweenPosition::Write(const engine::Vector3& v) {
-    // Objects with a UI rectangle take the anchored position (x, y) instead; that path joins here
-    // once the UI layer has rectangles.
+    engine::RectTransform* rt = LookUp(*this, rectTransform);
     engine::Transform& t = transform();
     if (relative && !originPosSetted) {
-        originPos = t.localPosition();
+        if (rt) {
+            const engine::Vector2 a = rt->anchoredPosition();
+            originPos = {a.x, a.y, 0};
+        } else {
+            originPos = t.localPosition();
+        }
         originPosSetted = true;
+    }
+    if (rt) {
+        engine::Vector2 a = rt->anchoredPosition();
+        if (x) a.x = relative ? originPos.x + v.x : v.x;
+        if (y) a.y = relative ? originPos.y + v.y : v.y;
+        rt->anchoredPosition(a);
+        return;
     }
     engine::Vector3 p = t.localPosition();
     if (x) p.x = relative ? originPos.x + v.x : v.x;

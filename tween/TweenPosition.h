@@ -1,5 +1,6 @@
-// TweenPosition: moves its object's local position between valueOut and valueIn, per axis, either
-// to the values themselves or (relative) by them from the position it had when first needed.
+// TweenPosition: moves its object between valueOut and valueIn, per axis, either to the values
+// themselves or (relative) by them from the position it had when first needed. A UI element moves
+// its anchored position (x and y; z is not used), anything else its local position.
 //
 // Differs from the other members: writing the current State again restarts the transition; with
 // activeWhenIn every transition start activates the object (in and out), and without it an object
@@ -7,7 +8,9 @@
 // ignoreStartState is authored.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/RectTransform.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -46,6 +49,7 @@ private:
 
     engine::Vector3 originPos{};
     bool originPosSetted = false;
+    engine::Ref<engine::RectTransform> rectTransform;
 };
 
 }  // namespace cuff

@@ -1,9 +1,21 @@
-// TweenScale: the per-axis write of the local scale.
+// TweenScale: the per-axis write of the local scale, and the parent row's rebuild.
 #include "tween/TweenScale.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace cuff {
+
+void TweenScale::Awake() {
+    rectTransform = GetComponent<engine::RectTransform>();
+    if (rectTransform)
+        if (engine::Transform* parent = transform().parent())
+            if (parent->gameObject()->GetComponent<engine::HorizontalLayoutGroup>())
+                layoutGroup = parent->gameObject()->GetComponent<engine::RectTransform>();
+    ValueTween::Awake();
+}
 
 void TweenScale::Write(const engine::Vector3& v) {
     engine::Transform& t = transform();
@@ -16,6 +28,8 @@ void TweenScale::Write(const engine::Vector3& v) {
     if (y) s.y = relative ? origin.y + v.y : v.y;
     if (z) s.z = relative ? origin.z + v.z : v.z;
     t.localScale(s);
+    if (engine::RectTransform* row = layoutGroup.get())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(row);
 }
 
 void TweenScale::Reflect(engine::TypeBuilder<TweenScale>& t) {

@@ -4,10 +4,14 @@
 // Writing the current State again does nothing; activeWhenIn activates the object only when going
 // in; it runs on inactive objects; its start state is applied at creation (Awake), not before the
 // first frame; completion leaves `state` alone. Note the default valueIn (1, 1, 0): z grows to 0
-// unless the z flag is cleared or the value edited, which is harmless on flat UI objects.
+// unless the z flag is cleared or the value edited, which is harmless on flat UI objects. A UI
+// element in a horizontal layout group has the row rebuilt at once after each write, so its
+// siblings make room as it grows rather than at the next layout pass.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/RectTransform.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -39,14 +43,19 @@ public:
 
     static void Reflect(engine::TypeBuilder<TweenScale>& t);
 
+protected:
+    // Finds the layout row before the start state is applied (at creation).
+    void Awake() override;
+
 private:
     friend class ValueTween<TweenScale, engine::Vector3, Tweenable>;
-    // After each write, a parent's horizontal layout group is rebuilt at once when there is one;
-    // that joins here once the UI layer has layout groups.
     void Write(const engine::Vector3& v);
 
     engine::Vector3 origin{};
     bool originSet = false;
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::RectTransform>
+        layoutGroup;  // the parent's rect, when it has a horizontal layout group
 };
 
 }  // namespace cuff

@@ -4,7 +4,8 @@
 //   static constexpr TweenRules kRules;  // how it differs (guard, activation, clock, order, ...)
 //   void Write(const V& v);              // puts v into the property (the transition calls it)
 //
-// and may shadow ActivateForTransition() (what activeWhenIn does) and CleanUpAfterOut() (destroy,
+// and may shadow ActivationWanted() (whether the activation step runs: activeWhenIn),
+// ActivateForTransition() (what it does: activate the object) and CleanUpAfterOut() (destroy,
 // deactivate). Optional fields are found by name: startState (bool or StartStateType),
 // ignoreStartState, activeWhenIn, disactiveWhenOut, destroyWhenOut, triggerOutWhenInComplete,
 // ignoreTimeScale, externalTimeIn / externalTimeOut; a member without one skips that step.
@@ -50,8 +51,7 @@ public:
         if (R.guard && v == state) return;
         state = v;
         tween.Stop();
-        bool activeWhenIn = false;
-        if constexpr (requires { d.activeWhenIn; }) activeWhenIn = d.activeWhenIn;
+        const bool activeWhenIn = d.ActivationWanted();
         if (activeWhenIn && (R.activation == TweenRules::Activation::Always ||
                              (R.activation == TweenRules::Activation::GoingIn && v)))
             d.ActivateForTransition();
@@ -101,6 +101,14 @@ protected:
             In();
     }
 
+    // Whether the activation step runs: activeWhenIn where the member has it.
+    bool ActivationWanted() {
+        Derived& d = self();
+        if constexpr (requires { d.activeWhenIn; })
+            return d.activeWhenIn;
+        else
+            return false;
+    }
     void ActivateForTransition() { this->gameObject()->SetActive(true); }
     void CleanUpAfterOut() {
         Derived& d = self();

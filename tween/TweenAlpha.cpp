@@ -1,0 +1,52 @@
+// TweenAlpha: the alpha write to the first present target.
+#include "tween/TweenAlpha.h"
+
+#include "tween/TargetLookup.h"
+
+namespace cuff {
+
+void TweenAlpha::Awake() {
+    if (float* a = Target()) {
+        originValue = *a;
+        originRead = true;
+    }
+    Body::Awake();
+}
+
+float* TweenAlpha::Target() {
+    if (auto* g = LookUp(*this, canvasGroup)) return &g->alpha;
+    if (auto* i = LookUp(*this, image)) return &i->color.a;
+    if (auto* s = LookUp(*this, spriteRenderer)) return &s->color.a;
+    if (auto* l = LookUp(*this, text)) return &l->color.a;
+    if (auto* w = LookUp(*this, textMesh)) return &w->color.a;
+    return nullptr;
+}
+
+void TweenAlpha::Write(const float& v) {
+    float* a = Target();
+    if (!a) return;
+    // A target that arrives after creation gives the origin at its first write; reading it at
+    // creation alone would leave a multiplied alpha at 0 for good.
+    if (!originRead) {
+        originValue = *a;
+        originRead = true;
+    }
+    *a = multiplier ? v * originValue : v;
+}
+
+void TweenAlpha::Reflect(engine::TypeBuilder<TweenAlpha>& t) {
+    ReflectCommon(t);
+    t.Field("startState", &TweenAlpha::startState)
+        .Field("activeWhenIn", &TweenAlpha::activeWhenIn)
+        .Field("disactiveWhenOut", &TweenAlpha::disactiveWhenOut)
+        .Field("destroyWhenOut", &TweenAlpha::destroyWhenOut)
+        .Field("triggerOutWhenInComplete", &TweenAlpha::triggerOutWhenInComplete)
+        .Field("ignoreTimeScale", &TweenAlpha::ignoreTimeScale)
+        .Field("multiplier", &TweenAlpha::multiplier)
+        .Call("Switch", engine::CallArg::Kind::None,
+              [](TweenAlpha& m, const engine::CallArg&) { m.Switch(); })
+        .Call("SetValue", engine::CallArg::Kind::Float,
+              [](TweenAlpha& m, const engine::CallArg& a) { m.SetValue(a.f); });
+}
+
+}  // namespace cuff

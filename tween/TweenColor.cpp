@@ -1,0 +1,31 @@
+// TweenColor: the colour write to the first present target.
+#include "tween/TweenColor.h"
+
+#include "tween/TargetLookup.h"
+
+namespace cuff {
+
+void TweenColor::Write(const engine::Color& c) {
+    if (auto* l = LookUp(*this, textUI))
+        l->color = c;
+    else if (auto* w = LookUp(*this, text))
+        w->color = c;
+    else if (auto* i = LookUp(*this, image))
+        i->color = c;
+}
+
+void TweenColor::Reflect(engine::TypeBuilder<TweenColor>& t) {
+    ReflectCommon(t);
+    t.Field("startState", &TweenColor::startState)
+        .Field("activeWhenIn", &TweenColor::activeWhenIn)
+        .Field("disactiveWhenOut", &TweenColor::disactiveWhenOut)
+        .Field("destroyWhenOut", &TweenColor::destroyWhenOut)
+        .Field("triggerOutWhenInComplete", &TweenColor::triggerOutWhenInComplete)
+        .Field("ignoreTimeScale", &TweenColor::ignoreTimeScale)
+        .Method("SetValueIn", &TweenColor::SetValueIn)
+        .Method("SetValueOut", &TweenColor::SetValueOut)
+        .Call("Switch", engine::CallArg::Kind::None,
+              [](TweenColor& m, const engine::CallArg&) { m.Switch(); });
+}
+
+}  // namespace cuff

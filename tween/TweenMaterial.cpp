@@ -1,0 +1,63 @@
+// TweenMaterial: instant material swaps.
+#include "tween/TweenMaterial.h"
+
+#include "tween/TargetLookup.h"
+
+namespace cuff {
+
+void TweenMaterial::Start() {
+    state = startState;
+    Assign(state);
+}
+
+void TweenMaterial::Assign(bool in) {
+    if (engine::MeshRenderer* r = LookUp(*this, renderer)) r->material = in ? valueIn : valueOut;
+}
+
+void TweenMaterial::State(bool v) {
+    if (v == state) return;
+    state = v;
+    Assign(v);
+}
+
+void TweenMaterial::In() {
+    if (!state) State(true);
+}
+
+void TweenMaterial::Out() {
+    if (state) State(false);
+}
+
+void TweenMaterial::ForceSetState(bool s) {
+    state = s;
+    Assign(s);
+}
+
+void TweenMaterial::ForceIn() {
+    ForceSetState(false);
+    In();
+}
+
+void TweenMaterial::ForceOut() {
+    ForceSetState(true);
+    Out();
+}
+
+void TweenMaterial::Switch() { State(!state); }
+
+void TweenMaterial::Reflect(engine::TypeBuilder<TweenMaterial>& t) {
+    t.Field("valueIn", &TweenMaterial::valueIn)
+        .Field("valueOut", &TweenMaterial::valueOut)
+        .Field("startState", &TweenMaterial::startState)
+        .Field("state", &TweenMaterial::state)
+        .Method("In", &TweenMaterial::In)
+        .Method("Out", &TweenMaterial::Out)
+        .Method("ForceIn", &TweenMaterial::ForceIn)
+        .Method("ForceOut", &TweenMaterial::ForceOut)
+        .Method("ForceSetState", &TweenMaterial::ForceSetState)
+        .Method("Switch", &TweenMaterial::Switch)
+        .Call("State", engine::CallArg::Kind::Bool,
+              [](TweenMaterial& m, const engine::CallArg& a) { m.State(a.b); });
+}
+
+}  // namespace cuff
