@@ -32,7 +32,7 @@ public:
     // --- editor ---
     engine::Ref<engine::Transform> PlayerRopeTra;  // kept for the scene; nothing reads it
     engine::Ref<engine::Transform> enemiesTra;     // anchor of the prisoner column at the finale
-    float speed = 5;                                // kept for the scene; the show walks at its own pace
+    float speed = 5;                               // kept for the scene; the show walks at its own pace
 
     // --- run state ---
     std::vector<VectorDate> Points;                       // pose history, oldest first

@@ -1,0 +1,23 @@
+// Registers the track and finale components for data files.
+#include "track/TrackTypes.h"
+
+#include "engine/io/Reflection.h"
+#include "track/ArrestAndRopeCon.h"
+#include "track/GroundManager.h"
+#include "track/Item.h"
+#include "track/RopeParentPos.h"
+#include "track/SceneMoveFast.h"
+#include "track/ScoreGrid.h"
+
+namespace cuff {
+
+void RegisterTrackTypes() {
+    engine::RegisterType<ArrestAndRopeCon>("ArrestAndRopeCon");
+    engine::RegisterType<ScoreGrid>("ScoreGrid");
+    engine::RegisterType<SceneMoveFast>("SceneMoveFast");
+    engine::RegisterType<RopeParentPos>("RopeParentPos");
+    engine::RegisterType<GroundManager>("GroundManager");
+    engine::RegisterType<Item>("Item");
+}
+
+}  // namespace cuff

@@ -1,0 +1,30 @@
+// UIButtonSwitch: the press that flips the state, and the state's events.
+#include "ui/UIButtonSwitch.h"
+
+#include "engine/services/EventBus.h"
+
+using namespace engine;
+
+namespace cuff {
+
+void UIButtonSwitch::State(bool v) {
+    state = v;
+    if (state) On.Invoke();
+    // Read again: an On listener may have switched it off.
+    if (!state) Off.Invoke();
+}
+
+void UIButtonSwitch::OnPointerDown(const PointerEventData&) {
+    PressFeedback();
+    State(!state);
+    if (!eventName.empty()) EventBus::Instance().Set(eventName, EventValue(state));
+}
+
+void UIButtonSwitch::Reflect(TypeBuilder<UIButtonSwitch>& t) {
+    t.Field("On", &UIButtonSwitch::On)
+        .Field("Off", &UIButtonSwitch::Off)
+        .Field("state", &UIButtonSwitch::state)
+        .Method("State", static_cast<void (UIButtonSwitch::*)(bool)>(&UIButtonSwitch::State));
+}
+
+}  // namespace cuff

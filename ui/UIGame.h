@@ -1,0 +1,47 @@
+// UIGame: the screen root on the canvas. Holds the game's pages, the pop-tip queues, the floating
+// number and health-bar areas, and converts world positions to canvas positions for widgets that
+// follow something in the scene.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/io/Reflection.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace cuff {
+
+class UIPage;
+class UIPopTip;
+class UIHudArea;
+class UIHealthBarArea;
+
+class UIGame : public engine::Component {
+public:
+    static engine::Ref<UIGame> instance;
+
+    engine::Ref<engine::RectTransform> areaAdapter;
+    engine::Ref<UIPage> pageMenu, pageOptions, pageLevels, pageShop, pageGame, pagePause, pageFailed,
+        pageSucceeded, pageAdFailed;
+    // Filled in by the pop-tip, floating-number and health-bar widgets once those exist; the data
+    // files cannot name them yet.
+    engine::Ref<UIPopTip> popTipNotification, popTipGeneral;
+    engine::Ref<UIHudArea> areaHud;
+    engine::Ref<UIHealthBarArea> areaHealthBar;
+    engine::Vector2 adapterOffesetCommon;
+    engine::Vector2 adapterOffesetNotch;
+
+    // Where a widget anchored at the canvas centre lies over worldPos as the main camera sees it.
+    // (0, 0) without a camera holder or camera.
+    engine::Vector2 WorldToCanvas(const engine::Vector3& worldPos) const;
+
+    static void Reflect(engine::TypeBuilder<UIGame>& t);
+
+protected:
+    void Awake() override { instance = this; }
+};
+
+}  // namespace cuff

@@ -1,0 +1,77 @@
+// UIOptionsLink: switch entry points onto the services and the saved record, and the restore.
+#include "ui/UIOptionsLink.h"
+
+#include "audio/AudioManager.h"
+#include "audio/HapticManager.h"
+#include "game/DataManager.h"
+
+using namespace engine;
+
+namespace cuff {
+
+namespace {
+// The record this process has read from the store. A Ref, so a record released with the
+// resources (tests, a data reload) is read again rather than trusted.
+Ref<PlayerData> loadedRecord;
+}  // namespace
+
+bool UIOptionsLink::LoadSavedOnce(PlayerData& record) {
+    if (loadedRecord.get() == &record) return false;
+    record.Load();
+    loadedRecord = &record;
+    return true;
+}
+
+void UIOptionsLink::Start() {
+    PlayerData* record = DataManager::PlayerData();
+    if (!record) return;  // the data service logged why
+    LoadSavedOnce(*record);
+    // Read both before writing either: a switch's Off saves the record, which is harmless, but a
+    // binding that changed the other field would otherwise leak into the second switch.
+    bool sound = record->enableSound;
+    bool haptic = record->enableHaptic;
+    if (UIButtonSwitch* s = soundSwitch.get()) s->State(sound);
+    if (UIButtonSwitch* h = hapticSwitch.get()) h->State(haptic);
+}
+
+void UIOptionsLink::MusicVolume(float v) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->MusicVolume(v);
+}
+
+void UIOptionsLink::SfxVolume(float v) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SfxVolume(v);
+}
+
+void UIOptionsLink::EnvVolume(float v) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->EnvVolume(v);
+}
+
+void UIOptionsLink::HapticEnabled(bool on) {
+    if (HapticManager* haptics = HapticManager::Instance()) haptics->enabled(on);
+}
+
+void UIOptionsLink::SoundSetting(bool on) {
+    if (PlayerData* record = DataManager::PlayerData()) record->enableSound = on;
+}
+
+void UIOptionsLink::HapticSetting(bool on) {
+    if (PlayerData* record = DataManager::PlayerData()) record->enableHaptic = on;
+}
+
+void UIOptionsLink::SavePlayerData() {
+    if (PlayerData* record = DataManager::PlayerData()) record->Save();
+}
+
+void UIOptionsLink::Reflect(TypeBuilder<UIOptionsLink>& t) {
+    t.Field("soundSwitch", &UIOptionsLink::soundSwitch)
+        .Field("hapticSwitch", &UIOptionsLink::hapticSwitch)
+        .Method("MusicVolume", &UIOptionsLink::MusicVolume)
+        .Method("SfxVolume", &UIOptionsLink::SfxVolume)
+        .Method("EnvVolume", &UIOptionsLink::EnvVolume)
+        .Method("HapticEnabled", &UIOptionsLink::HapticEnabled)
+        .Method("SoundSetting", &UIOptionsLink::SoundSetting)
+        .Method("HapticSetting", &UIOptionsLink::HapticSetting)
+        .Method("SavePlayerData", &UIOptionsLink::SavePlayerData);
+}
+
+}  // namespace cuff

@@ -1,0 +1,75 @@
+// Page routines: delayed state changes, sounds, events and the deactivation after going out.
+#include "ui/UIPage.h"
+
+#include "audio/AudioData.h"
+
+using namespace engine;
+
+namespace cuff {
+
+void UIPage::Start() {
+    if (triggerInOnStart) onIn.Invoke();
+}
+
+void UIPage::Run(Routine r) {
+    // A routine cannot run on an inactive page; asking anyway changes nothing.
+    if (!gameObject()->activeInHierarchy()) return;
+    StartCoroutine(std::move(r));
+}
+
+void UIPage::In() {
+    if (activeWhenIn) gameObject()->SetActive(true);
+    StopAllCoroutines();
+    Run(In_Internal());
+}
+
+void UIPage::Out() {
+    StopAllCoroutines();
+    Run(Out_Internal());
+}
+
+void UIPage::State(bool v) {
+    state = v;
+    if (v)
+        In();
+    else
+        Out();
+}
+
+Routine UIPage::In_Internal() {
+    co_await WaitForSeconds(delayIn);
+    state = true;
+    if (AudioData* a = audioIn.get()) a->Play();
+    onIn.Invoke();
+}
+
+Routine UIPage::Out_Internal() {
+    co_await WaitForSeconds(delayOut);
+    state = false;
+    if (AudioData* a = audioOut.get()) a->Play();
+    if (disactiveWhenOut) Run(Disactive());
+    onOut.Invoke();
+}
+
+Routine UIPage::Disactive() {
+    co_await WaitForSeconds(delayDisactive);
+    gameObject()->SetActive(false);
+}
+
+void UIPage::Reflect(TypeBuilder<UIPage>& t) {
+    t.Field("triggerInOnStart", &UIPage::triggerInOnStart)
+        .Field("activeWhenIn", &UIPage::activeWhenIn)
+        .Field("disactiveWhenOut", &UIPage::disactiveWhenOut)
+        .Field("delayDisactive", &UIPage::delayDisactive)
+        .Field("delayIn", &UIPage::delayIn)
+        .Field("delayOut", &UIPage::delayOut)
+        .Field("audioIn", &UIPage::audioIn)
+        .Field("audioOut", &UIPage::audioOut)
+        .Field("onIn", &UIPage::onIn)
+        .Field("onOut", &UIPage::onOut)
+        .Method("In", &UIPage::In)
+        .Method("Out", &UIPage::Out)
+        .Method("State", static_cast<void (UIPage::*)(bool)>(&UIPage::State));
+}
+
+}  // namespace cuff
