@@ -1,0 +1,38 @@
+// NPC: a friendly bystander on the track. When the crowd's pickup zone reaches it, it joins the
+// crowd: it starts running, jumps into a free place of the formation, turns blue and becomes a
+// crowd member on layer "Player".
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace cuff {
+
+class NPC : public engine::Component {
+public:
+    engine::Ref<engine::MeshRenderer> render;  // the renderer that takes the crowd's material
+    engine::Ref<engine::Rigidbody> rig;        // own body, if any; taken at start
+    engine::Ref<engine::Animator> ani;         // first animator on the bystander; taken at start
+    bool isMove = false;                       // standing until it joins
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static void Reflect(engine::TypeBuilder<NPC>& t) {
+        t.Field("render", &NPC::render).Field("isMove", &NPC::isMove);
+    }
+
+protected:
+    void Start() override;
+
+private:
+    void Join(engine::Transform& zone);
+};
+
+}  // namespace cuff
