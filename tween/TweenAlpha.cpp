@@ -1,6 +1,11 @@
 // TweenAlpha: the alpha write to the first present target.
 #include "tween/TweenAlpha.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "tween/SpriteAlphaTarget.h"
 #include "tween/TargetLookup.h"
 
 namespace cuff {
@@ -16,7 +21,7 @@ void TweenAlpha::Awake() {
 float* TweenAlpha::Target() {
     if (auto* g = LookUp(*this, canvasGroup)) return &g->alpha;
     if (auto* i = LookUp(*this, image)) return &i->color.a;
-    if (auto* s = LookUp(*this, spriteRenderer)) return &s->color.a;
+    if (float* a = SpriteRendererAlpha(*this, spriteRenderer)) return a;
     if (auto* l = LookUp(*this, text)) return &l->color.a;
     if (auto* w = LookUp(*this, textMesh)) return &w->color.a;
     return nullptr;

@@ -10,15 +10,18 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/WorldText.h"
 #include "tween/StartStateType.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class SpriteRenderer;
+class Text;
+class WorldText;
+}  // namespace engine
 
 namespace cuff {
 

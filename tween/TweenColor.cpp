@@ -1,6 +1,9 @@
 // TweenColor: the colour write to the first present target.
 #include "tween/TweenColor.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "tween/TargetLookup.h"
 
 namespace cuff {

@@ -8,13 +8,16 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/WorldText.h"
 #include "tween/StartStateType.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
+
+namespace engine {
+class Image;
+class Text;
+class WorldText;
+}  // namespace engine
 
 namespace cuff {
 

@@ -15,8 +15,10 @@ TEST(TweenContract, WritingTheCurrentStateAgainRestartsOnlyWhereUnguarded) {
         Kind kind;
         bool restarts;
     };
-    for (const Row& r : {Row{rig::kPosition, true}, Row{rig::kRotation, false}, Row{rig::kScale, false},
-                         Row{rig::kActive, false}}) {
+    std::vector<Row> rows;
+    for (const Kind& k : rig::AllKinds())
+        rows.push_back({k, k == rig::kPosition || k == rig::kAlpha || k == rig::kColor});
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.kind.name);
         World world;
         Member m;
@@ -36,8 +38,13 @@ TEST(TweenContract, ActiveWhenInActivatesTheObjectAsTheMemberSays) {
         Kind kind;
         bool activatesGoingIn, activatesGoingOut;
     };
-    for (const Row& r : {Row{rig::kPosition, true, true}, Row{rig::kScale, true, false},
-                         Row{rig::kRotation, false, false}}) {
+    // TweenOutlineWidth has no activeWhenIn: its enableWhenIn switches the outline, not the object.
+    for (const Row& r :
+         {Row{rig::kPosition, true, true}, Row{rig::kScale, true, false}, Row{rig::kRotation, false, false},
+          Row{rig::kSize, true, true}, Row{rig::kAlpha, true, false}, Row{rig::kColor, true, false},
+          Row{rig::kIntensity, true, true}, Row{rig::kPitch, true, true}, Row{rig::kVolume, true, true},
+          Row{rig::kPPVWeight, true, true}, Row{rig::kEmission, true, false},
+          Row{rig::kOutline, false, false}, Row{rig::kMPB, true, true}}) {
         SCOPED_TRACE(r.kind.name);
         World world;
         Member m;
@@ -52,22 +59,26 @@ TEST(TweenContract, ActiveWhenInActivatesTheObjectAsTheMemberSays) {
     }
 }
 
-TEST(TweenContract, UnderAnInactiveParentOnlyPositionSkipsToTheState) {
+TEST(TweenContract, UnderAnInactiveParentPositionAlphaAndColorSkipToTheState) {
     struct Row {
         Kind kind;
         bool activeWhenIn;
         bool skips;  // jumps to valueIn at once, and no completion is ever raised
     };
-    for (const Row& r : {Row{rig::kPosition, false, true}, Row{rig::kPosition, true, false},
-                         Row{rig::kRotation, false, false}, Row{rig::kScale, false, false},
-                         Row{rig::kActive, false, false}}) {
+    std::vector<Row> rows;
+    for (const Kind& k : rig::AllKinds())
+        rows.push_back({k, false, k == rig::kPosition || k == rig::kAlpha || k == rig::kColor});
+    // activeWhenIn spares Position the skip; Alpha activates its own object, the parent stays off.
+    rows.push_back({rig::kPosition, true, false});
+    rows.push_back({rig::kAlpha, true, true});
+    for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.kind.name) + (r.activeWhenIn ? " activeWhenIn" : ""));
         World world;
         GameObject* parent = world.CreateGameObject("Parent");
         Member m;
         r.kind.make(world, Config{.activeWhenIn = r.activeWhenIn, .parent = &parent->transform()}, m);
         parent->SetActive(false);
-        const bool hasValue = r.kind.make != rig::kActive.make;
+        const bool hasValue = !(r.kind == rig::kActive);
         m.In();
         EXPECT_TRUE(m.State());
         if (hasValue) {
@@ -82,35 +93,47 @@ TEST(TweenContract, UnderAnInactiveParentOnlyPositionSkipsToTheState) {
 }
 
 TEST(TweenContract, DelayHoldsTheStartValueThenTheTransitionRunsItsFullTime) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale}) {
+    for (const Kind& k : rig::kValueKinds) {
+        // TweenPPVWeight and TweenOutlineWidth carry delays but start at once.
+        const bool delayed = !(k == rig::kPPVWeight || k == rig::kOutline);
         SCOPED_TRACE(k.name);
         World world;
         Member m;
         k.make(world, Config{.timeIn = 0.5f, .delayIn = 0.5f}, m);
         m.In();
-        Advance(world, 0.5f);
-        EXPECT_FLOAT_EQ(m.read(), 0);
         Advance(world, 0.25f);
-        EXPECT_NEAR(m.read(), 20, 1e-3f);
+        EXPECT_NEAR(m.read(), delayed ? 0 : 20, 1e-3f);
+        Advance(world, 0.25f);
+        EXPECT_NEAR(m.read(), delayed ? 0 : 40, 1e-3f);
+        EXPECT_EQ(m.ins, delayed ? 0 : 1);
+        Advance(world, 0.25f);
+        EXPECT_NEAR(m.read(), delayed ? 20 : 40, 1e-3f);
         Advance(world, 0.25f);
         EXPECT_FLOAT_EQ(m.read(), 40);
         EXPECT_EQ(m.ins, 1);
     }
 }
 
+// TweenOutlineWidth has no ignoreTimeScale: it always runs on game time, so a paused game freezes it.
 TEST(TweenContract, AtTimeScaleZeroOnlyIgnoreTimeScaleMembersMove) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale, rig::kActive}) {
+    for (const Kind& k : rig::AllKinds()) {
         for (bool ignoreTimeScale : {true, false}) {
             SCOPED_TRACE(std::string(k.name) + (ignoreTimeScale ? " real time" : " game time"));
+            const bool moves = ignoreTimeScale && !(k == rig::kOutline);
+            const float in = k == rig::kActive ? 1 : 40;
             World world;
             Member m;
             k.make(world, Config{.ignoreTimeScale = ignoreTimeScale}, m);
             world.time().timeScale = 0;
             m.In();
             Advance(world, 1);
-            EXPECT_EQ(m.ins, ignoreTimeScale ? 1 : 0);
+            EXPECT_EQ(m.ins, moves ? 1 : 0);
             // TweenActive on its inactive object: back after one second of real time.
-            EXPECT_FLOAT_EQ(m.read(), ignoreTimeScale ? (k.make == rig::kActive.make ? 1 : 40) : 0);
+            EXPECT_FLOAT_EQ(m.read(), moves ? in : 0);
+            world.time().timeScale = 1;
+            Advance(world, 1);
+            EXPECT_EQ(m.ins, 1) << "a frozen transition goes on once the game runs again";
+            EXPECT_FLOAT_EQ(m.read(), in);
         }
     }
 }
@@ -118,14 +141,28 @@ TEST(TweenContract, AtTimeScaleZeroOnlyIgnoreTimeScaleMembersMove) {
 TEST(TweenContract, CompletionStepsRunInEachMembersOrder) {
     struct Row {
         Kind kind;
-        bool pulses;            // triggerOutWhenInComplete exists and runs after the in event
+        bool pulses;            // triggerOutWhenInComplete exists
+        bool stateAtInEvent;    // false: the triggered Out() ran before onInComplete
         bool activeAtInEvent;   // the object when onInComplete is raised (In() on an active object)
         bool activeAtOutEvent;  // with disactiveWhenOut: deactivated before or after onOutComplete
         bool activeAfterOut;
     };
-    for (const Row& r :
-         {Row{rig::kPosition, true, true, true, false}, Row{rig::kScale, true, true, true, false},
-          Row{rig::kRotation, false, true, true, true}, Row{rig::kActive, false, false, false, false}}) {
+    for (const Row& r : {
+             Row{rig::kPosition, true, true, true, true, false},
+             Row{rig::kScale, true, true, true, true, false},
+             Row{rig::kRotation, false, true, true, true, true},
+             Row{rig::kActive, false, true, false, false, false},
+             Row{rig::kSize, true, true, true, true, false},
+             Row{rig::kAlpha, true, true, true, false, false},
+             Row{rig::kColor, true, true, true, false, false},
+             Row{rig::kIntensity, true, true, true, false, false},
+             Row{rig::kEmission, true, true, true, false, false},
+             Row{rig::kPitch, false, true, true, true, false},
+             Row{rig::kVolume, false, true, true, true, false},
+             Row{rig::kPPVWeight, false, true, true, true, false},
+             Row{rig::kOutline, true, false, true, true, false},
+             Row{rig::kMPB, true, true, true, true, false},
+         }) {
         SCOPED_TRACE(r.kind.name);
         World world;
         Member m;
@@ -136,11 +173,11 @@ TEST(TweenContract, CompletionStepsRunInEachMembersOrder) {
             activeAtIn = m.go->activeSelf();
         };
         m.atOut = [&] { activeAtOut = m.go->activeSelf(); };
-        if (r.kind.make != rig::kActive.make) m.go->SetActive(true);
+        if (!(r.kind == rig::kActive)) m.go->SetActive(true);
         m.In();
         Advance(world, 1);
         EXPECT_EQ(m.ins, 1);
-        EXPECT_TRUE(stateAtIn) << "the event comes before the triggered Out()";
+        EXPECT_EQ(stateAtIn, r.stateAtInEvent);
         EXPECT_EQ(activeAtIn, r.activeAtInEvent);
         if (!r.pulses) m.Out();
         Advance(world, 1);
@@ -154,7 +191,7 @@ TEST(TweenContract, CompletionStepsRunInEachMembersOrder) {
 // ---------------------------------------------------------------- shared edge cases
 
 TEST(TweenContract, SecondInIsIgnored) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale, rig::kActive}) {
+    for (const Kind& k : rig::AllKinds()) {
         SCOPED_TRACE(k.name);
         World world;
         Member m;
@@ -172,7 +209,7 @@ TEST(TweenContract, SecondInIsIgnored) {
 }
 
 TEST(TweenContract, InDuringTheOutTransitionSuppressesItsCompletion) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale}) {
+    for (const Kind& k : rig::kValueKinds) {
         SCOPED_TRACE(k.name);
         World world;
         Member m;
@@ -194,7 +231,7 @@ TEST(TweenContract, InDuringTheOutTransitionSuppressesItsCompletion) {
 }
 
 TEST(TweenContract, ForceInReplaysFromTheOutValue) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale, rig::kActive}) {
+    for (const Kind& k : rig::AllKinds()) {
         SCOPED_TRACE(k.name);
         World world;
         Member m;
@@ -202,13 +239,13 @@ TEST(TweenContract, ForceInReplaysFromTheOutValue) {
         m.In();
         Advance(world, 1);
         ASSERT_EQ(m.ins, 1);
-        ASSERT_FLOAT_EQ(m.read(), k.make == rig::kActive.make ? 1 : 40);
+        ASSERT_FLOAT_EQ(m.read(), k == rig::kActive ? 1 : 40);
         m.ForceIn();
         EXPECT_FLOAT_EQ(m.read(), 0) << "TweenActive: deactivated at once";
         EXPECT_TRUE(m.State());
         Advance(world, 1);
         EXPECT_EQ(m.ins, 2);
-        EXPECT_FLOAT_EQ(m.read(), k.make == rig::kActive.make ? 1 : 40);
+        EXPECT_FLOAT_EQ(m.read(), k == rig::kActive ? 1 : 40);
     }
 }
 
@@ -217,7 +254,9 @@ TEST(TweenContract, ForceSetStateDuringATransitionLeavesItRunning) {
         Kind kind;
         bool stateAfter;  // completion sets the completed state, or leaves the forced one
     };
-    for (const Row& r : {Row{rig::kPosition, false}, Row{rig::kRotation, true}, Row{rig::kScale, true}}) {
+    std::vector<Row> rows;
+    for (const Kind& k : rig::kValueKinds) rows.push_back({k, k == rig::kRotation || k == rig::kScale});
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.kind.name);
         World world;
         Member m;
@@ -238,7 +277,8 @@ TEST(TweenContract, ForceSetStateDuringATransitionLeavesItRunning) {
 }
 
 TEST(TweenContract, TriggerOutWhenInCompleteMakesAPulse) {
-    for (const Kind& k : {rig::kPosition, rig::kScale}) {
+    for (const Kind& k : {rig::kPosition, rig::kScale, rig::kSize, rig::kAlpha, rig::kColor, rig::kIntensity,
+                          rig::kEmission, rig::kOutline, rig::kMPB}) {
         SCOPED_TRACE(k.name);
         World world;
         Member m;
@@ -257,7 +297,7 @@ TEST(TweenContract, TriggerOutWhenInCompleteMakesAPulse) {
 }
 
 TEST(TweenContract, ZeroDurationCompletesAtTheNextUpdateNotInsideIn) {
-    for (const Kind& k : {rig::kPosition, rig::kRotation, rig::kScale, rig::kActive}) {
+    for (const Kind& k : rig::AllKinds()) {
         SCOPED_TRACE(k.name);
         World world;
         Member m;
@@ -267,7 +307,7 @@ TEST(TweenContract, ZeroDurationCompletesAtTheNextUpdateNotInsideIn) {
         EXPECT_FLOAT_EQ(m.read(), 0);
         world.Frame(0.02f);
         EXPECT_EQ(m.ins, 1);
-        EXPECT_FLOAT_EQ(m.read(), k.make == rig::kActive.make ? 1 : 40);
+        EXPECT_FLOAT_EQ(m.read(), k == rig::kActive ? 1 : 40);
     }
 }
 
