@@ -2,9 +2,20 @@
 #include "ui/GameUITypes.h"
 
 #include "engine/io/Reflection.h"
+#include "ui/UIButton.h"
+#include "ui/UIButtonSwitch.h"
 #include "ui/UICagedCount.h"
+#include "ui/UIClickCircle.h"
+#include "ui/UIClickCircleArea.h"
+#include "ui/UICounter.h"
 #include "ui/UIGame.h"
+#include "ui/UILifeCounter.h"
+#include "ui/UIOptionsLink.h"
 #include "ui/UIPage.h"
+#include "ui/UIPause.h"
+#include "ui/UIPrisonerCounter.h"
+#include "audio/AudioGameTypes.h"
+#include "tween/TweenTypes.h"
 
 namespace cuff {
 
@@ -12,6 +23,18 @@ void RegisterGameUITypes() {
     engine::RegisterType<UIPage>("UIPage");
     engine::RegisterType<UIGame>("UIGame");
     engine::RegisterType<UICagedCount>("UICagedCount");
+    // The widgets name sounds and tweens in their fields: those types first.
+    RegisterAudioGameTypes();
+    RegisterTweenTypes();
+    engine::RegisterType<UIButton>("UIButton");
+    engine::RegisterType<UIButtonSwitch, UIButton>("UIButtonSwitch");
+    engine::RegisterType<UICounter>("UICounter");
+    engine::RegisterType<UILifeCounter>("UILifeCounter");
+    engine::RegisterType<UIClickCircle>("UIClickCircle");
+    engine::RegisterType<UIClickCircleArea>("UIClickCircleArea");
+    engine::RegisterType<UIOptionsLink>("UIOptionsLink");
+    engine::RegisterType<UIPause>("UIPause");
+    engine::RegisterType<UIPrisonerCounter>("UIPrisonerCounter");
 }
 
 }  // namespace cuff

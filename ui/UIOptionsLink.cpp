@@ -26,8 +26,7 @@ void UIOptionsLink::Start() {
     PlayerData* record = DataManager::PlayerData();
     if (!record) return;  // the data service logged why
     LoadSavedOnce(*record);
-    // Read both before writing either: a switch's Off saves the record, which is harmless, but a
-    // binding that changed the other field would otherwise leak into the second switch.
+    // Each write raises On or Off, whose bindings apply the choice and save the record unchanged.
     bool sound = record->enableSound;
     bool haptic = record->enableHaptic;
     if (UIButtonSwitch* s = soundSwitch.get()) s->State(sound);
