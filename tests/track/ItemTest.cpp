@@ -1,0 +1,94 @@
+// Collectible items: scaling into view, upright random facing, the rejection period at several
+// frame rates, the spin that never stops, and the Collected property.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/tweening/TweenSystem.h"
+#include "track/Item.h"
+#include "tween/TweenScale.h"
+
+using namespace engine;
+using namespace cuff;
+
+namespace {
+
+// An item as authored: a scale tween starting out, and a spinning visual as a child.
+struct Pickup {
+    Item* item;
+    TweenScale* scale;
+    Transform* mesh;
+};
+
+Pickup MakePickup(World& world, bool withParts = true) {
+    TweenSystem::Of(world);
+    world.BeginBatch();
+    GameObject* g = world.CreateGameObject("Money");
+    Pickup p{nullptr, nullptr, nullptr};
+    if (withParts) {
+        p.scale = g->AddComponent<TweenScale>();
+        p.scale->valueIn = {1, 1, 1};
+        p.scale->valueOut = {0, 0, 0};
+        p.scale->timeIn = 0.25f;
+        p.scale->startState = false;
+        p.mesh = &world.CreateGameObject("Mesh", &g->transform())->transform();
+    }
+    p.item = g->AddComponent<Item>();
+    p.item->meshArea = p.mesh;
+    p.item->type = Item::Type::Diamond;
+    p.item->amount = 5;
+    world.EndBatch();
+    world.RunPendingStarts();
+    return p;
+}
+
+}  // namespace
+
+TEST(ItemTest, RejectsForItsFirstSecondAtEveryFrameRate) {
+    struct Case {
+        float dt;
+        bool withParts;
+    } cases[] = {{0.02f, true}, {1.0f / 60.0f, true}, {1.0f / 30.0f, true}, {0.1f, false}};
+    for (const Case& c : cases) {
+        World world;
+        Pickup p = MakePickup(world, c.withParts);
+        const int perSecond = static_cast<int>(std::lround(1.0f / c.dt));
+        for (int i = 0; i < perSecond / 2; ++i) world.Frame(c.dt);
+        EXPECT_TRUE(p.item->IsRejecting()) << "0.5 s at dt " << c.dt;
+        for (int i = perSecond / 2; i < perSecond - 1; ++i) world.Frame(c.dt);
+        EXPECT_TRUE(p.item->IsRejecting()) << "one frame short of 1 s at dt " << c.dt;
+        world.Frame(c.dt);
+        EXPECT_FALSE(p.item->IsRejecting()) << "the frame that completes 1 s ends it, dt " << c.dt;
+        const float stopped = p.item->rejectTimer;
+        for (int i = 0; i < perSecond; ++i) world.Frame(c.dt);
+        EXPECT_FALSE(p.item->IsRejecting());
+        EXPECT_EQ(p.item->rejectTimer, stopped) << "the timer stops once the period is over";
+    }
+}
+
+TEST(ItemTest, ScalesInUprightAndSpinsAHundredDegreesPerSecondForever) {
+    World world;
+    Pickup p = MakePickup(world);
+    GameObject* g = p.item->gameObject();
+    EXPECT_TRUE(p.scale->State()) << "asked in at start";
+    EXPECT_NEAR((g->transform().up() - Vector3::up()).magnitude(), 0, 1e-4f) << "only yaw is random";
+
+    for (int i = 0; i < 25; ++i) world.Frame(0.02f);  // 0.5 s
+    EXPECT_NEAR(g->transform().localScale().x, 1, 1e-4f) << "the 0.25 s scale-in has finished";
+    EXPECT_NEAR(Quaternion::Angle(p.mesh->localRotation(), Quaternion::Euler(0, 50, 0)), 0, 0.05f);
+    for (int i = 0; i < 125; ++i) world.Frame(0.02f);  // 3 s in all, well past the rejection period
+    EXPECT_NEAR(Quaternion::Angle(p.mesh->localRotation(), Quaternion::Euler(0, 300, 0)), 0, 0.05f);
+    EXPECT_NEAR((p.mesh->up() - Vector3::up()).magnitude(), 0, 1e-4f) << "the spin is about the visual's own up";
+}
+
+TEST(ItemTest, CollectedKeepsTheLastWrite) {
+    World world;
+    Pickup p = MakePickup(world);
+    EXPECT_FALSE(p.item->Collected());
+    struct {
+        bool write, read;
+    } writes[] = {{true, true}, {true, true}, {false, false}, {true, true}};
+    for (auto w : writes) {
+        p.item->Collected(w.write);
+        EXPECT_EQ(p.item->Collected(), w.read);
+    }
+}
