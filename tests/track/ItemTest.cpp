@@ -77,7 +77,8 @@ TEST(ItemTest, ScalesInUprightAndSpinsAHundredDegreesPerSecondForever) {
     EXPECT_NEAR(Quaternion::Angle(p.mesh->localRotation(), Quaternion::Euler(0, 50, 0)), 0, 0.05f);
     for (int i = 0; i < 125; ++i) world.Frame(0.02f);  // 3 s in all, well past the rejection period
     EXPECT_NEAR(Quaternion::Angle(p.mesh->localRotation(), Quaternion::Euler(0, 300, 0)), 0, 0.05f);
-    EXPECT_NEAR((p.mesh->up() - Vector3::up()).magnitude(), 0, 1e-4f) << "the spin is about the visual's own up";
+    EXPECT_NEAR((p.mesh->up() - Vector3::up()).magnitude(), 0, 1e-4f)
+        << "the spin is about the visual's own up";
 }
 
 TEST(ItemTest, CollectedKeepsTheLastWrite) {
