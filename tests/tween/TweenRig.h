@@ -5,6 +5,7 @@
 // read as 40 times it).
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -18,8 +19,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tween/TweenActive.h"
 #include "tween/TweenAlpha.h"
 #include "tween/TweenAudioPitch.h"
@@ -47,12 +48,14 @@ struct Config {
     bool disactiveWhenOut = false;
     bool triggerOutWhenInComplete = false;
     engine::Transform* parent = nullptr;
-    bool neverWoken = false;  // the object is inactive from the start: its components never wake
+    bool neverWoken = false;     // the object is inactive from the start: its components never wake
+    bool withoutTarget = false;  // the component the member drives is left out (read() gives NaN)
 };
 
 struct Member {
     engine::GameObject* go = nullptr;
     std::function<void()> In, Out, ForceIn;
+    std::function<void()> Switch;  // on the members that offer it
     std::function<void(bool)> WriteState, ForceSetState;
     std::function<bool()> State;
     std::function<float()> read;
@@ -82,8 +85,8 @@ std::function<float()> AddTarget(engine::GameObject* go) {
         auto* g = go->AddComponent<engine::CanvasGroup>();
         return [g] { return g->alpha; };
     } else if constexpr (std::is_same_v<M, TweenColor>) {
-        auto* i = go->AddComponent<engine::Image>();
-        return [i] { return i->color.r; };
+        auto* l = go->AddComponent<engine::Text>();
+        return [l] { return l->color.r; };
     } else if constexpr (std::is_same_v<M, TweenIntensity>) {
         auto* l = go->AddComponent<engine::Light>();
         return [l] { return l->intensity; };
@@ -146,7 +149,7 @@ void Make(engine::World& world, const Config& cfg, Member& out) {
     cuff::RegisterTweenTypes();
     world.BeginBatch();
     engine::GameObject* go = world.CreateGameObject("Member", cfg.parent);
-    out.read = AddTarget<M>(go);
+    out.read = cfg.withoutTarget ? [] { return std::nanf(""); } : AddTarget<M>(go);
     M* m = go->AddComponent<M>();
     if constexpr (requires { m->valueIn; }) {
         SetValues(*m);
@@ -170,6 +173,7 @@ void Make(engine::World& world, const Config& cfg, Member& out) {
     out.WriteState = [m](bool v) { m->State(v); };
     out.ForceSetState = [m](bool v) { m->ForceSetState(v); };
     out.State = [m] { return m->State(); };
+    if constexpr (requires { m->Switch(); }) out.Switch = [m] { m->Switch(); };
     Member* self = &out;
     m->onInComplete.AddListener([self] {
         ++self->ins;
