@@ -97,9 +97,11 @@ void PlayersMove::Update() {
             timer_Cd_reduce = 0;
         }
     }
+    ThrowCheck();
 }
 
 void PlayersMove::FixedUpdate() {
+    ShouKaoStep(Time::fixedDeltaTime());
     if (isEnd) return;
     MoveCon(Time::fixedDeltaTime());
     if (isEnd) return;

@@ -14,6 +14,7 @@ namespace engine {
 class Rigidbody;
 class Animator;
 class Collider;
+class Rope;
 struct Collision;
 }  // namespace engine
 
@@ -58,6 +59,7 @@ public:
     float timer_isOnGround = 0;
     float timer_Cd = 0;
     float timer_Cd_reduce = 0;
+    engine::Ref<engine::Rope> currentRope;  // the rope of the throw in progress
     engine::Ref<engine::Transform> currtRopeEndTra;
     engine::Ref<engine::Transform> startRopeInTra;
     float disStarShouKaoWithEnemy = 0;
@@ -67,6 +69,10 @@ public:
     bool isFirst_NoCatch = true;
     bool isFirst_CatchUp = true;
     bool cd_reduceSpeed = false;
+    // Pursuit: a handcuff is thrown once the target is closer than kThrowRange along z, and catches
+    // it once within kCatchDistance.
+    static constexpr float kThrowRange = 15.0f;
+    static constexpr float kCatchDistance = 1.0f;
     // Kind changes made through Kind (for the run report).
     int kindChanges = 0;
 
@@ -104,6 +110,10 @@ private:
     void MoveCon(float dt);
     void AnimatorStep();
     void ShowBody(PlayerMoveKind k);
+    // Pursuit (PlayersMovePursuit.cpp): the per-frame throw check and the per-step handcuff flight.
+    void ThrowCheck();
+    void ShouKaoStep(float dt);
+    void RopeBackToRest();
 
     int hp = 0;
     int huDun = 0;
