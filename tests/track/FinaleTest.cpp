@@ -63,7 +63,9 @@ public:
 protected:
     void FixedUpdate() override {
         int n = static_cast<int>(poses.size());
-        Pose p{{std::sin(n * 0.1f) * 3, 1 + n * 0.01f, n * 0.5f}, Quaternion::Euler(n % 20, n * 2.0f, 0), n % 3 != 0,
+        Pose p{{std::sin(n * 0.1f) * 3, 1 + n * 0.01f, n * 0.5f},
+               Quaternion::Euler(n % 20, n * 2.0f, 0),
+               n % 3 != 0,
                0.5f + (n % 7) * 0.1f};
         transform().position(p.pos);
         transform().rotation(p.rot);
@@ -275,14 +277,17 @@ TEST_F(FinaleTest, RemoveEnemyDropsFromTheBackAndLeavesThemStanding) {
         for (GameObject* p : level.prisoners) before.push_back(p->transform().position());
         level.con->RemoveEnemy(c.num);
         ASSERT_EQ(level.con->enemies.size(), c.left) << c.prisoners << " less " << c.num;
-        for (size_t i = 0; i < c.left; ++i) EXPECT_EQ(level.con->enemies[i].get(), &level.prisoners[i]->transform());
+        for (size_t i = 0; i < c.left; ++i)
+            EXPECT_EQ(level.con->enemies[i].get(), &level.prisoners[i]->transform());
         level.Frames(5);
         for (size_t i = c.left; i < level.prisoners.size(); ++i) {
             ASSERT_TRUE(level.prisoners[i]->IsAlive());
-            EXPECT_EQ(level.prisoners[i]->transform().position(), before[i]) << "a dropped prisoner stays put";
+            EXPECT_EQ(level.prisoners[i]->transform().position(), before[i])
+                << "a dropped prisoner stays put";
         }
         if (c.left > 0)
-            EXPECT_NE(level.prisoners[0]->transform().position(), before[0]) << "the kept ones go on trailing";
+            EXPECT_NE(level.prisoners[0]->transform().position(), before[0])
+                << "the kept ones go on trailing";
     }
 }
 
