@@ -11,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
+#include "engine/io/Instantiate.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -437,5 +438,36 @@ TEST_F(FinaleTest, WithoutPrisonersTheClosingShotFollowsTheMove) {
         EXPECT_EQ(level.successIns, 1) << withEndPos;
         EXPECT_NEAR(level.root->transform().position().z, at.z, 1e-4f) << "no walk without prisoners";
         if (withEndPos) EXPECT_NEAR(at.z, 101, 1e-3f);
+    }
+}
+
+// The authored grids: a trigger, the uncrossed look, a cage on the side its delivery goes to, and a
+// door (child 1) that stands up in the cage's open face once turned to the closed angle.
+TEST_F(FinaleTest, AuthoredGridsHaveTheirCageAndDoor) {
+    struct Case {
+        const char* name;
+        float side;
+    } cases[] = {{"ScoreGrid", -1}, {"ScoreGridRight", 1}};
+    for (const Case& c : cases) {
+        World world;
+        GameObject* tpl = Resources::LoadTemplate(c.name);
+        ASSERT_NE(tpl, nullptr) << c.name;
+        GameObject* g = Instantiate(tpl);
+        auto* grid = g->GetComponent<ScoreGrid>();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(g->GetComponent<BoxCollider>()->isTrigger());
+        ASSERT_TRUE(grid->mesh && grid->LongZiPos);
+        EXPECT_EQ(grid->mesh->material.get(), Resources::Load<Material>("EndGridMat"));
+        EXPECT_NE(grid->startMaterial.get(), grid->mesh->material.get());
+        Transform* cage = grid->LongZiPos.get();
+        EXPECT_NEAR(cage->position().x, 2.2f * c.side, 1e-4f) << c.name;
+        ASSERT_GT(cage->childCount(), 1);
+        Transform* door = cage->GetChild(1);
+        door->localRotation(Quaternion::Euler(90, -159, 0));
+        Transform* panel = door->GetChild(0);
+        Vector3 normal = panel->rotation() * Vector3::up();
+        EXPECT_NEAR(std::fabs(normal.x), 1, 1e-3f) << c.name << ": the closed door faces the track";
+        EXPECT_NEAR(panel->position().x, c.side * 1.2f, 0.15f) << c.name << ": in the face toward the track";
+        EXPECT_GT(panel->position().y, 0.8f) << c.name;
     }
 }
