@@ -24,7 +24,7 @@ void MeshRenderer::Draw(Renderer& renderer, const RenderView& view) {
     MaterialParams params;
     if (Material* m = material.get()) params = m->Params(renderer);
     renderer.DrawMesh(MeshFilter::SharedMesh(renderer, f->mesh), transform().localToWorldMatrix(), params,
-                      overrides_.IsEmpty() ? nullptr : &overrides_);
+                      overrides_.IsEmpty() ? nullptr : &overrides_, castShadows);
 }
 
 }  // namespace engine

@@ -13,8 +13,8 @@ namespace engine {
 
 class MeshRenderer : public Renderable {
 public:
-    Ref<Material> material;  // none draws plain white, lit
-    bool castShadows = true;
+    Ref<Material> material;   // none draws plain white, lit
+    bool castShadows = true;  // into the sun's shadow map; receiving shadows is not affected
 
     Material* sharedMaterial() const { return material.get(); }
     void sharedMaterial(Material* m) { material = m; }

@@ -20,11 +20,16 @@ struct PostProcessParams {
     float saturation = 1.0f;
     Color tint = Color::white();
 
-    // 0: off; 1: grading and vignette; 2 and above: everything.
+    // Samples per pixel of the 3D passes (0 or 1: no multisampling). A quality choice rather than
+    // part of the pass: it holds whether or not the pass is enabled, and is not blended by weight.
+    int antiAliasing = 0;
+
+    // 0: off; 1: grading and vignette; 2 and above: everything. Anti-aliasing: 2x at 2, 4x from 3.
     static PostProcessParams ForQuality(int level) {
         PostProcessParams p;
         p.enabled = level > 0;
         p.bloom = level >= 2;
+        p.antiAliasing = level >= 3 ? 4 : level == 2 ? 2 : 0;
         return p;
     }
 };

@@ -22,7 +22,8 @@ public:
     Color tint = Color::white();
     int antiAliasing = 0;  // samples the quality level asks for (0, 2, 4, 8)
 
-    // The pass as drawn with this weight (a zero weight or a disabled profile turns it off).
+    // The pass as drawn with this weight (a zero weight or a disabled profile turns it off; the
+    // anti-aliasing stays as asked).
     PostProcessParams ToParams(float weight) const {
         PostProcessParams p;
         p.enabled = enabled && weight > 0;
@@ -35,6 +36,7 @@ public:
         p.contrast = contrast;
         p.saturation = saturation;
         p.tint = tint;
+        p.antiAliasing = antiAliasing;
         return p;
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/World.h"
 
@@ -46,7 +47,12 @@ PostProcessVolume* PostProcessVolume::Live() {
 PostProcessParams PostProcessVolume::CurrentParams() {
     PostProcessVolume* v = Live();
     PostProcessProfile* p = v ? v->profile.get() : nullptr;
-    if (!p) return PostProcessParams{false};
+    if (!p) {
+        PostProcessParams off;
+        off.enabled = false;
+        off.antiAliasing = PostProcessParams::ForQuality(QualitySettings::GetQualityLevel()).antiAliasing;
+        return off;
+    }
     return p->ToParams(Mathf::Clamp01(v->weight));
 }
 

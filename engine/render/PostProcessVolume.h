@@ -16,7 +16,8 @@ public:
 
     // The volume that drives the final pass in the current world, or none.
     static PostProcessVolume* Live();
-    // What the final pass draws with: the live volume's profile at its weight, else off.
+    // What the final pass draws with: the live volume's profile at its weight, else off. Without a
+    // live profile the anti-aliasing follows the quality level.
     static PostProcessParams CurrentParams();
 
     static void Reflect(TypeBuilder<PostProcessVolume>& t) {

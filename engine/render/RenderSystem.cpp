@@ -118,6 +118,7 @@ void RenderSystem::Render() {
     post_ = PostProcessVolume::CurrentParams();
     r.SetLighting(lighting_);
     r.SetPostProcess(post_);
+    r.SetAntiAliasing(post_.antiAliasing);
 
     std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {

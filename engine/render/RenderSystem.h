@@ -2,8 +2,9 @@
 // headless runs, where Render() does nothing). For every enabled camera, lowest depth first: its
 // clear (sky gradient, colour, depth only), the sun, ambient light, fog and the sun's shadow map
 // from the scene's Light and RenderSettings, every enabled Renderable on an active object, their
-// outlines; then the post-processing of the live PostProcessVolume; then the overlays (the UI and
-// debug layers draw 2D through the same Renderer after the 3D passes), then the frame is shown.
+// outlines, multisampled as the live PostProcessVolume's profile asks (else as the quality level
+// does); then the post-processing of that volume; then the overlays (the UI and debug layers draw
+// 2D through the same Renderer after the 3D passes), then the frame is shown.
 #pragma once
 
 #include <functional>

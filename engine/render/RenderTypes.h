@@ -55,6 +55,7 @@ struct FrameStats {
     int meshDraws = 0;      // DrawMesh calls queued for drawing
     int culled = 0;         // DrawMesh calls dropped as wholly outside their camera's view
     int shadowCasters = 0;  // meshes drawn into the sun's shadow map
+    int samples = 0;        // samples per pixel of the 3D passes (0: not multisampled)
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ struct MeshItem {
     MaterialParams::Mode mode;
     bool doubleSided;
     bool mirrored;  // negative determinant: the winding flips on screen
-    float depth;    // view-space z, for back-to-front order
+    bool castsShadow;
+    float depth;  // view-space z, for back-to-front order
     InstanceData data;
 };
 
@@ -78,6 +79,14 @@ struct Batch2D {
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+};
+
+// Colour and depth/stencil renderbuffers with several samples per pixel; resolved by a blit.
+struct MultisampleTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;  // samples as asked
+    int granted = 0;                         // as the driver allocated them (it may round up)
+    GLenum format = 0;
 };
 
 // Vertex layout of uploaded meshes: the MeshData vertex plus the welded normal the outline uses.
@@ -138,10 +147,14 @@ struct Renderer::Impl {
     Target output;  // own final target (windows only; offscreen draws into the context's FBO)
     Target scene;   // HDR target the cameras draw into while post-processing is on
     Target bloomA, bloomB;
+    MultisampleTarget msaa;  // what the cameras draw into while anti-aliasing is on
+    int maxSamples = 0;
+    bool warnedMultisample = false;
 
     // Frame state.
     bool inFrame = false;
     bool frameUsesPost = false;
+    int frameSamples = 0;  // > 1 while this frame's cameras draw into msaa
     bool warnedOutsideFrame = false;
     int width = 0, height = 0;
     CameraParams camera;
@@ -194,6 +207,9 @@ struct Renderer::Impl {
         return &meshes[id - 1];
     }
     GLuint OutputFbo() const { return context->IsOffscreen() ? context->OutputFramebuffer() : output.fbo; }
+    // Where the 3D passes end up once resolved: the post-processing input, else the output.
+    GLuint SceneFbo() const { return frameUsesPost ? scene.fbo : OutputFbo(); }
+    GLuint CameraFbo() const { return frameSamples > 1 ? msaa.fbo : SceneFbo(); }
 
     static void DeleteTarget(Target& t) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -225,6 +241,49 @@ struct Renderer::Impl {
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         }
+    }
+
+    static void DeleteTarget(MultisampleTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        GLuint buffers[] = {t.color, t.depth};
+        glDeleteRenderbuffers(2, buffers);
+        t = MultisampleTarget{};
+    }
+
+    // (Re)allocates msaa; false (and no target) when the driver cannot make it complete. The colour
+    // format must equal the resolve target's, as a multisample blit demands.
+    bool EnsureMultisample(int w, int h, GLenum format, int samples) {
+        if (msaa.fbo && msaa.width == w && msaa.height == h && msaa.format == format &&
+            msaa.samples == samples)
+            return true;
+        DeleteTarget(msaa);
+        msaa.width = w;
+        msaa.height = h;
+        msaa.format = format;
+        msaa.samples = samples;
+        glGenRenderbuffers(1, &msaa.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &msaa.granted);
+        glGenRenderbuffers(1, &msaa.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaa.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &msaa.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaa.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        DeleteTarget(msaa);
+        return false;
+    }
+
+    // Averages the samples into the scene (or output) target. Whole frame, scissor off: blits obey it.
+    void ResolveMultisample() {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SceneFbo());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo());
     }
 
     void SetInstanceArrays(GpuMesh& mesh, bool enabled, size_t firstInstance) {
@@ -415,7 +474,7 @@ struct Renderer::Impl {
             const GpuMesh* mesh = MeshOf(item.mesh);
             Matrix4x4 model;
             std::memcpy(model.m, item.data.model, sizeof(model.m));
-            if (!mesh || !Inside(planes, *mesh, model)) continue;
+            if (!item.castsShadow || !mesh || !Inside(planes, *mesh, model)) continue;
             if (casterRuns.empty() || casterRuns.back().mesh != item.mesh)
                 casterRuns.push_back(CasterRun{item.mesh, instances.size(), 0});
             instances.push_back(item.data);
@@ -448,7 +507,7 @@ struct Renderer::Impl {
     }
 
     void BindCameraTarget() {
-        glBindFramebuffer(GL_FRAMEBUFFER, frameUsesPost ? scene.fbo : OutputFbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, CameraFbo());
         Rect vp = camera.viewport;
         if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
         GLint x = GLint(std::lround(vp.x)), y = GLint(std::lround(vp.y));
@@ -781,6 +840,7 @@ Renderer::~Renderer() {
     GLuint arrays[] = {impl->spriteVao, impl->vao2D, impl->emptyVao};
     glDeleteVertexArrays(3, arrays);
     for (Target* t : {&impl->output, &impl->scene, &impl->bloomA, &impl->bloomB}) Impl::DeleteTarget(*t);
+    Impl::DeleteTarget(impl->msaa);
 }
 
 std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string* error) {
@@ -827,6 +887,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 
     impl->noShadowMap = Impl::MakeDepthTexture(1);
+    glGetIntegerv(GL_MAX_SAMPLES, &impl->maxSamples);
     glGenBuffers(1, &impl->instanceVbo);
     glGenVertexArrays(1, &impl->emptyVao);
 
@@ -1042,8 +1103,22 @@ void Renderer::BeginFrame(const CameraParams& camera) {
     if (!m.context->IsOffscreen()) Impl::EnsureTarget(m.output, m.width, m.height, GL_RGBA8, true);
     m.frameUsesPost = post.enabled && post.weight > 0.0f;
     if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, GL_RGBA16F, true);
+    m.frameSamples = std::min(antiAliasing, m.maxSamples);
+    if (m.frameSamples > 1 &&
+        !m.EnsureMultisample(m.width, m.height, m.frameUsesPost ? GL_RGBA16F : GL_RGBA8, m.frameSamples)) {
+        if (!m.warnedMultisample)
+            Log::Warning("Renderer: no " + std::to_string(m.frameSamples) +
+                         "x multisampled target here; drawing without anti-aliasing");
+        m.warnedMultisample = true;
+        m.frameSamples = 0;
+    }
+    if (m.frameSamples <= 1) {
+        m.frameSamples = 0;
+        if (m.msaa.fbo) Impl::DeleteTarget(m.msaa);  // a lower quality level gives the memory back
+    }
     m.inFrame = true;
     m.stats = FrameStats{};
+    m.stats.samples = m.frameSamples > 1 ? m.msaa.granted : 0;
     m.clipStack.clear();
     BeginCamera(camera);
 }
@@ -1074,7 +1149,7 @@ void Renderer::BeginCamera(const CameraParams& camera) {
 }
 
 void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialParams& material,
-                        const MaterialPropertyBlock* overrides) {
+                        const MaterialPropertyBlock* overrides, bool castsShadow) {
     Impl& m = *impl;
     if (!m.inFrame) {
         if (!m.warnedOutsideFrame) Log::Warning("Renderer: DrawMesh outside BeginFrame/EndFrame is ignored");
@@ -1093,6 +1168,7 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
     item.mode = material.mode;
     item.doubleSided = material.doubleSided;
     item.mirrored = IsMirrored(model);
+    item.castsShadow = castsShadow;
     item.key = (uint64_t(mesh.id) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
                (uint64_t(material.mode) << 2) | (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
@@ -1290,6 +1366,7 @@ void Renderer::EndFrame() {
     Impl& m = *impl;
     if (!m.inFrame) return;
     m.FlushCamera(lighting, instancing);
+    if (m.frameSamples > 1) m.ResolveMultisample();
     if (m.frameUsesPost) m.RunPost(post);
     m.Draw2D();
     if (!m.context->IsOffscreen()) {

@@ -1,8 +1,9 @@
 // Renderer: the drawing layer under the render components. A frame is
 //   BeginFrame(camera) -> Draw* ... [BeginCamera(next camera) -> Draw* ...] -> EndFrame()
 // Draws are queued and flushed per camera: opaque meshes batched by mesh and material (instanced),
-// outlines, transparent meshes back to front, ribbons and billboards. After the last camera comes
-// the optional post-processing pass, then the 2D layer (UI quads and text) in submission order.
+// outlines, transparent meshes back to front, ribbons and billboards, into a multisampled target
+// when anti-aliasing is on. After the last camera comes the resolve, the optional post-processing
+// pass, then the 2D layer (UI quads and text) in submission order.
 // Everything here needs a current GraphicsContext; headless runs simply have no Renderer.
 #pragma once
 
@@ -63,6 +64,12 @@ public:
     const LightingParams& Lighting() const { return lighting; }
     void SetPostProcess(const PostProcessParams& params) { post = params; }
     const PostProcessParams& PostProcess() const { return post; }
+    // Multisampled 3D passes: samples per pixel (0 or 1: off), capped at what the driver offers.
+    // Cameras draw into a multisampled target that is resolved before post-processing and the
+    // 2D layer, so post, 2D, read-back and screenshots see one plain image. Takes effect at the
+    // next BeginFrame; LastFrameStats().samples says what the frame got.
+    void SetAntiAliasing(int samples) { antiAliasing = samples; }
+    int AntiAliasing() const { return antiAliasing; }
     // Instanced batches (default) or one draw call per mesh: same picture, different cost.
     void SetInstancing(bool enabled) { instancing = enabled; }
     bool Instancing() const { return instancing; }
@@ -75,8 +82,9 @@ public:
     // Flushes the previous camera's draws and starts another camera pass in the same frame.
     void BeginCamera(const CameraParams& camera);
 
+    // castsShadow false keeps the mesh out of the sun's shadow map; it still receives shadows.
     void DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialParams& material,
-                  const MaterialPropertyBlock* overrides = nullptr);
+                  const MaterialPropertyBlock* overrides = nullptr, bool castsShadow = true);
     // Highlight silhouette: the mesh's hull pushed out by widthPixels on screen, drawn behind it.
     void DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color, float widthPixels);
     // A camera-facing ribbon through the points (line renderers, trails, ropes). Alpha blended.
@@ -122,6 +130,7 @@ private:
     LightingParams lighting;
     PostProcessParams post;
     bool instancing = true;
+    int antiAliasing = 0;
     FrameStats lastStats;
 };
 

@@ -1,8 +1,10 @@
 // Renderer: pictures read back from an offscreen (EGL surfaceless) context — lighting, blending and
-// its order, instancing, camera stacking, outlines, ribbons, post-processing, 2D, text, screenshots.
+// its order, instancing, camera stacking, outlines, ribbons, anti-aliasing, post-processing, 2D, text,
+// screenshots.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -145,18 +147,19 @@ TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
     lighting.ambient = Color(0.2f, 0.2f, 0.2f);
     lighting.specular = 0;
     lighting.shadows.strength = 1.0f;
-    auto render = [&](bool shadows) {
+    auto render = [&](bool shadows, bool pillarCasts = true) {
         lighting.shadows.enabled = shadows;
         renderer->SetLighting(lighting);
         renderer->BeginFrame(cam);
         MaterialParams ground;
         ground.color = Color(0.8f, 0.8f, 0.8f);
         renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Plane), Matrix4x4::identity(), ground);
-        renderer->DrawMesh(Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), {1, 2, 1}), ground);
+        renderer->DrawMesh(Box(), Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), {1, 2, 1}), ground,
+                           nullptr, pillarCasts);
         // In view, but far beyond the 40 m the shadow map covers: not a caster.
         renderer->DrawMesh(Box(), Matrix4x4::Translate({0, -80, 0}), ground);
         renderer->EndFrame();
-        EXPECT_EQ(renderer->LastFrameStats().shadowCasters, shadows ? 2 : 0);
+        EXPECT_EQ(renderer->LastFrameStats().shadowCasters, shadows ? (pillarCasts ? 2 : 1) : 0);
         Vector2 shade = ToPixel(cam, {1.5f, 0, 0}), sunny = ToPixel(cam, {-1.5f, 0, 0});
         return std::pair{renderer->ReadPixel(int(shade.x), int(shade.y)),
                          renderer->ReadPixel(int(sunny.x), int(sunny.y))};
@@ -169,6 +172,9 @@ TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
     auto [shade, sunny] = render(true);
     ExpectColor(shade, ambientOnly, "behind the pillar");
     ExpectColor(sunny, lit, "on the sunny side");
+    auto [noCasterShade, noCasterSunny] = render(true, false);
+    ExpectColor(noCasterShade, lit, "a pillar that casts no shadow");
+    ExpectColor(noCasterSunny, lit, "a pillar that casts no shadow");
 }
 
 TEST_F(RendererTest, SkyClearPaintsTheGradientByViewHeight) {
@@ -351,6 +357,55 @@ TEST_F(RendererTest, PostProcessingFollowsItsWeight) {
     full.weight = 0.5f;
     auto [halfCorner, halfNearGlow] = render(full);
     ExpectColor(halfCorner, (plainCorner + gradedCorner) * 0.5f, "half weight lands half way");
+}
+
+TEST_F(RendererTest, AntiAliasingBlendsEdgesInStepsOfOneSample) {
+    // A white quad turned 20 degrees on black. Without multisampling every pixel is either colour;
+    // with n samples an edge pixel holds k/n of the white, and nothing else shows up (no blur).
+    PostProcessParams neutral;  // the pass on, but grading nothing: the HDR target path
+    neutral.enabled = true;
+    neutral.bloom = false;
+    neutral.vignette = 0;
+    struct Case {
+        const char* name;
+        int samples;
+        bool post;
+    };
+    const Case cases[] = {
+        {"off", 0, false},        {"one sample is off", 1, false}, {"2x", 2, false},
+        {"4x", 4, false},         {"4x through post", 4, true},    {"off through post", 0, true},
+        {"back to 4x", 4, false},
+    };
+    for (const Case& c : cases) {
+        renderer->SetAntiAliasing(c.samples);
+        renderer->SetPostProcess(c.post ? neutral : PostProcessParams{});
+        renderer->BeginFrame(FrontCamera());
+        renderer->DrawMesh(Quad(), Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 20), {2.4f, 2.4f, 1}),
+                           Unlit(Color::white()));
+        renderer->EndFrame();
+        int granted = renderer->LastFrameStats().samples;
+        if (c.samples > 1) {
+            ASSERT_GE(granted, c.samples) << c.name;
+        } else {
+            EXPECT_EQ(granted, 0) << c.name;
+        }
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+        int blended = 0, offStep = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            float v = rgba[i] / 255.0f;
+            if (v > kTolerance && v < 1 - kTolerance) ++blended;
+            float steps = v * float(std::max(granted, 1));
+            if (std::fabs(steps - std::round(steps)) * 255.0f / float(std::max(granted, 1)) > 2.5f) ++offStep;
+        }
+        EXPECT_EQ(offStep, 0) << c.name << ": values between whole samples (only hard ones when off)";
+        if (granted > 1) {
+            EXPECT_GT(blended, 60) << c.name << ": the edges (some 200 px) should blend";
+        }
+        ExpectColor(Centre(), Color::white(), c.name);
+        ExpectColor(renderer->ReadPixel(1, 1), Color::black(), c.name);
+    }
 }
 
 TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {

@@ -1,5 +1,6 @@
 // Scene layer: camera projections, per-renderer property blocks, virtual-camera choice and shake,
-// input edges, authored render data, and one offscreen frame through the render system.
+// input edges, authored render data, and offscreen frames through the render system (culling masks,
+// per-renderer shadow casting, anti-aliasing from the live profile or the quality level).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -440,6 +441,107 @@ TEST(RenderSystemOffscreen, DrawsTheSceneWithBlocksAndCullingMasks) {
     EXPECT_LT(c.g, 0.9f);  // the sky behind, not the box
     EXPECT_EQ(RenderSystem::Get().framesRendered(), 3);
     RenderSystem::Get().Attach(nullptr);
+}
+
+TEST(RenderSystemOffscreen, ARendererThatCastsNoShadowLeavesTheGroundLit) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(64, 64, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    int savedQuality = QualitySettings::GetQualityLevel();
+    QualitySettings::SetQualityLevel(2);
+
+    // Seen from straight above: a 2 m pillar, the sun slanting towards +x, so its shadow would
+    // fall from x = 0.5 to 2.5.
+    World w;
+    RenderSystem::Get().Attach(renderer.get());
+    Camera* cam = MakeCamera(w, {0, 10, 0}, {90, 0, 0});
+    w.CreateGameObject("Sun")->AddComponent<Light>()->transform().rotation(Quaternion::Euler(45, 90, 0));
+    w.CreateGameObject("Settings")->AddComponent<RenderSettings>()->shadowStrength = 1;
+    Material grey;
+    grey.color = Color(0.8f, 0.8f, 0.8f);
+    GameObject* ground = w.CreateGameObject("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = PrimitiveType::Plane;
+    ground->AddComponent<MeshRenderer>()->sharedMaterial(&grey);
+    GameObject* pillar = w.CreateGameObject("Pillar");
+    pillar->transform().position({0, 1, 0});
+    pillar->transform().localScale({1, 2, 1});
+    pillar->AddComponent<MeshFilter>();
+    auto* mr = pillar->AddComponent<MeshRenderer>();
+    mr->sharedMaterial(&grey);
+    w.RunPendingStarts();
+
+    auto shadeAndSun = [&] {
+        w.Frame(0.02f);
+        Vector3 shade = cam->WorldToScreenPoint({1.5f, 0, 0}), sunny = cam->WorldToScreenPoint({-1.5f, 0, 0});
+        return std::pair{renderer->ReadPixel(int(shade.x), int(shade.y)).r,
+                         renderer->ReadPixel(int(sunny.x), int(sunny.y)).r};
+    };
+    auto [shade, sunny] = shadeAndSun();
+    EXPECT_LT(shade, sunny - 0.3f) << "a casting pillar shades the ground";
+    EXPECT_EQ(RenderSystem::Get().lastStats().shadowCasters, 2);
+    pillar->SetActive(false);
+    float bare = shadeAndSun().first;
+    pillar->SetActive(true);
+    mr->castShadows = false;
+    EXPECT_NEAR(shadeAndSun().first, bare, 2.5f / 255) << "no shadow from a pillar that casts none";
+    EXPECT_EQ(RenderSystem::Get().lastStats().shadowCasters, 1);
+
+    RenderSystem::Get().Attach(nullptr);
+    QualitySettings::SetQualityLevel(savedQuality);
+}
+
+TEST(RenderSystemOffscreen, SamplesComeFromTheLiveProfileElseTheQualityLevel) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(32, 32, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    int savedQuality = QualitySettings::GetQualityLevel();
+
+    World w;
+    RenderSystem::Get().Attach(renderer.get());
+    MakeCamera(w, {0, 0, -4}, {0, 0, 0});
+    PostProcessProfile profile;
+    auto* volume = w.CreateGameObject("Volume")->AddComponent<PostProcessVolume>();
+    volume->profile = &profile;
+    w.RunPendingStarts();
+    struct Case {
+        const char* name;
+        bool volumeOn;
+        int profileSamples;
+        bool profileEnabled;
+        float weight;
+        int quality;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the profile's 4x over quality Low", true, 4, true, 1, 0, 4},
+        {"the profile's none over quality Ultra", true, 0, true, 1, 3, 0},
+        {"the profile's 2x with its pass off", true, 2, false, 1, 0, 2},
+        {"the profile's 4x at zero weight", true, 4, true, 0, 0, 4},
+        {"no volume: Ultra", false, 0, true, 1, 3, 4},
+        {"no volume: High", false, 0, true, 1, 2, 2},
+        {"no volume: Medium", false, 4, true, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        volume->enabled(c.volumeOn);
+        profile.antiAliasing = c.profileSamples;
+        profile.enabled = c.profileEnabled;
+        volume->weight = c.weight;
+        QualitySettings::SetQualityLevel(c.quality);
+        w.Frame(0.02f);
+        EXPECT_EQ(RenderSystem::Get().lastPostProcess().antiAliasing, c.expected) << c.name;
+        // Drivers may round a sample count up (llvmpipe gives 4 for 2).
+        if (c.expected > 1) {
+            EXPECT_GE(RenderSystem::Get().lastStats().samples, c.expected) << c.name;
+        } else {
+            EXPECT_EQ(RenderSystem::Get().lastStats().samples, 0) << c.name;
+        }
+    }
+    RenderSystem::Get().Attach(nullptr);
+    QualitySettings::SetQualityLevel(savedQuality);
 }
 
 }  // namespace

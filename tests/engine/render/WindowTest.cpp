@@ -1,10 +1,12 @@
 // Window: pointer, key and visibility events as the game reads them, and a frame through the window
-// path. Needs an X display (run under xvfb-run); skipped without one.
+// path, multisampled too. Needs an X display (run under xvfb-run); skipped without one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "engine/core/Quaternion.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -111,6 +113,38 @@ TEST(Window, RendersAFrameThroughTheWindowContext) {
     EXPECT_EQ(renderer->ReadPixel(2, 2), Color::red());
     EXPECT_EQ(renderer->ReadPixel(100, 100), Color::green());
     EXPECT_EQ(renderer->Width(), window->DrawableWidth());
+}
+
+TEST(Window, MultisampledFramesAreResolvedBeforeTheSwap) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    std::string error;
+    auto context = GraphicsContext::CreateForWindow(*window, &error);
+    ASSERT_TRUE(context) << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->SetAntiAliasing(4);
+    CameraParams cam =
+        CameraParams::Perspective(Matrix4x4::LookAt({0, 0, -3}, {}, Vector3::up()), 60,
+                                  float(renderer->Width()) / float(renderer->Height()), 0.1f, 10);
+    cam.clearColor = Color::black();
+    renderer->BeginFrame(cam);
+    MaterialParams white;
+    white.mode = MaterialParams::Unlit;
+    renderer->DrawMesh(renderer->PrimitiveMesh(PrimitiveType::Quad),
+                       Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 20), {2, 2, 1}), white);
+    renderer->Draw2DQuad(Rect(0, 0, 10, 10), Color::red());
+    renderer->EndFrame();
+    ASSERT_EQ(renderer->LastFrameStats().samples, 4);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    int blended = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) blended += rgba[i] > 8 && rgba[i] < 247 ? 1 : 0;
+    EXPECT_GT(blended, 100) << "the quad's edges should blend";
+    EXPECT_EQ(renderer->ReadPixel(w / 2, h / 2), Color::white());
+    EXPECT_EQ(renderer->ReadPixel(2, 2), Color::red());  // 2D lands on top of the resolved image
 }
 
 }  // namespace
