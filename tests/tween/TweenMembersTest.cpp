@@ -171,6 +171,52 @@ TEST(TweenMembers, StartStateIsAppliedOnceAtEachMembersMoment) {
              auto* m = Add<TweenActive>(w, {}, [](TweenActive&) {});
              EXPECT_TRUE(m->State());
          }},
+        {"TweenAlpha with None leaves state and alpha alone",
+         [](World& w) {
+             CanvasGroup* g = nullptr;
+             auto* m = Add<cuff::TweenAlpha>(w, {}, [&](cuff::TweenAlpha& a) {
+                 g = a.gameObject()->AddComponent<CanvasGroup>();
+                 g->alpha = 0.4f;
+             });
+             EXPECT_FALSE(m->State());
+             EXPECT_FLOAT_EQ(g->alpha, 0.4f);
+         }},
+        {"TweenAlpha with In jumps to valueIn",
+         [](World& w) {
+             CanvasGroup* g = nullptr;
+             auto* m = Add<cuff::TweenAlpha>(w, {}, [&](cuff::TweenAlpha& a) {
+                 g = a.gameObject()->AddComponent<CanvasGroup>();
+                 g->alpha = 0.4f;
+                 a.startState = cuff::StartStateType::In;
+             });
+             EXPECT_TRUE(m->State());
+             EXPECT_FLOAT_EQ(g->alpha, 1);
+         }},
+        {"TweenIntensity starts in and jumps the light to valueIn",
+         [](World& w) {
+             Light* l = nullptr;
+             auto* m = Add<cuff::TweenIntensity>(w, {}, [&](cuff::TweenIntensity& t) {
+                 l = t.gameObject()->AddComponent<Light>();
+                 l->intensity = 0.2f;
+                 t.valueIn = 3;
+             });
+             EXPECT_TRUE(m->State());
+             EXPECT_FLOAT_EQ(l->intensity, 3);
+         }},
+        {"TweenSize keeps a state asked for before the first frame",
+         [](World& w) {
+             RectTransform* rt = nullptr;
+             auto* m = Add<cuff::TweenSize>(w, {}, [&](cuff::TweenSize& t) {
+                 rt = t.gameObject()->AddComponent<RectTransform>();
+                 t.startState = false;
+                 t.timeIn = 0.5f;
+                 t.State(true);
+             });
+             EXPECT_TRUE(m->State());
+             EXPECT_EQ(rt->sizeDelta(), Vector2(100, 100)) << "no jump to valueOut (50, 50)";
+             Advance(w, 0.5f);
+             EXPECT_EQ(rt->sizeDelta(), Vector2(100, 100));
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -238,4 +284,48 @@ TEST(TweenMembers, DataFileMembersReadEasesByNameAskTheirDurationProviderAndRais
     EXPECT_EQ(unboundOuts, 1);
     EXPECT_EQ(misboundOuts, 1) << "a broken binding falls back to timeOut";
     EXPECT_EQ(log.sink().Count("no duration method 'Lenght'"), 1u);
+}
+
+// Members with duration providers ask them when a transition starts; an unbound provider leaves
+// timeIn / timeOut. TweenAudioVolume unbound: in lasts timeIn (1 s), out lasts timeOut (3 s).
+template <class M>
+void CheckDurations(const rig::Kind& kind) {
+    SCOPED_TRACE(kind.name);
+    RegisterType<fixture::DurationSource>("DurationSource");
+    cuff::ExternalTimeDelegate::RegisterMethod<fixture::DurationSource>("Length",
+                                                                        &fixture::DurationSource::Length);
+    World world;
+    GameObject* clock = world.CreateGameObject("Clock");
+    clock->AddComponent<fixture::DurationSource>()->seconds = 0.5f;
+    rig::Member bound, unbound;
+    kind.make(world, rig::Config{.timeIn = 1, .timeOut = 3}, bound);
+    kind.make(world, rig::Config{.timeIn = 1, .timeOut = 3}, unbound);
+    auto* m = bound.go->GetComponent<M>();
+    m->externalTimeIn.target = clock;
+    m->externalTimeIn.component = "DurationSource";
+    m->externalTimeIn.method = "Length";
+    m->externalTimeOut.target = clock;  // any component of the target with the method answers
+    m->externalTimeOut.method = "Length";
+    for (rig::Member* x : {&bound, &unbound}) x->In();
+    Advance(world, 0.5f);
+    EXPECT_EQ(bound.ins, 1);
+    EXPECT_EQ(unbound.ins, 0);
+    Advance(world, 0.5f);
+    EXPECT_EQ(unbound.ins, 1);
+    for (rig::Member* x : {&bound, &unbound}) x->Out();
+    Advance(world, 0.5f);
+    EXPECT_EQ(bound.outs, 1);
+    Advance(world, 2.25f);
+    EXPECT_EQ(unbound.outs, 0);
+    Advance(world, 0.25f);
+    EXPECT_EQ(unbound.outs, 1);
+}
+
+TEST(TweenMembers, DurationProvidersReplaceTheAuthoredTimesWhenBound) {
+    CheckDurations<cuff::TweenRotation>(rig::kRotation);
+    CheckDurations<cuff::TweenAudioPitch>(rig::kPitch);
+    CheckDurations<cuff::TweenAudioVolume>(rig::kVolume);
+    CheckDurations<cuff::TweenPPVWeight>(rig::kPPVWeight);
+    CheckDurations<cuff::TweenOutlineWidth>(rig::kOutline);
+    CheckDurations<cuff::TweenMPB>(rig::kMPB);
 }
