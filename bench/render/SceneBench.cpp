@@ -1,9 +1,10 @@
 // bench_render, scene layer: a level-sized view — 500 humanoids from the model template (ten mesh
 // parts each) and 1,000 track pieces, all in front of one camera at 540 x 960 with the sun, fog,
-// shadows and a quality profile. Reports the CPU time to build and submit a frame through the
-// RenderSystem (the wait for the GPU is outside the timed region; llvmpipe, though, transforms
-// vertices inside the submitting GL calls, so build_ms is the scene layer's own share), the draw
-// calls, triangles and mesh draws of the frame, and frames per second including the GPU.
+// shadows and a quality profile, with and without 4x anti-aliasing. Reports the CPU time to build
+// and submit a frame through the RenderSystem (the wait for the GPU is outside the timed region;
+// llvmpipe, though, transforms vertices inside the submitting GL calls, so build_ms is the scene
+// layer's own share), the draw calls, triangles and mesh draws of the frame, the samples per pixel,
+// and frames per second including the GPU.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,8 +34,16 @@ struct LevelView {
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<World> world;
+    PostProcessProfile* profile = nullptr;
     int meshRenderers = 0;
 };
+
+// Arguments: the quality level (0 draws no shadows; 2 is High) and the anti-aliasing samples the
+// profile asks for (0: none).
+void Configure(LevelView* s, const benchmark::State& state) {
+    QualitySettings::SetQualityLevel(int(state.range(0)));
+    s->profile->antiAliasing = int(state.range(1));
+}
 
 LevelView* GetLevel() {
     static LevelView* level = [] {
@@ -60,7 +69,8 @@ LevelView* GetLevel() {
         auto* settings = w.CreateGameObject("Settings")->AddComponent<RenderSettings>();
         settings->fog = true;
         auto* volume = settings->gameObject()->AddComponent<PostProcessVolume>();
-        volume->profile = Resources::Load<PostProcessProfile>("quality/Quality High");
+        s->profile = Resources::Load<PostProcessProfile>("quality/Quality High");
+        volume->profile = s->profile;
         QualitySettings::SetQualityLevel(2);
 
         // 1,000 track pieces: a 4-wide road of slabs with kerbs, receding to z = 125.
@@ -98,7 +108,7 @@ void BM_LevelView_BuildAndSubmit(benchmark::State& state) {
         return;
     }
     RenderSystem& rs = RenderSystem::Get();
-    QualitySettings::SetQualityLevel(int(state.range(0)));
+    Configure(s, state);
     double build = 0, submit = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -116,6 +126,7 @@ void BM_LevelView_BuildAndSubmit(benchmark::State& state) {
     state.counters["draw_calls"] = double(rs.lastStats().drawCalls);
     state.counters["mesh_draws"] = double(rs.lastStats().meshDraws);
     state.counters["mesh_renderers"] = double(s->meshRenderers);
+    state.counters["samples"] = double(rs.lastStats().samples);
 }
 
 // Whole frames, GPU included (llvmpipe here): what a player would see.
@@ -125,17 +136,27 @@ void BM_LevelView_FullFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    QualitySettings::SetQualityLevel(int(state.range(0)));
+    Configure(s, state);
     for (auto _ : state) {
         s->world->Frame(1.0f / 60.0f);
         s->renderer->Finish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = double(RenderSystem::Get().lastStats().drawCalls);
+    state.counters["samples"] = double(RenderSystem::Get().lastStats().samples);
 }
 
-// Argument: the quality level (0 draws no shadows and no post-processing; 2 is High).
-BENCHMARK(BM_LevelView_BuildAndSubmit)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_LevelView_FullFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelView_BuildAndSubmit)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_LevelView_FullFrame)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
