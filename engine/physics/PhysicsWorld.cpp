@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <unordered_map>
 
 namespace engine {
 
@@ -165,15 +163,29 @@ void BuildShape(ShapeRec& s) {
     }
 }
 
+// A touching pair as the next step's Exit needs it: values only, as its shapes may be gone by then.
 struct PairRec {
     uint64_t key = 0;
-    bool trigger = false;
-    ShapeId a, b;
-    BodyId bodyA, bodyB;
-    uint64_t userA = 0, userB = 0, bodyUserA = 0, bodyUserB = 0;
-    Vector3 point, normal, relativeVelocity;
-    float impulse = 0;
     float depth = 0;
+    ContactEvent event;  // phase is set when emitted
+};
+
+// Owner of records by id. Ids are never reused, so a slot stays empty once its record is gone.
+template <class T>
+class IdTable {
+public:
+    T* Find(uint32_t id) const { return id < slots_.size() ? slots_[id].get() : nullptr; }
+    T& Add(uint32_t id, std::unique_ptr<T> rec) {
+        if (id >= slots_.size()) slots_.resize(std::max<size_t>(id + 1, slots_.size() * 2));
+        slots_[id] = std::move(rec);
+        return *slots_[id];
+    }
+    void Erase(uint32_t id) {
+        if (id < slots_.size()) slots_[id].reset();
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> slots_;
 };
 
 }  // namespace
@@ -200,12 +212,20 @@ struct PhysicsWorld::Impl {
 
     uint32_t layerMasks[kLayerCount];
     btVector3 gravity{0, -9.81f, 0};
-    std::map<uint32_t, std::unique_ptr<BodyRec>> bodies;  // ordered: steps walk bodies by id
-    std::unordered_map<uint32_t, std::unique_ptr<ShapeRec>> shapes;
+    IdTable<BodyRec> bodyTable;
+    IdTable<ShapeRec> shapes;
+    std::vector<BodyRec*> bodies;  // every body, ascending id: steps walk bodies in id order
+    std::vector<BodyRec*> moving;  // the kinematic and dynamic ones among them
+    bool movingStale = false;
     uint32_t nextBodyId = 1;
     uint32_t nextShapeId = 1;
-    std::vector<PairRec> touching;  // pairs touching after the last step, sorted by key
-    std::vector<PairRec> scratch;
+    // Pairs touching after the last step: records, and indices into them sorted by key.
+    std::vector<PairRec> touchingPairs;
+    std::vector<uint32_t> touching;
+    // This step's, kept between steps only for their capacity.
+    std::vector<PairRec> pairs;                        // in manifold order
+    std::vector<std::pair<uint64_t, uint32_t>> order;  // (key, index into pairs)
+    std::vector<uint32_t> merged, nowTouching;         // indices into pairs, by key
     std::vector<ContactEvent> contacts;
     bool aabbsStale = false;
 
@@ -224,7 +244,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Bullet's world touches its objects when it dies, so take them out first.
-        for (auto& [id, b] : bodies) RemoveFromWorld(*b);
+        for (BodyRec* b : bodies) RemoveFromWorld(*b);
     }
 
     static int LayerOf(const ShapeRec& s) {
@@ -241,14 +261,8 @@ struct PhysicsWorld::Impl {
         return a.body->type == BodyType::Dynamic || b.body->type == BodyType::Dynamic;
     }
 
-    BodyRec* Find(BodyId id) const {
-        auto it = bodies.find(id.value);
-        return it == bodies.end() ? nullptr : it->second.get();
-    }
-    ShapeRec* Find(ShapeId id) const {
-        auto it = shapes.find(id.value);
-        return it == shapes.end() ? nullptr : it->second.get();
-    }
+    BodyRec* Find(BodyId id) const { return bodyTable.Find(id.value); }
+    ShapeRec* Find(ShapeId id) const { return shapes.Find(id.value); }
     BodyRec* FindDynamic(BodyId id) const {
         BodyRec* b = Find(id);
         return b && b->type == BodyType::Dynamic ? b : nullptr;
@@ -259,7 +273,7 @@ struct PhysicsWorld::Impl {
         const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
         world.addRigidBody(b.rb.get(), group, mask);
         for (uint32_t sid : b.shapes) {
-            ShapeRec& s = *shapes.at(sid);
+            ShapeRec& s = *shapes.Find(sid);
             if (s.triggerObject) world.addCollisionObject(s.triggerObject.get(), group, mask);
         }
         b.inWorld = true;
@@ -268,7 +282,7 @@ struct PhysicsWorld::Impl {
     void RemoveFromWorld(BodyRec& b) {
         if (!b.inWorld) return;
         for (uint32_t sid : b.shapes) {
-            ShapeRec& s = *shapes.at(sid);
+            ShapeRec& s = *shapes.Find(sid);
             if (s.triggerObject) world.removeCollisionObject(s.triggerObject.get());
         }
         world.removeRigidBody(b.rb.get());
@@ -342,7 +356,7 @@ struct PhysicsWorld::Impl {
         if (b.triggerCount == 0) return;
         btTransform pose = b.Pose();
         for (uint32_t sid : b.shapes) {
-            ShapeRec& s = *shapes.at(sid);
+            ShapeRec& s = *shapes.Find(sid);
             if (!s.triggerObject) continue;
             s.triggerObject->setWorldTransform(pose * s.local);
             if (b.inWorld) world.updateSingleAabb(s.triggerObject.get());
@@ -359,7 +373,7 @@ struct PhysicsWorld::Impl {
         b.triggerCount = 0;
         btTransform pose = b.Pose();
         for (uint32_t sid : b.shapes) {
-            ShapeRec& s = *shapes.at(sid);
+            ShapeRec& s = *shapes.Find(sid);
             s.triggerObject.reset();
             if (!s.desc.enabled) continue;
             if (s.desc.isTrigger) {
@@ -473,7 +487,13 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(float dt) {
-        for (auto& [id, bp] : bodies) {
+        if (movingStale) {
+            moving.clear();
+            for (BodyRec* b : bodies)
+                if (b->type != BodyType::Static) moving.push_back(b);
+            movingStale = false;
+        }
+        for (BodyRec* bp : moving) {
             BodyRec& b = *bp;
             btRigidBody& rb = *b.rb;
             if (b.type == BodyType::Kinematic) {
@@ -498,7 +518,7 @@ struct PhysicsWorld::Impl {
 
         world.stepSimulation(dt, 0, dt);
 
-        for (auto& [id, bp] : bodies) {
+        for (BodyRec* bp : moving) {
             BodyRec& b = *bp;
             if (b.type == BodyType::Kinematic) {
                 b.stepVelocity = b.rb->getLinearVelocity();
@@ -513,22 +533,34 @@ struct PhysicsWorld::Impl {
     // How far apart a touching pair's closest points may drift before the pair counts as parted.
     static constexpr float kKeepTouching = 0.02f;
 
+    // The shape behind every point of an owner's manifolds, when it has only one.
+    static ShapeRec* OnlyShape(const Owner& o) {
+        if (o.trigger) return o.trigger;
+        return o.body->solids.size() == 1 ? o.body->solids.front() : nullptr;
+    }
+
     void GatherContacts() {
-        scratch.clear();
+        pairs.clear();
+        order.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const size_t firstOfManifold = scratch.size();
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
             auto* w0 = static_cast<const Owner*>(m->getBody0()->getUserPointer());
             auto* w1 = static_cast<const Owner*>(m->getBody1()->getUserPointer());
             if (!w0 || !w1) continue;
-            for (int j = 0; j < m->getNumContacts(); ++j) {
+            ShapeRec* only0 = OnlyShape(*w0);
+            ShapeRec* only1 = OnlyShape(*w1);
+            const size_t firstOfManifold = pairs.size();
+            for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 // Near points are kept for now: a pair already touching stays touching within
                 // kKeepTouching (below), so a resting contact does not flicker out and back in.
-                if (pt.getDistance() > kKeepTouching) continue;
-                ShapeRec* s0 = ShapeFor(*w0, pt.m_index0);
-                ShapeRec* s1 = ShapeFor(*w1, pt.m_index1);
+                const float distance = pt.getDistance();
+                if (distance > kKeepTouching) continue;
+                ShapeRec* s0 = only0 ? only0 : ShapeFor(*w0, pt.m_index0);
+                ShapeRec* s1 = only1 ? only1 : ShapeFor(*w1, pt.m_index1);
                 if (!s0 || !s1 || s0 == s1) continue;
                 // Bullet's normal points from body 1 to body 0; ours from b to a.
                 btVector3 n = pt.m_normalWorldOnB;
@@ -537,106 +569,94 @@ struct PhysicsWorld::Impl {
                     n = -n;
                 }
                 const uint64_t key = (static_cast<uint64_t>(s0->id) << 32) | s1->id;
-                float impulse = pt.getAppliedImpulse();
-                if (scratch.size() > firstOfManifold && scratch.back().key == key) {
-                    // Most manifolds are one pair: fold its points in here, keeping the sort short.
-                    PairRec& kept = scratch.back();
-                    if (!kept.trigger) kept.impulse += impulse;
-                    if (pt.getDistance() < kept.depth) {
-                        kept.depth = pt.getDistance();
-                        kept.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                        kept.normal = FromBt(n);
+                const float impulse = pt.getAppliedImpulse();
+                // A manifold is one pair of objects, so at most a few pairs of shapes: fold its
+                // points in here, in point order, keeping the sort short.
+                PairRec* kept = nullptr;
+                for (size_t k = firstOfManifold; k < pairs.size(); ++k)
+                    if (pairs[k].key == key) kept = &pairs[k];
+                if (kept) {
+                    ContactEvent& e = kept->event;
+                    if (!e.trigger) e.impulse += impulse;
+                    if (distance < kept->depth) {
+                        kept->depth = distance;
+                        e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                        e.normal = FromBt(n);
                     }
                     continue;
                 }
-                PairRec r;
+                order.emplace_back(key, static_cast<uint32_t>(pairs.size()));
+                PairRec& r = pairs.emplace_back();
                 r.key = key;
-                r.trigger = s0->desc.isTrigger || s1->desc.isTrigger;
-                r.a = ShapeId{s0->id};
-                r.b = ShapeId{s1->id};
-                r.bodyA = BodyId{s0->body->id};
-                r.bodyB = BodyId{s1->body->id};
-                r.userA = s0->desc.userId;
-                r.userB = s1->desc.userId;
-                r.bodyUserA = s0->body->userId;
-                r.bodyUserB = s1->body->userId;
-                r.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                r.normal = FromBt(n);
-                r.relativeVelocity = FromBt(s0->body->stepVelocity - s1->body->stepVelocity);
-                r.impulse = r.trigger ? 0.0f : impulse;
-                r.depth = pt.getDistance();
-                scratch.push_back(r);
+                r.depth = distance;
+                ContactEvent& e = r.event;
+                e.trigger = s0->desc.isTrigger || s1->desc.isTrigger;
+                e.a = ShapeId{s0->id};
+                e.b = ShapeId{s1->id};
+                e.bodyA = BodyId{s0->body->id};
+                e.bodyB = BodyId{s1->body->id};
+                e.userA = s0->desc.userId;
+                e.userB = s1->desc.userId;
+                e.bodyUserA = s0->body->userId;
+                e.bodyUserB = s1->body->userId;
+                e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                e.normal = FromBt(n);
+                e.relativeVelocity = FromBt(s0->body->stepVelocity - s1->body->stepVelocity);
+                e.impulse = e.trigger ? 0.0f : impulse;
             }
         }
-        // Not stable, but the same input always sorts the same way, which is all determinism needs.
-        std::sort(scratch.begin(), scratch.end(),
-                  [](const PairRec& x, const PairRec& y) { return x.key < y.key; });
+        // Small keys sort faster than records; ties (none in practice) keep manifold order.
+        std::sort(order.begin(), order.end());
         // One record per pair: the deepest point, the impulses summed.
-        size_t out = 0;
-        for (size_t i = 0; i < scratch.size(); ++i) {
-            if (out > 0 && scratch[out - 1].key == scratch[i].key) {
-                PairRec& kept = scratch[out - 1];
-                float impulse = kept.impulse + scratch[i].impulse;
-                if (scratch[i].depth < kept.depth) kept = scratch[i];
-                kept.impulse = impulse;
+        merged.clear();
+        for (const auto& [key, index] : order) {
+            if (!merged.empty() && pairs[merged.back()].key == key) {
+                PairRec& kept = pairs[merged.back()];
+                const float impulse = kept.event.impulse + pairs[index].event.impulse;
+                if (pairs[index].depth < kept.depth) kept = pairs[index];
+                kept.event.impulse = impulse;
             } else {
-                scratch[out++] = scratch[i];
+                merged.push_back(index);
             }
         }
-        scratch.resize(out);
+
         // A new pair touches at distance <= 0; a pair that touched last step keeps touching until
         // its points are further apart than kKeepTouching.
-        out = 0;
-        for (size_t k = 0; k < scratch.size(); ++k) {
-            const PairRec& r = scratch[k];
-            bool keep = r.depth <= 0;
-            if (!keep) {
-                auto it = std::lower_bound(touching.begin(), touching.end(), r.key,
-                                           [](const PairRec& x, uint64_t key) { return x.key < key; });
-                keep = it != touching.end() && it->key == r.key;
-            }
-            if (keep) scratch[out++] = r;
-        }
-        scratch.resize(out);
-
         contacts.clear();
+        nowTouching.clear();
         auto emit = [&](const PairRec& r, ContactEvent::Phase phase) {
-            ContactEvent e;
-            e.phase = phase;
-            e.trigger = r.trigger;
-            e.a = r.a;
-            e.b = r.b;
-            e.bodyA = r.bodyA;
-            e.bodyB = r.bodyB;
-            e.userA = r.userA;
-            e.userB = r.userB;
-            e.bodyUserA = r.bodyUserA;
-            e.bodyUserB = r.bodyUserB;
-            e.point = r.point;
-            e.normal = r.normal;
-            e.relativeVelocity = r.relativeVelocity;
-            e.impulse = r.impulse;
-            contacts.push_back(e);
+            contacts.push_back(r.event);
+            contacts.back().phase = phase;
         };
         size_t i = 0, j = 0;
-        while (i < touching.size() || j < scratch.size()) {
-            if (j == scratch.size() || (i < touching.size() && touching[i].key < scratch[j].key)) {
-                emit(touching[i++], ContactEvent::Exit);
-            } else if (i == touching.size() || scratch[j].key < touching[i].key) {
-                emit(scratch[j++], ContactEvent::Enter);
-            } else {
-                emit(scratch[j++], ContactEvent::Stay);
+        while (i < touching.size() || j < merged.size()) {
+            const PairRec* was = i < touching.size() ? &touchingPairs[touching[i]] : nullptr;
+            const PairRec* is = j < merged.size() ? &pairs[merged[j]] : nullptr;
+            if (!is || (was && was->key < is->key)) {
+                emit(*was, ContactEvent::Exit);
                 ++i;
+            } else if (!was || is->key < was->key) {
+                if (is->depth <= 0) {
+                    emit(*is, ContactEvent::Enter);
+                    nowTouching.push_back(merged[j]);
+                }
+                ++j;
+            } else {
+                emit(*is, ContactEvent::Stay);
+                nowTouching.push_back(merged[j]);
+                ++i;
+                ++j;
             }
         }
-        std::swap(touching, scratch);
+        std::swap(touchingPairs, pairs);
+        std::swap(touching, nowTouching);
     }
 
     void RefreshLayers(int a, int b) {
-        for (auto& [id, body] : bodies) {
+        for (BodyRec* body : bodies) {
             bool touched = body->layer == a || body->layer == b;
             for (uint32_t sid : body->shapes) {
-                int l = shapes.at(sid)->desc.layer;
+                int l = shapes.Find(sid)->desc.layer;
                 touched = touched || l == a || l == b;
             }
             if (touched) Rebuild(*body);
@@ -667,7 +687,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = ToBt(g);
     impl_->world.setGravity(impl_->gravity);  // skips bodies flagged without gravity
-    for (auto& [id, b] : impl_->bodies)
+    for (BodyRec* b : impl_->bodies)
         if (b->type == BodyType::Dynamic && b->useGravity) b->rb->activate(true);
 }
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->gravity); }
@@ -690,8 +710,10 @@ BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Qu
     b->rb = std::make_unique<btRigidBody>(info);
     b->owner = Owner{b.get(), nullptr};
     b->rb->setUserPointer(&b->owner);
-    BodyRec& ref = *b;
-    impl_->bodies.emplace(b->id, std::move(b));
+    const uint32_t id = b->id;
+    BodyRec& ref = impl_->bodyTable.Add(id, std::move(b));
+    impl_->bodies.push_back(&ref);  // ids only grow: the list stays sorted
+    impl_->movingStale = true;
     impl_->Rebuild(ref);
     return BodyId{ref.id};
 }
@@ -700,8 +722,12 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     BodyRec* b = impl_->Find(id);
     if (!b) return;
     impl_->RemoveFromWorld(*b);
-    for (uint32_t sid : b->shapes) impl_->shapes.erase(sid);
-    impl_->bodies.erase(id.value);
+    for (uint32_t sid : b->shapes) impl_->shapes.Erase(sid);
+    auto& list = impl_->bodies;
+    list.erase(std::lower_bound(list.begin(), list.end(), id.value,
+                                [](const BodyRec* x, uint32_t v) { return x->id < v; }));
+    impl_->movingStale = true;
+    impl_->bodyTable.Erase(id.value);
     impl_->aabbsStale = true;
 }
 
@@ -722,7 +748,7 @@ ShapeId PhysicsWorld::AddShape(BodyId id, const ShapeDesc& desc) {
     BuildShape(*s);
     ShapeId sid{s->id};
     b->shapes.push_back(s->id);
-    impl_->shapes.emplace(s->id, std::move(s));
+    impl_->shapes.Add(sid.value, std::move(s));
     impl_->Rebuild(*b);
     return sid;
 }
@@ -734,7 +760,7 @@ void PhysicsWorld::RemoveShape(ShapeId id) {
     impl_->RemoveFromWorld(b);  // before the shape dies: Bullet still points at it
     b.rb->setCollisionShape(b.placeholder.get());
     std::erase(b.shapes, id.value);
-    impl_->shapes.erase(id.value);
+    impl_->shapes.Erase(id.value);
     impl_->Rebuild(b);
 }
 
@@ -875,6 +901,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
         b->hasTarget = false;
     }
     b->type = type;
+    impl_->movingStale = true;
     b->rb->setLinearVelocity(btVector3(0, 0, 0));
     b->rb->setAngularVelocity(btVector3(0, 0, 0));
     b->rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
