@@ -33,7 +33,8 @@ public:
     }
 
     static void Reflect(engine::TypeBuilder<Item>& t) {
-        t.Field("meshArea", &Item::meshArea).Field("type", &Item::type).Field("amount", &Item::amount);
+        // "type" names the component in data files, so the field goes by "itemType" there.
+        t.Field("meshArea", &Item::meshArea).Field("itemType", &Item::type).Field("amount", &Item::amount);
     }
 
 protected:

@@ -15,8 +15,10 @@
 #include "enemies/NpcEnemy.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
@@ -139,6 +141,7 @@ protected:
     void SetUp() override {
         LayerMask::SetLayerName(11, "Player");
         LayerMask::SetLayerName(12, "PlayerTriggerArea");
+        RegisterPhysicsTypes();
         RegisterRenderTypes();
         RegisterRenderEffectTypes();
         RegisterCrowdTypes();
@@ -285,4 +288,39 @@ TEST_F(BystandersTest, HostileBystanderLeavesItsEffectWhenTheSceneUnloadsAndItGo
     world.Frame(kDt);
     EXPECT_EQ(FxProbe::woken, 2);
     EXPECT_EQ(world.FindObjectsOfType<FxProbe>().size(), 1u);
+}
+
+TEST_F(BystandersTest, AuthoredGroupJoinsWithItsFeetOnTheCrowdsGroundAndHostileLeavesItsEffect) {
+    World world;
+    // The level's pickup zone: 10 x 3 x 4, 1 above the crowd's root.
+    Crowd crowd(world, {0, 1, 0}, {10, 3, 4}, 100);
+    GameObject* group =
+        Instantiate(Resources::LoadTemplate("NPC Group"), Vector3{0, 0, 8}, Quaternion::identity());
+    ASSERT_NE(group, nullptr);
+    std::vector<NPC*> people = group->GetComponentsInChildren<NPC>();
+    ASSERT_EQ(people.size(), 5u);
+    for (NPC* n : people) {
+        ASSERT_TRUE(n->render) << "each bystander names its shirt";
+        EXPECT_EQ(n->render->gameObject()->name(), "Chest");
+    }
+    world.RunPendingStarts();
+    for (int i = 0; i < 60; ++i) world.Frame(kDt);
+
+    Material* blue = Resources::Load<Material>("PlayerBlue");
+    const float ground = crowd.root->transform().position().y;
+    for (NPC* n : people) {
+        EXPECT_TRUE(n->isMove);
+        EXPECT_EQ(n->transform().parent(), crowd.zone);
+        EXPECT_EQ(n->render->sharedMaterial(), blue);
+        Transform* model = n->transform().Find("Model");
+        ASSERT_NE(model, nullptr);
+        EXPECT_NEAR(model->position().y, ground, 1e-3f) << "a joined bystander runs on the crowd's ground";
+    }
+
+    GameObject* hostile =
+        Instantiate(Resources::LoadTemplate("NpcEnemy"), Vector3{0, 1, 100}, Quaternion::identity());
+    ASSERT_NE(hostile, nullptr);
+    Destroy(hostile);
+    world.Frame(kDt);
+    EXPECT_EQ(LiveCopies(world, "fx_enemy"), 1);
 }

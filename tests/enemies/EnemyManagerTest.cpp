@@ -8,6 +8,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTypes.h"
 #include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/render/Animator.h"
@@ -119,4 +120,24 @@ TEST_F(EnemyManagerTest, DestroyedFightersAreSkippedByBothNotifications) {
     ASSERT_EQ(fight.registry->enemies.size(), 3u) << "a dead entry stays listed";
     EXPECT_TRUE(fight.animators[1]->IsTriggerSet("isSuccess"));
     EXPECT_TRUE(fight.animators[2]->IsTriggerSet("isSuccess"));
+}
+
+TEST_F(EnemyManagerTest, AuthoredRegistryHoldsItsBossAndCheersItOnFailure) {
+    World world;
+    world.BeginBatch();
+    auto* gm = world.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    GameObject* root = Instantiate(Resources::LoadTemplate("EnemyManager"));
+    world.EndBatch();
+    world.RunPendingStarts();
+    ASSERT_NE(root, nullptr);
+    auto* registry = root->GetComponent<EnemyManager>();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_TRUE(registry->boss);
+    ASSERT_TRUE(registry->AttackPoint);
+    auto* boss = registry->boss->gameObject()->GetComponent<Boss>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(registry->enemies.size(), 1u);
+    EXPECT_EQ(registry->enemies[0].get(), boss);
+    gm->Failed.Invoke();
+    EXPECT_TRUE(boss->gameObject()->GetComponentInChildren<Animator>()->IsTriggerSet("isSuccess"));
 }

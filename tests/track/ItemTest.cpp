@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
+#include "engine/io/Resources.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/tweening/TweenSystem.h"
 #include "track/Item.h"
+#include "track/TrackTypes.h"
 #include "tween/TweenScale.h"
+#include "tween/TweenTypes.h"
 
 using namespace engine;
 using namespace cuff;
@@ -91,5 +96,34 @@ TEST(ItemTest, CollectedKeepsTheLastWrite) {
     for (auto w : writes) {
         p.item->Collected(w.write);
         EXPECT_EQ(p.item->Collected(), w.read);
+    }
+}
+
+TEST(ItemTest, AuthoredPickupsScaleInAndSpin) {
+    RegisterRenderTypes();
+    RegisterTweenTypes();
+    RegisterTrackTypes();
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    struct {
+        const char* name;
+        Item::Type type;
+    } cases[] = {{"Item Money", Item::Type::Money}, {"Item Diamond", Item::Type::Diamond}};
+    for (auto c : cases) {
+        World world;
+        TweenSystem::Of(world);
+        GameObject* g =
+            Instantiate(Resources::LoadTemplate(c.name), Vector3{0, 1, 20}, Quaternion::identity());
+        ASSERT_NE(g, nullptr) << c.name;
+        world.RunPendingStarts();
+        auto* item = g->GetComponent<Item>();
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->type, c.type) << c.name;
+        EXPECT_GT(item->amount, 0) << c.name;
+        ASSERT_TRUE(item->meshArea) << c.name;
+        EXPECT_NEAR(g->transform().localScale().x, 0, 1e-4f) << c.name << " starts out of view";
+        Quaternion spin0 = item->meshArea->localRotation();
+        for (int i = 0; i < 50; ++i) world.Frame(0.02f);
+        EXPECT_NEAR(g->transform().localScale().y, 1, 1e-3f) << c.name;
+        EXPECT_NEAR(Quaternion::Angle(spin0, item->meshArea->localRotation()), 100, 0.1f) << c.name;
     }
 }
