@@ -6,8 +6,8 @@
 
 namespace cuff {
 
-float* SpriteRendererAlpha(const engine::Component& self, engine::Ref<engine::SpriteRenderer>& cached) {
-    engine::SpriteRenderer* s = LookUp(self, cached);
+float* SpriteRendererAlpha(const engine::Component& self, TargetLookup<engine::SpriteRenderer>& cached) {
+    engine::SpriteRenderer* s = cached.Get(self);
     return s ? &s->color.a : nullptr;
 }
 

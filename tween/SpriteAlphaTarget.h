@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "tween/TargetLookup.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -13,6 +14,6 @@ class SpriteRenderer;
 namespace cuff {
 
 // The alpha of the sprite renderer on self's object (found while `cached` reads none), or none.
-float* SpriteRendererAlpha(const engine::Component& self, engine::Ref<engine::SpriteRenderer>& cached);
+float* SpriteRendererAlpha(const engine::Component& self, TargetLookup<engine::SpriteRenderer>& cached);
 
 }  // namespace cuff

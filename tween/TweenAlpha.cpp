@@ -19,11 +19,11 @@ void TweenAlpha::Awake() {
 }
 
 float* TweenAlpha::Target() {
-    if (auto* g = LookUp(*this, canvasGroup)) return &g->alpha;
-    if (auto* i = LookUp(*this, image)) return &i->color.a;
+    if (auto* g = canvasGroup.Get(*this)) return &g->alpha;
+    if (auto* i = image.Get(*this)) return &i->color.a;
     if (float* a = SpriteRendererAlpha(*this, spriteRenderer)) return a;
-    if (auto* l = LookUp(*this, text)) return &l->color.a;
-    if (auto* w = LookUp(*this, textMesh)) return &w->color.a;
+    if (auto* l = text.Get(*this)) return &l->color.a;
+    if (auto* w = textMesh.Get(*this)) return &w->color.a;
     return nullptr;
 }
 

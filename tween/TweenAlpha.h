@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "tween/StartStateType.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -64,11 +65,11 @@ private:
     // The alpha of the first present target, none when there is no target.
     float* Target();
 
-    engine::Ref<engine::CanvasGroup> canvasGroup;
-    engine::Ref<engine::Image> image;
-    engine::Ref<engine::SpriteRenderer> spriteRenderer;
-    engine::Ref<engine::Text> text;
-    engine::Ref<engine::WorldText> textMesh;
+    TargetLookup<engine::CanvasGroup> canvasGroup;
+    TargetLookup<engine::Image> image;
+    TargetLookup<engine::SpriteRenderer> spriteRenderer;
+    TargetLookup<engine::Text> text;
+    TargetLookup<engine::WorldText> textMesh;
     float originValue = 0;
     bool originRead = false;
 };

@@ -9,11 +9,11 @@
 namespace cuff {
 
 void TweenColor::Write(const engine::Color& c) {
-    if (auto* l = LookUp(*this, textUI))
+    if (auto* l = textUI.Get(*this))
         l->color = c;
-    else if (auto* w = LookUp(*this, text))
+    else if (auto* w = text.Get(*this))
         w->color = c;
-    else if (auto* i = LookUp(*this, image))
+    else if (auto* i = image.Get(*this))
         i->color = c;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "tween/StartStateType.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -57,9 +58,9 @@ private:
     friend Body;
     void Write(const engine::Color& c);
 
-    engine::Ref<engine::Text> textUI;
-    engine::Ref<engine::WorldText> text;
-    engine::Ref<engine::Image> image;
+    TargetLookup<engine::Text> textUI;
+    TargetLookup<engine::WorldText> text;
+    TargetLookup<engine::Image> image;
 };
 
 }  // namespace cuff

@@ -6,7 +6,7 @@
 namespace cuff {
 
 void TweenIntensity::Write(const float& v) {
-    engine::Light* l = LookUp(*this, light);
+    engine::Light* l = light.Get(*this);
     if (!l) return;
     l->intensity = origin.Apply(v, false, multiplier, [l] { return l->intensity; });
 }

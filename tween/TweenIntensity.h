@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Light.h"
 #include "tween/OriginValue.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -52,7 +53,7 @@ private:
     friend Body;
     void Write(const float& v);
 
-    engine::Ref<engine::Light> light;
+    TargetLookup<engine::Light> light;
     OriginValue origin;
 };
 

@@ -11,7 +11,7 @@ void TweenMaterial::Start() {
 }
 
 void TweenMaterial::Assign(bool in) {
-    if (engine::MeshRenderer* r = LookUp(*this, renderer)) r->material = in ? valueIn : valueOut;
+    if (engine::MeshRenderer* r = renderer.Get(*this)) r->material = in ? valueIn : valueOut;
 }
 
 void TweenMaterial::State(bool v) {

@@ -9,6 +9,7 @@
 #include "engine/io/Reflection.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "tween/TargetLookup.h"
 
 namespace cuff {
 
@@ -38,7 +39,7 @@ protected:
 private:
     void Assign(bool in);
 
-    engine::Ref<engine::MeshRenderer> renderer;
+    TargetLookup<engine::MeshRenderer> renderer;
 };
 
 }  // namespace cuff

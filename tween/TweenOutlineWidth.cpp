@@ -7,16 +7,16 @@
 namespace cuff {
 
 void TweenOutlineWidth::Write(const float& v) {
-    if (engine::Outline* o = LookUp(*this, outline)) o->outlineWidth = v;
+    if (engine::Outline* o = outline.Get(*this)) o->outlineWidth = v;
 }
 
 void TweenOutlineWidth::ActivateForTransition() {
-    if (engine::Outline* o = LookUp(*this, outline)) o->enabled(true);
+    if (engine::Outline* o = outline.Get(*this)) o->enabled(true);
 }
 
 void TweenOutlineWidth::CleanUpAfterOut() {
     if (disableWhenOut)
-        if (engine::Outline* o = LookUp(*this, outline)) o->enabled(false);
+        if (engine::Outline* o = outline.Get(*this)) o->enabled(false);
     if (disactiveWhenOut) gameObject()->SetActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Outline.h"
 #include "tween/ExternalTimeDelegate.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -61,7 +62,7 @@ private:
     void CleanUpAfterOut();
 
     bool ignoreStartState = false;
-    engine::Ref<engine::Outline> outline;
+    TargetLookup<engine::Outline> outline;
 };
 
 }  // namespace cuff

@@ -7,7 +7,7 @@
 namespace cuff {
 
 void TweenPosition::Write(const engine::Vector3& v) {
-    engine::RectTransform* rt = LookUp(*this, rectTransform);
+    engine::RectTransform* rt = rectTransform.Get(*this);
     engine::Transform& t = transform();
     if (relative && !originPosSetted) {
         if (rt) {

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/RectTransform.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -49,7 +50,7 @@ private:
 
     engine::Vector3 originPos{};
     bool originPosSetted = false;
-    engine::Ref<engine::RectTransform> rectTransform;
+    TargetLookup<engine::RectTransform> rectTransform;
 };
 
 }  // namespace cuff

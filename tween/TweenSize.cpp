@@ -6,7 +6,7 @@
 namespace cuff {
 
 void TweenSize::Write(const engine::Vector2& v) {
-    engine::RectTransform* rt = LookUp(*this, rectTransform);
+    engine::RectTransform* rt = rectTransform.Get(*this);
     if (!rt) return;
     engine::Vector2 s = rt->sizeDelta();
     if (relative && !originSet) {

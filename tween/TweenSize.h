@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/RectTransform.h"
+#include "tween/TargetLookup.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -53,7 +54,7 @@ private:
     void Write(const engine::Vector2& v);
 
     bool ignoreStartState = false;
-    engine::Ref<engine::RectTransform> rectTransform;
+    TargetLookup<engine::RectTransform> rectTransform;
     engine::Vector2 origin{};
     bool originSet = false;
 };
