@@ -16,7 +16,9 @@
 #include "engine/tweening/TweenSystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
+#include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
+#include "ui/GameUITypes.h"
 
 namespace cuff {
 
@@ -32,6 +34,8 @@ void RegisterGameAndEngineTypes() {
     RegisterGameTypes();
     RegisterCrowdTypes();
     RegisterEnemyTypes();
+    RegisterTrackTypes();
+    RegisterGameUITypes();
 }
 
 void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio) {
