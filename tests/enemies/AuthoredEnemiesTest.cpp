@@ -22,9 +22,11 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Input.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleAttachment.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEffectTypes.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/Rope.h"
 
 using namespace engine;
 using namespace cuff;
@@ -51,7 +53,7 @@ protected:
 
 TEST_F(AuthoredEnemiesTest, TemplatesLoadWithTheirReferencesInPlace) {
     World world;
-    for (const char* name : {"EnemyRunner", "Boom", "fx_boom", "ShouKao", "fx_shouKao", "SuoDing"})
+    for (const char* name : {"EnemyRunner", "Boom", "fx_boom", "ShouKao", "fx_shouKao", "SuoDing", "RopeKit"})
         EXPECT_NE(Resources::LoadTemplate(name), nullptr) << name;
 
     GameObject* runner = Instantiate(Resources::LoadTemplate("EnemyRunner"));
@@ -87,6 +89,17 @@ TEST_F(AuthoredEnemiesTest, TemplatesLoadWithTheirReferencesInPlace) {
     GameObject* marker = Resources::LoadTemplate("SuoDing");
     EXPECT_NE(marker->GetComponent<SuoDing>(), nullptr);
     EXPECT_GT(marker->transform().childCount(), 0) << "child 0 is the spinning part";
+
+    GameObject* kit = Instantiate(Resources::LoadTemplate("RopeKit"));
+    auto* rope = kit->GetComponent<Rope>();
+    ASSERT_NE(rope, nullptr);
+    EXPECT_FALSE(rope->enabled()) << "hidden until a throw";
+    auto* attachment = kit->GetComponent<ParticleAttachment>();
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_TRUE(rope->freeEnd);
+    EXPECT_EQ(rope->freeEnd->parent(), attachment->target.get())
+        << "the free end rests on the attachment's target";
+    EXPECT_TRUE(attachment->target->IsChildOf(&kit->transform()));
 }
 
 TEST_F(AuthoredEnemiesTest, ARunnerCopyRunsOnRealGroundAndDropsExplosivesWhileTargeted) {
