@@ -22,7 +22,8 @@ void RecordAll(WidgetRig& r, UIButton& b) {
     r.Record(b.PointerClick, "click");
     r.Record(b.PointerClickDouble, "double");
     r.Record(b.PointerMove, "move");
-    b.PointerDown.AddListener([&r] { r.log.push_back("down after " + std::to_string(r.HapticCount()) + " haptic"); });
+    b.PointerDown.AddListener(
+        [&r] { r.log.push_back("down after " + std::to_string(r.HapticCount()) + " haptic"); });
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ TEST(UIButton, PressGivesHapticThenSoundThenPointerDownAndClickEmitsAfterPointer
     r.ui->SetPointer(r.ScreenOf({0, 500}), false);
     r.Frame();
 
-    Log expected = {"enter", "sound after 1 haptic", "down after 1 haptic", "up", "click", "bus tapped",
-                    "move", "exit"};
+    Log expected = {
+        "enter", "sound after 1 haptic", "down after 1 haptic", "up", "click", "bus tapped", "move", "exit"};
     EXPECT_EQ(r.log, expected);
     EXPECT_EQ(r.LastHaptic(), 5);
 }
@@ -98,8 +99,9 @@ TEST(UIButtonSwitch, TapFlipsTheStateStoresItAndEmitsOnPressAndOnClick) {
     r.RecordBus("sound");
 
     r.Tap({0, 0});
-    Log first = {"enter", "sound after 1 haptic", "down after 1 haptic", "On", "bus sound=true", "up", "click",
-                 "bus sound"};
+    Log first = {
+        "enter",    "sound after 1 haptic", "down after 1 haptic", "On", "bus sound=true", "up", "click",
+        "bus sound"};
     EXPECT_EQ(r.log, first);
     EXPECT_TRUE(s->State());
     ASSERT_TRUE(EventBus::Instance().Get("sound"));

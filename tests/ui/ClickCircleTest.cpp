@@ -6,6 +6,7 @@
 #include "engine/io/Instantiate.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Image.h"
+#include "ui/UIButton.h"
 #include "ui/UIClickCircleArea.h"
 
 using namespace engine;
@@ -22,7 +23,12 @@ TEST(UIClickCircleArea, TheCircleLandsOnEachPressAndRestartsItsTweens) {
     };
     const Case cases[] = {
         {"centred area", {0.5f, 0.5f}, {0, 0}, {1080, 1920}, {200, -300}, {200, -300}},
-        {"pivot at the bottom-left of an offset area", {0, 0}, {-400, -600}, {800, 1000}, {100, 0}, {500, 600}},
+        {"pivot at the bottom-left of an offset area",
+         {0, 0},
+         {-400, -600},
+         {800, 1000},
+         {100, 0},
+         {500, 600}},
         {"pivot at the top-right", {1, 1}, {300, 500}, {600, 600}, {0, 200}, {-300, -300}},
     };
     for (const Case& c : cases) {
@@ -72,17 +78,17 @@ TEST(UIClickCircleArea, TheCircleLandsOnEachPressAndRestartsItsTweens) {
     }
 }
 
-TEST(UIClickCircleArea, TheShippedTemplateShowsItsCircleWherePressed) {
+TEST(UIClickCircleArea, TheShippedCanvasShowsItsCircleUnderTheScreensOwnWidgets) {
     WidgetRig r;
-    GameObject* tpl = Resources::LoadTemplate("ui/ClickCircleArea");
+    GameObject* tpl = Resources::LoadTemplate("ui/ClickCircleCanvas");
     ASSERT_TRUE(tpl);
-    GameObject* go = Instantiate(tpl, &r.root->transform());
+    GameObject* go = Instantiate(tpl);
     ASSERT_TRUE(go);
     r.world.RunPendingStarts();
-    auto* area = go->GetComponent<UIClickCircleArea>();
+    auto* area = go->GetComponentInChildren<UIClickCircleArea>();
     ASSERT_TRUE(area && area->clickCircle);
     GameObject* circle = area->clickCircle->gameObject();
-    EXPECT_NE(circle->transform().parent(), &tpl->transform()) << "references point into the copy";
+    EXPECT_FALSE(circle->isTemplate()) << "references point into the copy";
     auto* img = circle->GetComponent<Image>();
     EXPECT_EQ(img->color.a, 0) << "hidden until pressed";
     r.Tap({300, 400});
@@ -91,4 +97,12 @@ TEST(UIClickCircleArea, TheShippedTemplateShowsItsCircleWherePressed) {
     EXPECT_GT(img->color.a, 0.1f) << "shown, fading";
     r.Frame(1);
     EXPECT_NEAR(img->color.a, 0, 1e-4f) << "faded out again";
+
+    // The circles' canvas lies under the screen's own: a button there takes its press.
+    auto* button = r.Widget<cuff::UIButton>("Button", {-200, -200});
+    int clicks = 0;
+    button->PointerClick.AddListener([&] { ++clicks; });
+    r.Tap({-200, -200});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(circle->transform().localPosition().x, 300, 0.01f) << "the circle stayed";
 }

@@ -81,7 +81,8 @@ TEST(UICounter, ARiseOrFallPulsesItsOwnTweenAndOnlyARiseSounds) {
     PinnedCulture culture;
     for (const Case& c : cases) {
         CounterRig r;
-        ASSERT_EQ(r.counter->tweenScale_up.get(), r.up) << "the first TweenScale of the label is the grow pulse";
+        ASSERT_EQ(r.counter->tweenScale_up.get(), r.up)
+            << "the first TweenScale of the label is the grow pulse";
         ASSERT_EQ(r.counter->tweenScale_Down.get(), r.down);
         r.counter->count = c.from;
         r.text->text = "stale";
@@ -144,7 +145,10 @@ TEST(UILifeCounter, ALossPulsesTheIconAGainDoesNot) {
         bool pulse;
         const char* label;
     };
-    const Case cases[] = {{3, 2, true, "2"}, {2, 3, false, "3"}, {2, 2, false, "2"}, {1, -1, true, "-1"},
+    const Case cases[] = {{3, 2, true, "2"},
+                          {2, 3, false, "3"},
+                          {2, 2, false, "2"},
+                          {1, -1, true, "-1"},
                           {999, 1000, false, "1000"}};
     PinnedCulture culture;  // plain digits whatever the culture
     for (const Case& c : cases) {

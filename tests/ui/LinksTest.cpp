@@ -1,18 +1,30 @@
-// The shipped options and pause templates: switches bound to the sound and haptic services and the
-// saved record (the choice comes back after a restart), and the pause page stopping the game clock
-// until resumed or until its scene goes.
+// The level's screen with the widgets placed and bound as the level scene does (tests/ui/data/
+// widgets_scene.json): the pause button and page stopping the game clock until resume or replay,
+// the options switches driving the sound and haptic services and the saved record (the choice
+// comes back after a restart), the click-circle area and the prisoner counter on the game page.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "WidgetRig.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
-#include "engine/io/Instantiate.h"
-#include "engine/io/Resources.h"
+#include "crowd/CrowdTypes.h"
+#include "engine/io/CoreTypes.h"
 #include "engine/io/SaveStore.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderEffectTypes.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/tweening/TweenSystem.h"
+#include "engine/ui/Text.h"
 #include "game/DataManager.h"
 #include "game/GameTypes.h"
 #include "support/TempAssets.h"
-#include "ui/UIButton.h"
+#include "track/ArrestAndRopeCon.h"
+#include "track/TrackTypes.h"
+#include "ui/UIButtonSwitch.h"
+#include "ui/UIGame.h"
 #include "ui/UIOptionsLink.h"
 #include "ui/UIPage.h"
 #include "ui/UIPause.h"
@@ -23,126 +35,163 @@ using uitest::WidgetRig;
 
 namespace {
 
-GameObject* Place(WidgetRig& r, const char* name) {
-    cuff::RegisterGameTypes();
-    GameObject* tpl = Resources::LoadTemplate(name);
-    EXPECT_TRUE(tpl) << name;
-    if (!tpl) return nullptr;
-    GameObject* go = Instantiate(tpl, &r.root->transform());
-    r.world.RunPendingStarts();
-    return go;
-}
-
-UIButtonSwitch* SwitchAt(GameObject* options, const char* name) {
-    Transform* page = options->transform().Find("pageOptions");
-    Transform* t = page ? page->Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<UIButtonSwitch>() : nullptr;
-}
-
-struct OptionsRun {
-    explicit OptionsRun(const test::TempAssets& store) {
+// The scene above on the widget rig's world (its silent sound service stands in for the
+// template's), with a scene loader that records replays.
+struct LevelScreen {
+    explicit LevelScreen(const test::TempAssets& store) {
         SaveStore::SetDefault(store.root() / "data");
-        options = Place(r, "ui/Options");
-        sound = SwitchAt(options, "SwitchSound");
-        haptic = SwitchAt(options, "SwitchHaptic");
+        RegisterCoreTypes();
+        RegisterRenderTypes();
+        RegisterRenderEffectTypes();
+        cuff::RegisterGameTypes();
+        cuff::RegisterCrowdTypes();
+        cuff::RegisterTrackTypes();
+        Camera::SetScreenSize(1080, 1920);
+        TweenSystem::Of(r.world);
+        r.world.SetSceneLoader([this](World&, int index, std::string&) {
+            replays.push_back(index);
+            return true;
+        });
+        LoadSceneFile(r.world, std::string(CUFF_TEST_DIR) + "/ui/data/widgets_scene.json");
+        r.world.RunPendingStarts();
+        ui = cuff::UIGame::instance.get();
     }
-    void Open() {
-        options->transform().Find("pageOptions")->gameObject()->GetComponent<cuff::UIPage>()->In();
-        r.Frame();
-        r.Frame(0.5f);
+    GameObject* At(const std::string& path) const {
+        Transform* t = ui->transform().Find(path);
+        EXPECT_TRUE(t) << path;
+        return t ? t->gameObject() : nullptr;
     }
+    UIButtonSwitch* Switch(const char* name) const {
+        return At(std::string("AreaAdapter/PageOptions/OptionsContent/") + name)
+            ->GetComponent<UIButtonSwitch>();
+    }
+    // The centre of an element, in canvas units from the canvas centre.
+    Vector2 CentreOf(const std::string& path) const {
+        return At(path)->GetComponent<RectTransform>()->canvasRect().center();
+    }
+    void TapOn(const std::string& path) { r.Tap(CentreOf(path)); }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) r.Frame();
+    }
+    float timeScale() { return r.world.time().timeScale; }
     cuff::PlayerData* record() const { return cuff::DataManager::PlayerData(); }
 
+    std::vector<int> replays;  // before the rig's world
     WidgetRig r;
-    GameObject* options = nullptr;
-    UIButtonSwitch* sound = nullptr;
-    UIButtonSwitch* haptic = nullptr;
+    cuff::UIGame* ui = nullptr;
 };
 
 }  // namespace
 
-TEST(UIOptions, SwitchesDriveTheServicesAndTheChoiceSurvivesARestart) {
+TEST(LevelScreenWidgets, PauseStopsTheGameClockUntilResumeAndReplayLiftsIt) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    ASSERT_TRUE(s.ui);
+    GameObject* page = s.At("AreaAdapter/PagePause");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->activeSelf());
+
+    s.TapOn("AreaAdapter/PageGame/PauseButton");
+    s.Run(0.1f);
+    EXPECT_TRUE(page->activeSelf());
+    EXPECT_TRUE(s.ui->pagePause->State());
+    EXPECT_EQ(s.timeScale(), 0);
+
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonResume");
+    EXPECT_EQ(s.timeScale(), 1);
+    s.Run(1);
+    EXPECT_FALSE(page->activeSelf()) << "out and hidden again";
+
+    s.TapOn("AreaAdapter/PageGame/PauseButton");
+    s.Run(0.1f);
+    ASSERT_EQ(s.timeScale(), 0);
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonReplay");
+    s.Run(0.1f);
+    EXPECT_EQ(s.replays, std::vector<int>{0});
+    EXPECT_EQ(s.timeScale(), 1) << "the next level does not start frozen";
+}
+
+TEST(LevelScreenWidgets, OptionsSwitchesDriveTheServicesAndTheChoiceSurvivesARestart) {
     test::TempAssets store;
     {
-        OptionsRun run(store);
-        ASSERT_TRUE(run.sound && run.haptic);
-        EXPECT_TRUE(run.sound->State()) << "no saved record: the defaults, sound and haptics on";
-        EXPECT_TRUE(run.haptic->State());
-        EXPECT_FLOAT_EQ(run.r.audio.manager->MusicVolume(), 1);
+        LevelScreen s(store);
+        UIButtonSwitch* sound = s.Switch("SwitchSound");
+        UIButtonSwitch* haptic = s.Switch("SwitchHaptic");
+        ASSERT_TRUE(sound && haptic);
+        EXPECT_TRUE(sound->State()) << "no saved record yet: the defaults, both on";
+        EXPECT_TRUE(haptic->State());
+        cuff::AudioManager* audio = s.r.audio.manager;
+        EXPECT_FLOAT_EQ(audio->MusicVolume(), 1);
 
-        run.Open();
-        run.r.Tap({0, 140});  // the sound switch
-        EXPECT_FALSE(run.sound->State());
-        cuff::AudioManager* audio = run.r.audio.manager;
+        s.TapOn("AreaAdapter/PageGame/OptionsButton");
+        s.Run(0.1f);
+        ASSERT_TRUE(s.ui->pageOptions->State());
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/SwitchSound");
+        EXPECT_FALSE(sound->State());
         EXPECT_FLOAT_EQ(audio->MusicVolume(), 0);
         EXPECT_FLOAT_EQ(audio->SfxVolume(), 0);
         EXPECT_FLOAT_EQ(audio->EnvVolume(), 0);
-        EXPECT_FALSE(run.record()->enableSound);
+        EXPECT_FALSE(s.record()->enableSound);
         EXPECT_TRUE(cuff::HapticManager::Instance()->enabled());
 
-        run.r.Frame(1);
-        run.r.Tap({0, -80});  // the haptic switch
+        s.Run(0.5f);
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/SwitchHaptic");
         EXPECT_FALSE(cuff::HapticManager::Instance()->enabled());
-        EXPECT_FALSE(run.record()->enableHaptic);
-        int pulses = run.r.HapticCount();
-        run.r.Frame(1);
-        run.r.Tap({0, -80});  // on again: this press itself found the service still off
-        EXPECT_EQ(run.r.HapticCount(), pulses);
+        EXPECT_FALSE(s.record()->enableHaptic);
+        int pulses = s.r.HapticCount();
+        s.Run(0.5f);
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/SwitchHaptic");
+        EXPECT_EQ(s.r.HapticCount(), pulses) << "the press pulses before the switch turns the service on";
         EXPECT_TRUE(cuff::HapticManager::Instance()->enabled());
-        run.r.Frame(1);
-        run.r.Tap({0, -80});
+        s.Run(0.5f);
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/SwitchHaptic");
         EXPECT_FALSE(cuff::HapticManager::Instance()->enabled());
+
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonBack");
+        s.Run(1);
+        EXPECT_FALSE(s.At("AreaAdapter/PageOptions")->activeSelf());
     }
     {
-        OptionsRun restarted(store);  // a new world: fresh assets and services, the same save file
+        LevelScreen restarted(store);  // a new world: fresh assets and services, the same save file
         EXPECT_FALSE(restarted.record()->enableSound);
         EXPECT_FALSE(restarted.record()->enableHaptic);
-        EXPECT_FALSE(restarted.sound->State());
-        EXPECT_FALSE(restarted.haptic->State());
-        EXPECT_FLOAT_EQ(restarted.r.audio.manager->MusicVolume(), 0) << "applied again in the new scene";
+        EXPECT_FALSE(restarted.Switch("SwitchSound")->State());
+        EXPECT_FALSE(restarted.Switch("SwitchHaptic")->State());
+        EXPECT_FLOAT_EQ(restarted.r.audio.manager->MusicVolume(), 0) << "applied to this scene's service";
         EXPECT_FALSE(cuff::HapticManager::Instance()->enabled());
     }
 }
 
-TEST(UIOptions, TheRecordIsReadFromTheStoreOncePerAsset) {
+TEST(LevelScreenWidgets, TheRecordIsReadFromTheStoreOncePerAsset) {
     test::TempAssets store;
-    OptionsRun run(store);
-    cuff::PlayerData* record = run.record();
+    LevelScreen s(store);
+    cuff::PlayerData* record = s.record();
     ASSERT_TRUE(record);
     record->money = 40;  // earned this session, not saved yet
     EXPECT_FALSE(cuff::UIOptionsLink::LoadSavedOnce(*record));
-    EXPECT_EQ(record->money, 40) << "a second scene's options page must not roll the record back";
+    EXPECT_EQ(record->money, 40) << "a later scene's options must not roll the record back";
 }
 
-TEST(UIPause, ThePausePageStopsTheGameClockUntilResumed) {
-    WidgetRig r;
-    GameObject* controls = Place(r, "ui/PauseControls");
-    ASSERT_TRUE(controls);
-    GameObject* page = controls->transform().Find("pagePause")->gameObject();
-    EXPECT_FALSE(page->activeSelf());
+TEST(LevelScreenWidgets, TheGamePageShowsClickCirclesAndThePrisonerCount) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    Transform* canvas =
+        s.r.world.Find("ClickCircleCanvas") ? &s.r.world.Find("ClickCircleCanvas")->transform() : nullptr;
+    ASSERT_TRUE(canvas);
+    GameObject* circle = canvas->Find("ClickCircleArea/ClickCircle")->gameObject();
+    auto* img = circle->GetComponent<Image>();
+    EXPECT_EQ(img->color.a, 0) << "hidden until pressed";
+    s.r.Tap({300, -400});
+    EXPECT_NEAR(circle->transform().localPosition().x, 300, 0.01f);
+    EXPECT_NEAR(circle->transform().localPosition().y, -400, 0.01f);
+    EXPECT_GT(img->color.a, 0.1f) << "shown, fading";
+    s.Run(1);
+    EXPECT_NEAR(img->color.a, 0, 1e-4f);
 
-    // The button sits at the top-right corner: 140 x 140, 40 in from the right and 160 down.
-    r.Tap({540 - 40 - 70, 960 - 160 - 70});
-    r.Frame();
-    EXPECT_TRUE(page->activeSelf());
-    EXPECT_TRUE(page->GetComponent<cuff::UIPage>()->State());
-    EXPECT_EQ(r.world.time().timeScale, 0);
-
-    r.Frame(0.5f);
-    r.Tap({0, 120});  // resume
-    EXPECT_EQ(r.world.time().timeScale, 1);
-    r.Frame(0.5f);
-    r.Frame(0.5f);
-    EXPECT_FALSE(page->activeSelf()) << "the page goes out and hides";
-}
-
-TEST(UIPause, APauseLeftOnIsLiftedWhenItsSceneGoes) {
-    WidgetRig r;
-    GameObject* controls = Place(r, "ui/PauseControls");
-    ASSERT_TRUE(controls);
-    controls->GetComponent<cuff::UIPause>()->Pause();
-    EXPECT_EQ(r.world.time().timeScale, 0);
-    r.world.Destroy(controls);
-    r.Frame();
-    EXPECT_EQ(r.world.time().timeScale, 1);
+    Text* count = s.At("AreaAdapter/PageGame/PrisonerCounter/Count")->GetComponent<Text>();
+    EXPECT_EQ(count->text, "0");
+    GameObject* enemy = s.r.world.CreateGameObject("Enemy");
+    cuff::ArrestAndRopeCon::instance->AddEnemy(&enemy->transform());
+    s.r.Frame();
+    EXPECT_EQ(count->text, "1");
 }

@@ -33,7 +33,9 @@ public:
 
 protected:
     void Awake() override {
-        if (log) log->push_back("sound after " + std::to_string(engine::Haptics::Instance().Requests().size()) + " haptic");
+        if (log)
+            log->push_back("sound after " + std::to_string(engine::Haptics::Instance().Requests().size()) +
+                           " haptic");
     }
 };
 
