@@ -222,7 +222,15 @@ void PhysicsSystem::SyncTransforms() {
         Collider& c = *colliders_[i];
         const Transform& t = c.transform();
         const int layer = c.gameObject()->layer();
-        if (t.version() == c.seenVersion_ && layer == c.desc_.layer) continue;
+        if (layer == c.desc_.layer) {
+            if (t.version() == c.seenVersion_) continue;
+            // Only the body's own pose write-back since the last look: the shape is as it was.
+            const Rigidbody* own = c.body_ && c.body_->gameObject() == c.gameObject() ? c.body_ : nullptr;
+            if (own && c.seenVersion_ == own->writtenFrom_ && t.version() == own->writtenTo_) {
+                c.seenVersion_ = t.version();
+                continue;
+            }
+        }
         c.seenVersion_ = t.version();
         // A moved collider may have moved to another parent.
         Rigidbody* rb = (c.body_ && c.body_->gameObject() == c.gameObject()) ? c.body_ : FindBody(c);
@@ -248,8 +256,12 @@ void PhysicsSystem::WriteBack() {
         bool dynamic = !rb->isKinematic_;
         if (!(dynamic && !physics_.IsSleeping(rb->body_)) && !rb->moved_) continue;
         Transform& t = rb->transform();
-        t.SetPositionAndRotation(physics_.Position(rb->body_), physics_.Rotation(rb->body_));
-        rb->seenVersion_ = t.version();
+        Vector3 p;
+        Quaternion q;
+        physics_.GetPositionAndRotation(rb->body_, p, q);
+        rb->writtenFrom_ = t.version();
+        t.SetPositionAndRotation(p, q);
+        rb->writtenTo_ = rb->seenVersion_ = t.version();
         rb->moved_ = false;
     }
 }
@@ -263,23 +275,27 @@ void PhysicsSystem::FixedStep(float dt) {
 
 // ---------------------------------------------------------------- contacts
 
+namespace {
+
+// Bucket of an event in the delivery order: trigger enter, stay, exit, then collision ones.
+int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.phase); }
+
+}  // namespace
+
 void PhysicsSystem::DeliverContacts() {
     events_ = physics_.Contacts();  // callbacks may change the world
     if (events_.empty()) return;
-    for (bool trigger : {true, false})
-        for (ContactEvent::Phase phase : {ContactEvent::Enter, ContactEvent::Stay, ContactEvent::Exit})
-            for (const ContactEvent& e : events_)
-                if (e.trigger == trigger && e.phase == phase) Deliver(e, trigger, phase);
+    // One pass sorts the events into the delivery order, keeping the world's order in a bucket.
+    size_t start[7] = {};
+    for (const ContactEvent& e : events_) ++start[DeliveryBucket(e) + 1];
+    for (int k = 1; k < 7; ++k) start[k] += start[k - 1];
+    deliveryOrder_.resize(events_.size());
+    for (size_t i = 0; i < events_.size(); ++i)
+        deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
+    for (uint32_t i : deliveryOrder_) Deliver(events_[i]);
 }
 
 namespace {
-
-// Everything one side of a contact needs, captured before any callback runs.
-struct Side {
-    Ref<Collider> collider;
-    Ref<Rigidbody> body;
-    Ref<GameObject> object, bodyObject;
-};
 
 void Call(Component& comp, bool trigger, ContactEvent::Phase phase, Collider& other, const Collision* c) {
     if (trigger) {
@@ -309,53 +325,57 @@ void Call(Component& comp, bool trigger, ContactEvent::Phase phase, Collider& ot
     }
 }
 
-void SendTo(const Ref<GameObject>& target, bool trigger, ContactEvent::Phase phase,
-            const Ref<Collider>& other, const Collision* c) {
-    GameObject* go = target.get();
-    if (!go || !go->activeInHierarchy()) return;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components().size());
-    for (Component* comp : go->GetComponents<Component>()) comps.emplace_back(comp);
-    for (const Ref<Component>& r : comps) {
-        Component* comp = r.get();
-        Collider* o = other.get();
-        // Earlier callbacks may have destroyed or deactivated either side.
-        if (!comp || !o || !target || !target->activeInHierarchy()) continue;
-        Call(*comp, trigger, phase, *o, c);
-    }
-}
-
 }  // namespace
 
-void PhysicsSystem::Deliver(const ContactEvent& e, bool trigger, ContactEvent::Phase phase) {
-    Side s[2];
-    const uint64_t users[2] = {e.userA, e.userB};
+// Raw pointers are safe across the callbacks: the world frees destroyed things only at the end
+// of the frame. Whether a thing is still there is asked of its life block, as a Ref would.
+void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& other, const Collision* c) {
+    if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
+    // The components as they are now; ones added by the callbacks hear from the next contact on.
+    const size_t first = receivers_.size();
+    for (const auto& comp : target->components())
+        if (comp->IsAlive()) receivers_.push_back(comp.get());
+    const size_t end = receivers_.size();
+    for (size_t k = first; k < end; ++k) {
+        Component* comp = receivers_[k];
+        // Earlier callbacks may have destroyed or deactivated either side.
+        if (!comp->IsAlive() || !other.IsAlive() || !target->IsAlive() || !target->activeInHierarchy())
+            continue;
+        Call(*comp, e.trigger, e.phase, other, c);
+    }
+    receivers_.resize(first);
+}
+
+void PhysicsSystem::Deliver(const ContactEvent& e) {
+    Collider* colliders[2] = {ColliderOf(e.userA), ColliderOf(e.userB)};
+    if (!colliders[0] || !colliders[1]) return;  // a side that is gone has nothing to report
+    // Everything both sides need, captured before any callback runs.
+    GameObject* objects[2];
+    GameObject* bodyObjects[2];
+    Collision col[2];
     for (int i = 0; i < 2; ++i) {
-        Collider* c = ColliderOf(users[i]);
-        if (!c) return;  // a side that is gone has nothing to report
-        s[i].collider = c;
-        s[i].body = c->body_;
-        s[i].object = c->gameObject();
-        if (c->body_ && c->body_->gameObject() != c->gameObject()) s[i].bodyObject = c->body_->gameObject();
+        const Collider* c = colliders[i];
+        objects[i] = c->gameObject();
+        bodyObjects[i] = c->body_ && c->body_->gameObject() != objects[i] ? c->body_->gameObject() : nullptr;
+    }
+    if (!e.trigger) {
+        for (int i = 0; i < 2; ++i) {
+            const Collider* other = colliders[1 - i];
+            const float sign = i == 0 ? 1.0f : -1.0f;  // the event's normal points from b to a
+            col[i].collider = colliders[1 - i];
+            col[i].rigidbody = other->body_;
+            col[i].gameObject = objects[1 - i];
+            col[i].point = e.point;
+            col[i].normal = e.normal * sign;
+            col[i].relativeVelocity = e.relativeVelocity * -sign;
+            col[i].impulse = col[i].normal * e.impulse;
+        }
     }
     for (int i = 0; i < 2; ++i) {
-        const Side& self = s[i];
-        const Side& other = s[1 - i];
-        Collision col;
-        const Collision* cp = nullptr;
-        if (!trigger) {
-            const float sign = i == 0 ? 1.0f : -1.0f;  // the event's normal points from b to a
-            col.collider = other.collider;
-            col.rigidbody = other.body;
-            col.gameObject = other.object;
-            col.point = e.point;
-            col.normal = e.normal * sign;
-            col.relativeVelocity = e.relativeVelocity * -sign;
-            col.impulse = col.normal * e.impulse;
-            cp = &col;
-        }
-        SendTo(self.object, trigger, phase, other.collider, cp);
-        SendTo(self.bodyObject, trigger, phase, other.collider, cp);
+        Collider& other = *colliders[1 - i];
+        const Collision* cp = e.trigger ? nullptr : &col[i];
+        SendTo(objects[i], e, other, cp);
+        SendTo(bodyObjects[i], e, other, cp);
     }
 }
 

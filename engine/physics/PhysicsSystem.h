@@ -63,7 +63,8 @@ private:
     void Detach(Collider& c);
     void WriteBack();
     void DeliverContacts();
-    void Deliver(const ContactEvent& e, bool trigger, ContactEvent::Phase phase);
+    void Deliver(const ContactEvent& e);
+    void SendTo(GameObject* target, const ContactEvent& e, Collider& other, const Collision* c);
 
     World& world_;
     PhysicsWorld physics_;
@@ -73,6 +74,8 @@ private:
     bool orderDirty_ = false;
     std::unordered_map<uint64_t, Ref<Collider>> byUserId_;
     std::vector<ContactEvent> events_;
+    std::vector<uint32_t> deliveryOrder_;  // indices into events_, in delivery order
+    std::vector<Component*> receivers_;    // components of each SendTo, pushed and popped
 };
 
 }  // namespace engine

@@ -803,6 +803,17 @@ Quaternion PhysicsWorld::Rotation(BodyId id) const {
     BodyRec* b = impl_->Find(id);
     return b ? FromBt(b->Pose().getRotation()) : Quaternion{};
 }
+void PhysicsWorld::GetPositionAndRotation(BodyId id, Vector3& p, Quaternion& q) const {
+    BodyRec* b = impl_->Find(id);
+    if (!b) {
+        p = Vector3{};
+        q = Quaternion{};
+        return;
+    }
+    const btTransform pose = b->Pose();
+    p = FromBt(pose.getOrigin());
+    q = FromBt(pose.getRotation());
+}
 void PhysicsWorld::SetPosition(BodyId id, const Vector3& p) {
     BodyRec* b = impl_->Find(id);
     if (!b) return;

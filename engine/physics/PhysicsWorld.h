@@ -69,6 +69,8 @@ public:
     void SetPosition(BodyId body, const Vector3& p);
     void SetRotation(BodyId body, const Quaternion& q);
     void SetPose(BodyId body, const Vector3& p, const Quaternion& q);
+    // Both at once, for code that reads the pose of many bodies each step.
+    void GetPositionAndRotation(BodyId body, Vector3& p, Quaternion& q) const;
 
     Vector3 Velocity(BodyId body) const;
     void SetVelocity(BodyId body, const Vector3& v);

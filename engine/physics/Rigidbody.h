@@ -97,6 +97,9 @@ private:
     int seenLayer_ = 0;
     int depth_ = 0;       // in the hierarchy, for writing poses back parents first
     bool moved_ = false;  // MovePosition/MoveRotation: write the pose back after the step
+    // The transform's version before and after the last pose write-back: a collider on this
+    // object that saw the first and finds the second has nothing new to look at.
+    uint32_t writtenFrom_ = 0, writtenTo_ = 0;
 };
 
 }  // namespace engine
