@@ -250,12 +250,12 @@ struct Renderer::Impl {
         t = MultisampleTarget{};
     }
 
-    // (Re)allocates msaa; false (and no target) when the driver cannot make it complete. The colour
-    // format must equal the resolve target's, as a multisample blit demands.
+    // (Re)allocates msaa; false (and no target) when the driver cannot make it complete, which is
+    // remembered so a refused size is not retried every frame. The colour format must equal the
+    // resolve target's, as a multisample blit demands.
     bool EnsureMultisample(int w, int h, GLenum format, int samples) {
-        if (msaa.fbo && msaa.width == w && msaa.height == h && msaa.format == format &&
-            msaa.samples == samples)
-            return true;
+        if (msaa.width == w && msaa.height == h && msaa.format == format && msaa.samples == samples)
+            return msaa.fbo != 0;
         DeleteTarget(msaa);
         msaa.width = w;
         msaa.height = h;
@@ -274,6 +274,7 @@ struct Renderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaa.depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
         DeleteTarget(msaa);
+        msaa = MultisampleTarget{0, 0, 0, w, h, samples, 0, format};
         return false;
     }
 
