@@ -43,6 +43,16 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 int ClampLayer(int layer) { return std::clamp(layer, 0, PhysicsWorld::kLayerCount - 1); }
 
+// A body that cannot turn keeps a zero angular velocity, for which Bullet's gyroscopic term is
+// zero: skip computing it.
+void SetAngularFactor(btRigidBody& rb, RigidbodyConstraints c) {
+    const btVector3 factor = AngularFactor(c);
+    rb.setAngularFactor(factor);
+    int flags = rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (factor.isZero()) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(flags);
+}
+
 }  // namespace
 
 struct BodyRec;
@@ -327,7 +337,7 @@ struct PhysicsWorld::Impl {
         rb.setCollisionFlags(flags);
         rb.updateInertiaTensor();
         rb.setLinearFactor(LinearFactor(b.constraints));
-        rb.setAngularFactor(AngularFactor(b.constraints));
+        SetAngularFactor(rb, b.constraints);
         int rbFlags = rb.getFlags();
         if (b.useGravity) {
             rb.setFlags(rbFlags & ~BT_DISABLE_WORLD_GRAVITY);
@@ -931,7 +941,7 @@ void PhysicsWorld::SetConstraints(BodyId id, RigidbodyConstraints c) {
     b->constraints = c;
     btRigidBody& rb = *b->rb;
     rb.setLinearFactor(LinearFactor(c));
-    rb.setAngularFactor(AngularFactor(c));
+    SetAngularFactor(rb, c);
     rb.setLinearVelocity(rb.getLinearVelocity() * LinearFactor(c));
     rb.setAngularVelocity(rb.getAngularVelocity() * AngularFactor(c));
 }
