@@ -1,7 +1,7 @@
 // TweenAlpha: fades one target of its object between valueOut and valueIn: the first present of
 // its canvas group, UI image, sprite renderer, UI label and world label (the colour's other
 // channels stay). With multiplier the alpha written is the value times the target's alpha at
-// creation.
+// creation (a target that arrives later: its alpha at the first write that finds it).
 //
 // Differs from the other members: writing the current State again restarts the transition from
 // the current alpha; activeWhenIn activates the object only when going in, and an object still not
