@@ -86,8 +86,9 @@ TEST_F(BoomTest, OneHitPerExplosiveSlowsTheCrowdAndReleasesTwoPrisoners) {
         world.Frame(kDt);
         EXPECT_EQ(b.pm->Hp(), -1) << "two crowd colliders in one step cost one hit point";
         ASSERT_EQ(b.finale->enemies.size(), c.left) << c.prisoners << " prisoners";
-        if (c.left > 0)
+        if (c.left > 0) {
             EXPECT_EQ(b.finale->enemies[0].get(), &b.prisoners[0]->transform()) << "the front stays";
+        }
         // The crowd's step pushed it by 3 u/s^2 on the ground before the blast divided it.
         EXPECT_NEAR(b.body->velocity().z, (20 + 3 * kDt) / 2.5f, 1e-3f);
         EXPECT_FALSE(boom) << "the explosive is gone by the end of the frame";

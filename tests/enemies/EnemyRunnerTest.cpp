@@ -128,9 +128,10 @@ TEST_F(EnemyRunnerTest, PitchIsHeldWithin25DegreesAndYawRollCleared) {
         s.Frames(1);
         Vector3 after = e->transform().localEulerAngles();
         EXPECT_NEAR(after.x, c.pitch, 1e-3f) << c.euler.x;
-        if (c.pitch != c.euler.x)
+        if (c.pitch != c.euler.x) {
             EXPECT_NEAR(Quaternion::Angle(e->transform().localRotation(), Quaternion::Euler(c.pitch, 0, 0)),
                         0, 1e-2f);
+        }
     }
 }
 
