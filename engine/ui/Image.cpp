@@ -41,7 +41,7 @@ void Image::Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alp
     c.a *= alpha;
     if (c.a <= 0 || pixels.width <= 0 || pixels.height <= 0) return;
     int texture = ui.TextureFor(sprite, renderer);
-    Rect uv = sprite.uv;
+    Rect uv = sprite.region;
     if (type == ImageType::Simple) {
         renderer.Draw2DQuad(pixels, c, texture, uv);
         return;

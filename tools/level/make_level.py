@@ -164,6 +164,22 @@ def track():
     return {"name": "Track", "children": pieces}
 
 
+def bystanders_and_pickups():
+    """Friendly groups on ground stretches, hostile bystanders where a careless line loses members,
+    money and a diamond along the track, and the enemy registry near the end."""
+    out = []
+    for i, z in enumerate([40, 110, 230, 300, 500, 830, 880]):
+        out.append({"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, 0, z]})
+    for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)]):
+        out.append({"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, 1, z]})
+    for i, z in enumerate(range(30, int(END_Z) - 20, 60)):
+        x = (-2.5, 0, 2.5)[i % 3]
+        kind = "Item Diamond" if z == 450 else "Item Money"
+        out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, 1, z]})
+    out.append({"template": "EnemyManager", "name": "EnemyManager", "position": [0, 0, 995]})
+    return out
+
+
 def scene():
     objects = [
         {"name": "Scene Settings",
@@ -186,7 +202,7 @@ def scene():
          "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [8, 0, 8]}]},
         track(),
         crowd(),
-    ]
+    ] + bystanders_and_pickups()
     return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
 
 
