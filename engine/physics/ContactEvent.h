@@ -17,6 +17,9 @@ struct ContactEvent {
     BodyId bodyA, bodyB;
     uint64_t userA = 0, userB = 0;          // the shapes' user ids
     uint64_t bodyUserA = 0, bodyUserB = 0;  // the bodies' user ids
+    // The shapes' user pointers; null for a shape that no longer exists (an Exit after removal).
+    void* userPointerA = nullptr;
+    void* userPointerB = nullptr;
     // Deepest point of the pair (world), and the normal pointing from b towards a. An Exit keeps
     // the values of the last step the pair touched.
     Vector3 point, normal;

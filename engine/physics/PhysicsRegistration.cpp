@@ -4,6 +4,7 @@
 #include "engine/io/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsEnumNames.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -16,6 +17,7 @@ void RegisterPhysicsTypes() {
     RegisterType<BoxCollider, Collider>("BoxCollider");
     RegisterType<SphereCollider, Collider>("SphereCollider");
     RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
+    RegisterType<LayerCollisionMatrix>("LayerCollisionMatrix");
     // Enums used by game fields rather than ours (ForceMode) get their table here.
     TypeOf<ForceMode>();
     TypeOf<CollisionDetectionMode>();

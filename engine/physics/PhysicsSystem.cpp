@@ -77,7 +77,7 @@ Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
     return nullptr;
 }
 
-ShapeDesc PhysicsSystem::MakeDesc(const Collider& c, const Rigidbody* rb) const {
+ShapeDesc PhysicsSystem::MakeDesc(Collider& c, const Rigidbody* rb) const {
     ShapeDesc d;
     c.DescribeShape(d);
     const Transform& t = c.transform();
@@ -87,6 +87,7 @@ ShapeDesc PhysicsSystem::MakeDesc(const Collider& c, const Rigidbody* rb) const 
     d.bounciness = c.bounciness_;
     d.scale = t.lossyScale();
     d.userId = c.GetInstanceID();
+    d.userPointer = &c;
     d.layer = c.gameObject()->layer();
     if (rb && rb->gameObject() != c.gameObject()) {
         const Transform& bt = rb->transform();
@@ -347,8 +348,11 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
 }
 
 void PhysicsSystem::Deliver(const ContactEvent& e) {
-    Collider* colliders[2] = {ColliderOf(e.userA), ColliderOf(e.userB)};
-    if (!colliders[0] || !colliders[1]) return;  // a side that is gone has nothing to report
+    // A shape still in the world hands back its collider; one removed since goes by its id.
+    Collider* colliders[2] = {e.userPointerA ? static_cast<Collider*>(e.userPointerA) : ColliderOf(e.userA),
+                              e.userPointerB ? static_cast<Collider*>(e.userPointerB) : ColliderOf(e.userB)};
+    for (Collider* c : colliders)
+        if (!c || !c->IsAlive()) return;  // a side that is gone has nothing to report
     // Everything both sides need, captured before any callback runs.
     GameObject* objects[2];
     GameObject* bodyObjects[2];

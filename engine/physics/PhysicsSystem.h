@@ -58,7 +58,7 @@ private:
     void Remove(Rigidbody& rb);
 
     Rigidbody* FindBody(const Collider& c) const;
-    ShapeDesc MakeDesc(const Collider& c, const Rigidbody* rb) const;
+    ShapeDesc MakeDesc(Collider& c, const Rigidbody* rb) const;
     void Attach(Collider& c);
     void Detach(Collider& c);
     void WriteBack();

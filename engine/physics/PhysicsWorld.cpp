@@ -58,10 +58,26 @@ void SetAngularFactor(btRigidBody& rb, RigidbodyConstraints c) {
 struct BodyRec;
 struct ShapeRec;
 
+// What a contact reports about one of its shapes.
+struct ContactSide {
+    uint32_t shape = 0, body = 0;
+    uint64_t user = 0, bodyUser = 0;
+    void* userPointer = nullptr;
+    bool trigger = false;
+};
+
 // What every Bullet collision object's user pointer points at.
 struct Owner {
     BodyRec* body = nullptr;
     ShapeRec* trigger = nullptr;  // set on a trigger shape's own object
+    // What the pair filter asks, at hand: the broadphase asks it for every overlap it finds.
+    int layer = 0;
+    BodyType type = BodyType::Static;
+    bool solid = false;  // the body has a solid shape
+    // When every contact point of the object is on one shape (a trigger, or a body with one
+    // solid shape), that shape's side, so contacts need not look the shape up.
+    bool single = false;
+    ContactSide side;
 };
 
 struct ShapeRec {
@@ -94,7 +110,6 @@ struct BodyRec {
     std::vector<uint32_t> shapes;   // every shape of the body, ascending id
     int triggerCount = 0;
     bool inWorld = false;
-    Owner owner;
 
     // Collected by AddForce/AddTorque until the next Step.
     bool pending = false;
@@ -111,6 +126,8 @@ struct BodyRec {
     btTransform com = btTransform::getIdentity();
     btTransform comInverse = btTransform::getIdentity();
 
+    // Together, as the contacts of each step read both.
+    Owner owner;
     btVector3 stepVelocity{0, 0, 0};  // linear velocity going into the last step
 
     // The body's own pose, as the scene object sees it.
@@ -118,6 +135,10 @@ struct BodyRec {
 };
 
 namespace {
+
+ContactSide SideOf(const ShapeRec& s) {
+    return {s.id, s.body->id, s.desc.userId, s.body->userId, s.desc.userPointer, s.desc.isTrigger};
+}
 
 ShapeRec* ShapeFor(const Owner& o, int childIndex) {
     if (o.trigger) return o.trigger;
@@ -264,11 +285,24 @@ struct PhysicsWorld::Impl {
 
     bool Pairs(const Owner& a, const Owner& b) const {
         if (a.body == b.body) return false;
-        if (!(layerMasks[LayerOf(a)] & (1u << LayerOf(b)))) return false;
-        if (a.trigger || b.trigger)
-            return a.body->type != BodyType::Static || b.body->type != BodyType::Static;
-        if (a.body->solids.empty() || b.body->solids.empty()) return false;
-        return a.body->type == BodyType::Dynamic || b.body->type == BodyType::Dynamic;
+        if (!(layerMasks[a.layer] & (1u << b.layer))) return false;
+        if (a.trigger || b.trigger) return a.type != BodyType::Static || b.type != BodyType::Static;
+        if (!a.solid || !b.solid) return false;
+        return a.type == BodyType::Dynamic || b.type == BodyType::Dynamic;
+    }
+
+    // The owners' cached answers, after any change to the body's shapes, type or layer.
+    void RefreshOwners(BodyRec& b) {
+        auto fill = [&](Owner& o) {
+            o.layer = LayerOf(o);
+            o.type = b.type;
+            o.solid = !b.solids.empty();
+        };
+        fill(b.owner);
+        for (uint32_t sid : b.shapes) {
+            ShapeRec& s = *shapes.Find(sid);
+            if (s.triggerObject) fill(s.owner);
+        }
     }
 
     BodyRec* Find(BodyId id) const { return bodyTable.Find(id.value); }
@@ -395,7 +429,11 @@ struct PhysicsWorld::Impl {
                 obj->setCollisionFlags(flags);
                 if (b.type != BodyType::Static) obj->forceActivationState(DISABLE_DEACTIVATION);
                 obj->setWorldTransform(pose * s.local);
-                s.owner = Owner{&b, &s};
+                s.owner = Owner{};
+                s.owner.body = &b;
+                s.owner.trigger = &s;
+                s.owner.single = true;
+                s.owner.side = SideOf(s);
                 obj->setUserPointer(&s.owner);
                 s.triggerObject = std::move(obj);
                 ++b.triggerCount;
@@ -404,6 +442,9 @@ struct PhysicsWorld::Impl {
                 b.solids.push_back(&s);
             }
         }
+        b.owner.single = b.solids.size() == 1;
+        b.owner.side = b.owner.single ? SideOf(*b.solids.front()) : ContactSide{};
+        RefreshOwners(b);
         btCollisionShape* shape = b.compound.get();
         b.com = btTransform::getIdentity();
         if (b.solids.empty()) {
@@ -543,10 +584,9 @@ struct PhysicsWorld::Impl {
     // How far apart a touching pair's closest points may drift before the pair counts as parted.
     static constexpr float kKeepTouching = 0.02f;
 
-    // The shape behind every point of an owner's manifolds, when it has only one.
-    static ShapeRec* OnlyShape(const Owner& o) {
-        if (o.trigger) return o.trigger;
-        return o.body->solids.size() == 1 ? o.body->solids.front() : nullptr;
+    void* PointerOf(ShapeId id) const {
+        const ShapeRec* s = shapes.Find(id.value);
+        return s ? s->desc.userPointer : nullptr;
     }
 
     void GatherContacts() {
@@ -560,8 +600,6 @@ struct PhysicsWorld::Impl {
             auto* w0 = static_cast<const Owner*>(m->getBody0()->getUserPointer());
             auto* w1 = static_cast<const Owner*>(m->getBody1()->getUserPointer());
             if (!w0 || !w1) continue;
-            ShapeRec* only0 = OnlyShape(*w0);
-            ShapeRec* only1 = OnlyShape(*w1);
             const size_t firstOfManifold = pairs.size();
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
@@ -569,16 +607,32 @@ struct PhysicsWorld::Impl {
                 // kKeepTouching (below), so a resting contact does not flicker out and back in.
                 const float distance = pt.getDistance();
                 if (distance > kKeepTouching) continue;
-                ShapeRec* s0 = only0 ? only0 : ShapeFor(*w0, pt.m_index0);
-                ShapeRec* s1 = only1 ? only1 : ShapeFor(*w1, pt.m_index1);
-                if (!s0 || !s1 || s0 == s1) continue;
+                ContactSide side0, side1;
+                const BodyRec* body0 = w0->body;
+                const BodyRec* body1 = w1->body;
+                if (w0->single) {
+                    side0 = w0->side;
+                } else {
+                    const ShapeRec* s = ShapeFor(*w0, pt.m_index0);
+                    if (!s) continue;
+                    side0 = SideOf(*s);
+                }
+                if (w1->single) {
+                    side1 = w1->side;
+                } else {
+                    const ShapeRec* s = ShapeFor(*w1, pt.m_index1);
+                    if (!s) continue;
+                    side1 = SideOf(*s);
+                }
+                if (side0.shape == side1.shape) continue;
                 // Bullet's normal points from body 1 to body 0; ours from b to a.
                 btVector3 n = pt.m_normalWorldOnB;
-                if (s0->id > s1->id) {
-                    std::swap(s0, s1);
+                if (side0.shape > side1.shape) {
+                    std::swap(side0, side1);
+                    std::swap(body0, body1);
                     n = -n;
                 }
-                const uint64_t key = (static_cast<uint64_t>(s0->id) << 32) | s1->id;
+                const uint64_t key = (static_cast<uint64_t>(side0.shape) << 32) | side1.shape;
                 const float impulse = pt.getAppliedImpulse();
                 // A manifold is one pair of objects, so at most a few pairs of shapes: fold its
                 // points in here, in point order, keeping the sort short.
@@ -600,18 +654,20 @@ struct PhysicsWorld::Impl {
                 r.key = key;
                 r.depth = distance;
                 ContactEvent& e = r.event;
-                e.trigger = s0->desc.isTrigger || s1->desc.isTrigger;
-                e.a = ShapeId{s0->id};
-                e.b = ShapeId{s1->id};
-                e.bodyA = BodyId{s0->body->id};
-                e.bodyB = BodyId{s1->body->id};
-                e.userA = s0->desc.userId;
-                e.userB = s1->desc.userId;
-                e.bodyUserA = s0->body->userId;
-                e.bodyUserB = s1->body->userId;
+                e.trigger = side0.trigger || side1.trigger;
+                e.a = ShapeId{side0.shape};
+                e.b = ShapeId{side1.shape};
+                e.bodyA = BodyId{side0.body};
+                e.bodyB = BodyId{side1.body};
+                e.userA = side0.user;
+                e.userB = side1.user;
+                e.bodyUserA = side0.bodyUser;
+                e.bodyUserB = side1.bodyUser;
+                e.userPointerA = side0.userPointer;
+                e.userPointerB = side1.userPointer;
                 e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 e.normal = FromBt(n);
-                e.relativeVelocity = FromBt(s0->body->stepVelocity - s1->body->stepVelocity);
+                e.relativeVelocity = FromBt(body0->stepVelocity - body1->stepVelocity);
                 e.impulse = e.trigger ? 0.0f : impulse;
             }
         }
@@ -644,6 +700,9 @@ struct PhysicsWorld::Impl {
             const PairRec* is = j < merged.size() ? &pairs[merged[j]] : nullptr;
             if (!is || (was && was->key < is->key)) {
                 emit(*was, ContactEvent::Exit);
+                // Its shapes may have gone since: then only their ids are left to go by.
+                contacts.back().userPointerA = PointerOf(was->event.a);
+                contacts.back().userPointerB = PointerOf(was->event.b);
                 ++i;
             } else if (!was || is->key < was->key) {
                 if (is->depth <= 0) {

@@ -30,7 +30,8 @@ struct ShapeDesc {
     // shapes; a contact multiplies the two bodies' frictions, so 0 on either side means no friction.
     float friction = 0.5f;
     float bounciness = 0.0f;
-    uint64_t userId = 0;  // handed back in contacts and queries
+    uint64_t userId = 0;          // handed back in contacts and queries
+    void* userPointer = nullptr;  // handed back in contacts while the shape exists
     // The collider object's own layer, for triggers and queries; -1 uses the body's. Solid shapes
     // of one body share the body's layer for the collision matrix (Bullet pairs whole bodies).
     int layer = -1;
