@@ -2,8 +2,10 @@
 #include "app/RunReport.h"
 
 #include "crowd/PlayersMove.h"
+#include "engine/core/World.h"
 #include "enemies/EnemyMove.h"
 #include "game/GameManager.h"
+#include "track/ArrestAndRopeCon.h"
 
 namespace cuff {
 
@@ -15,7 +17,10 @@ const char* KindName(PlayerMoveKind k) {
 }
 }  // namespace
 
-bool RunSucceeded() { return false; }
+bool RunSucceeded() {
+    ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
+    return finale && finale->successAskedIn;
+}
 
 void FillGameReport(Report& r) {
     r.Set("result", std::string(RunSucceeded() ? "succeeded" : "running"));
@@ -31,7 +36,21 @@ void FillGameReport(Report& r) {
     for (const auto& m : pm->currentPlayerNum) (m ? alive : lost) += 1;
     r.Set("members_alive", alive);
     r.Set("members_lost", lost);
-    r.Set("enemies_total", static_cast<long long>(pm->enemies.size()));
+    r.Set("hits", static_cast<long long>(pm->hits));
+    // Every runner of the level: caught (handed to the finale) or, so far, escaped.
+    long long total = 0, caught = 0;
+    for (EnemyMove* e : pm->world().FindObjectsOfType<EnemyMove>(true)) {
+        ++total;
+        if (e->isEnd) ++caught;
+    }
+    r.Set("enemies_total", total);
+    r.Set("caught", caught);
+    r.Set("escaped", total - caught);
+    if (ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get())
+    {
+        r.Set("caged", static_cast<long long>(finale->caged));
+        r.Set("released", static_cast<long long>(finale->released));
+    }
 }
 
 }  // namespace cuff

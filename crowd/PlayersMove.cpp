@@ -286,6 +286,7 @@ void PlayersMove::HuDun(int v) {
 }
 
 void PlayersMove::Hp(int v) {
+    ++hits;
     if (huDun >= 1) {
         HuDun(huDun - 1);
         return;

@@ -73,8 +73,9 @@ public:
     // it once within kCatchDistance.
     static constexpr float kThrowRange = 15.0f;
     static constexpr float kCatchDistance = 1.0f;
-    // Kind changes made through Kind (for the run report).
+    // For the run report: kind changes made through Kind, and hits taken through Hp.
     int kindChanges = 0;
+    int hits = 0;
 
     PlayerMoveKind Kind() const { return kind; }
     void Kind(PlayerMoveKind v);

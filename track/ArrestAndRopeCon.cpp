@@ -47,11 +47,13 @@ void ArrestAndRopeCon::AddEnemy(Transform* tras) {
 }
 
 void ArrestAndRopeCon::RemoveEnemy(int Num) {
+    size_t before = enemies.size();
     if (Num < static_cast<int>(enemies.size())) {
         for (int i = 0; i < Num; ++i) enemies.pop_back();
     } else {
         enemies.clear();
     }
+    released += static_cast<int>(before - enemies.size());
 }
 
 void ArrestAndRopeCon::FixedUpdate() {
@@ -179,6 +181,7 @@ void ArrestAndRopeCon::ClosingShot() {
         if (Animator* ani = AnimatorOf(transform().GetChild(0))) ani->SetTrigger("isSuccess");
     if (UIGame* ui = UIGame::instance.get())
         if (UIPage* page = ui->pageSucceeded.get()) page->In();
+    successAskedIn = true;
 }
 
 void ArrestAndRopeCon::SendToCage(Transform* prisoner, Transform* traPoint, float facingY, float shiftX) {

@@ -46,6 +46,10 @@ public:
     bool isFirst_Show = true;
     // Prisoners handed to a cage so far (for the run report and the success page).
     int caged = 0;
+    // For the run report: set when the closing shot asks the success page in; prisoners dropped
+    // from the column by explosives.
+    bool successAskedIn = false;
+    int released = 0;
 
     // Walk speed of the arrest show, units per second.
     static constexpr float kShowWalkSpeed = 7.0f;

@@ -1,10 +1,18 @@
 // The level from start to the end of the track, played by the autoplay bot, headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "support/TempAssets.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/physics/Rigidbody.h"
+#include "enemies/EnemyMove.h"
 
 #include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
@@ -14,6 +22,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Input.h"
+#include "game/Door.h"
 #include "game/GameManager.h"
 
 using namespace engine;
@@ -46,12 +55,17 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
         if (getenv("LEVEL_TRACE") && frames % 30 == 0) {
             auto p = pm->transform().position();
             auto v = pm->rig->velocity();
-            printf("f%d z=%.1f y=%.2f vz=%.1f vy=%.1f ground=%d kind=%d gs=%d cd=%d\n", frames, p.z, p.y, v.z, v.y, pm->isOnGroud, (int)pm->Kind(), (int)pm->groundState, (int)pm->cd_reduceSpeed);
+            printf("f%d z=%.1f y=%.2f vz=%.1f vy=%.1f ground=%d kind=%d enemies:", frames, p.z, p.y, v.z, v.y,
+                   pm->isOnGroud, (int)pm->Kind());
+            for (auto& e : pm->enemies)
+                if (e) printf(" %.0f%s", e->transform().position().z, e->gameObject()->activeInHierarchy() ? "" : "x");
+            printf("\n");
         }
         ASSERT_GT(pm->transform().position().y, -5.0f) << "fell off the track at z " << pm->transform().position().z;
     }
     EXPECT_GE(pm->transform().position().z, endZ) << "reached the end marker in " << frames << " frames";
-    EXPECT_EQ(pm->kindChanges, 5) << "every gate on the line was taken";
+    EXPECT_TRUE(world.FindObjectsOfType<Door>(true).empty()) << "every gate on the line was taken";
+    EXPECT_GE(pm->kindChanges, 5);
     EXPECT_EQ(pm->Kind(), PlayerMoveKind::Normal) << "the last gate is on foot";
     EXPECT_GT(maxAirY, 3.0f) << "the ramps threw the crowd into the air";
     if (getenv("LEVEL_TRACE"))
@@ -59,4 +73,30 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     EXPECT_TRUE(log.sink().Contains("减速")) << "an up-slope landing slowed the crowd";
     EXPECT_TRUE(log.sink().Contains("加速"));
     Input::Reset();
+}
+
+// The whole game, as the command line runs it: autoplay to the success page, then the report.
+TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
+    test::TempAssets tmp;
+    cuff::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.untilSuccess = true;
+    o.seconds = 180;
+    o.seed = 7;
+    o.assets = CUFF_ASSET_DIR;
+    o.dataDir = (tmp.root() / "data").string();
+    o.report = (tmp.root() / "report.json").string();
+    ScopedLogCapture log;
+    ASSERT_EQ(cuff::RunGame(o), 0);
+    std::ifstream in(o.report);
+    nlohmann::json r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["result"], "succeeded") << r.dump();
+    EXPECT_GE(r["caught"].get<int>(), 1) << r.dump();
+    EXPECT_EQ(r["caught"].get<int>(), r["caged"].get<int>() + r["released"].get<int>()) << r.dump();
+    EXPECT_EQ(r["caught"].get<int>() + r["escaped"].get<int>(), r["enemies_total"].get<int>()) << r.dump();
+    EXPECT_GE(r["fill"].get<double>(), 0.99);
+    for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind", "hits",
+                            "hp", "shield", "members_alive", "members_lost", "seed"})
+        EXPECT_TRUE(r.contains(key)) << key;
 }

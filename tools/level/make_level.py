@@ -84,9 +84,31 @@ def vehicle_body(name, model, riders, active, extra_children=()):
             "children": children}
 
 
+# The thrower of each vehicle kind: (body, rider path below the body).
+THROWERS = {"Run": ("Normal", "Leader"), "Motor": ("Motor", "Rider"), "Car": ("Car", "Gunner"),
+            "Air": ("Air", "Pilot"), "Rocket": ("Rocket", "Astronaut")}
+
+
+def rope_fields():
+    fields = {}
+    for prefix, (body, rider) in THROWERS.items():
+        hand = "Crowd/%s/%s/ArmR/HandR" % (body, rider)
+        fields[prefix + "Rope"] = hand + "/Rope"
+        fields[prefix + "RopeEnd"] = hand + "/Rope/Rest/End"
+        fields["handTra" + prefix] = hand
+    return fields
+
+
+def with_rope(rider):
+    """Hangs a throwing rope kit at the rider's right hand."""
+    rider.setdefault("overrides", []).append(
+        {"path": "ArmR/HandR", "children": [{"template": "RopeKit", "name": "Rope"}]})
+    return rider
+
+
 def crowd():
     blue = "materials/Blue"
-    normal_riders = [humanoid("Leader", [0, 0, 0], blue, run_speed=1.0)]
+    normal_riders = [with_rope(humanoid("Leader", [0, 0, 0], blue, run_speed=1.0))]
     for i, (x, z) in enumerate([(-0.9, -0.8), (0.9, -0.8), (0, -1.6)]):
         normal_riders.append(humanoid("Runner%d" % i, [x, 0, z], blue, run_speed=1.5))
     shield = {"name": "ShieldFx", "position": [0, 1, 0],
@@ -95,11 +117,11 @@ def crowd():
                               "startSize": 0.4, "startColor": "#66CCFFFF", "maxParticles": 60}]}
     bodies = [
         vehicle_body("Normal", None, normal_riders, True),
-        vehicle_body("Motor", "Motorbike", [humanoid("Rider", [0, 0.45, -0.2], blue)], False),
+        vehicle_body("Motor", "Motorbike", [with_rope(humanoid("Rider", [0, 0.45, -0.2], blue))], False),
         vehicle_body("Car", "Car", [humanoid("Driver", [-0.4, 0.35, 0.1], blue),
-                                    humanoid("Gunner", [0.4, 0.35, 0.1], blue)], False, [shield]),
-        vehicle_body("Air", "Aircraft", [humanoid("Pilot", [0, 0.5, 0.2], blue)], False),
-        vehicle_body("Rocket", "Rocket", [humanoid("Astronaut", [0, 0.6, -0.4], blue)], False),
+                                    with_rope(humanoid("Gunner", [0.4, 0.35, 0.1], blue))], False, [shield]),
+        vehicle_body("Air", "Aircraft", [with_rope(humanoid("Pilot", [0, 0.5, 0.2], blue))], False),
+        vehicle_body("Rocket", "Rocket", [with_rope(humanoid("Astronaut", [0, 0.6, -0.4], blue))], False),
     ]
     pips = []
     for i in range(4):
@@ -113,15 +135,23 @@ def crowd():
         "components": [
             {"type": "Rigidbody", "mass": 1, "constraints": ["FreezeRotation"],
              "collisionDetectionMode": "Continuous"},
-            {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.5, 0], "friction": 0},
+            {"type": "BoxCollider", "size": [1.2, 1, 1.2], "center": [0, 0.5, 0], "friction": 0},
             {"type": "PlayersMove",
              "Normal": "Crowd/Normal", "Motor": "Crowd/Motor", "Car": "Crowd/Car", "Air": "Crowd/Air",
              "Rocket": "Crowd/Rocket", "FxPrefab": {"template": "fx_player"},
-             "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"]},
+             "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"],
+             "shouKaoPrefab": {"template": "ShouKao"}, "fx_shouKao": {"template": "fx_shouKao"},
+             **rope_fields()},
+            {"type": "ArrestAndRopeCon", "enemiesTra": "Crowd/enemiesTra"},
         ],
         "children": bodies + pips + [
             {"name": "TriggerArea", "layer": "PlayerTriggerArea", "position": [0, 1, 0],
              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 4]}]},
+            {"name": "enemiesTra", "position": [0, 0, -2]},
+            {"name": "camera_endShow", "active": False, "position": [9, 6, 4], "rotation": [25, -115, 0],
+             "components": [{"type": "VirtualCamera", "priority": 20}]},
+            {"name": "camera_FinalShow", "active": False, "position": [0, 3, 9], "rotation": [12, 180, 0],
+             "components": [{"type": "VirtualCamera", "priority": 30}]},
         ],
     }
     return root
@@ -164,6 +194,25 @@ def track():
     return {"name": "Track", "children": pieces}
 
 
+
+
+
+
+RUNNER_DRAG = 0.45
+
+
+def runners():
+    """The fleeing enemies, spread ahead of the crowd; the one furthest back is pursued first."""
+    out = []
+    # Off-centre runners drop their explosives beside the crowd's line; the central ones do not.
+    spots = [(35, -4), (55, 4), (80, -4), (105, 4), (135, -4), (160, 4), (190, 0), (220, -4),
+             (250, 4), (280, -4)]
+    for i, (z, x) in enumerate(spots):
+        out.append({"template": "EnemyRunner", "name": "Runner %d" % i, "layer": "Enemy",
+                    "position": [x, 0, z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG}]})
+    return {"name": "Runners", "children": out}
+
+
 def bystanders_and_pickups():
     """Friendly groups on ground stretches, hostile bystanders where a careless line loses members,
     money and a diamond along the track, and the enemy registry near the end."""
@@ -178,6 +227,27 @@ def bystanders_and_pickups():
         out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, 1, z]})
     out.append({"template": "EnemyManager", "name": "EnemyManager", "position": [0, 0, 995]})
     return out
+
+
+def finale_grids():
+    """The row of score grids past the end position; cages alternate left and right, the last
+    grid takes every remaining prisoner."""
+    out = []
+    for i in range(8):
+        last = i == 7
+        tpl = "ScoreGrid" if i % 2 == 0 else "ScoreGridRight"
+        entry = {"template": tpl, "name": "Grid %d" % i, "position": [0, 0, END_POS_Z + 8 + i * 9]}
+        if last:
+            entry["components"] = [{"type": "ScoreGrid", "isEnd": True}]
+        out.append(entry)
+    return {"name": "Score Grids", "children": out}
+
+
+def ui_entries():
+    # The screen root with its pages and widgets, and the click-circle canvas; their bindings to
+    # scene objects (replay, pause, options) live in this file.
+    with open(os.path.join(os.path.dirname(__file__), "ui_entries.json"), encoding="utf-8") as f:
+        return json.load(f)
 
 
 def scene():
@@ -197,12 +267,19 @@ def scene():
          "components": [{"type": "CameraManager", "main": "Main Camera", "postProcessVolume": "Scene Settings"}]},
         {"name": "GameManager", "position": [0, 0, 0],
          "components": [{"type": "GameManager", "endTra": "Track/End", "endPos": "Track/EndPos",
-                         "camera_player": "Run Camera"}]},
+                         "camera_player": "Run Camera", "camera_endShow": "Crowd/camera_endShow",
+                         "camera_FinalShow": "Crowd/camera_FinalShow",
+                         "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
         {"name": "PlayersGroupPoint",
-         "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [8, 0, 8]}]},
+         "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [3.6, 0, 9]}]},
+        {"name": "Physics Settings",
+         "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}]}]},
         track(),
+        finale_grids(),
         crowd(),
-    ] + bystanders_and_pickups()
+        runners(),
+        {"template": "SuoDing", "name": "SuoDing"},
+    ] + bystanders_and_pickups() + ui_entries()
     return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
 
 
