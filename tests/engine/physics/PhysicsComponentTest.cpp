@@ -121,6 +121,73 @@ TEST_F(PhysicsScene, DroppedBoxEntersStaysEachStepAndExitsWhenLifted) {
     EXPECT_EQ(Count(log, "ground:CollisionExit:box"), 1);
 }
 
+// A resting box's collider leaves the world while it touches the ground: a collider that is
+// only disabled still hears its Exit; a destroyed one has nothing to report, for either side.
+TEST_F(PhysicsScene, ColliderLeavingWhileTouchingGetsExitOnlyWhileItExists) {
+    enum class Leave { Disable, Destroy, DestroyImmediate };
+    struct Case {
+        Leave how;
+        int stays;  // a deferred destroy still takes part in the step of its frame
+        int exits;  // per side
+    };
+    for (Case c :
+         {Case{Leave::Disable, 0, 1}, Case{Leave::Destroy, 1, 0}, Case{Leave::DestroyImmediate, 0, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        Log local;
+        World w;
+        w.time().fixedDeltaTime = 0.02f;
+        GameObject* ground = w.CreateGameObject("ground");
+        ground->transform().position({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size({10, 1, 10});
+        GameObject* box = w.CreateGameObject("box");
+        box->transform().position({0, 0.5f, 0});
+        auto* collider = box->AddComponent<BoxCollider>();
+        box->AddComponent<Rigidbody>();
+        for (GameObject* go : {ground, box}) {
+            auto* l = go->AddComponent<ContactLog>();
+            l->log = &local;
+            l->tag = go->name();
+        }
+        w.RunPendingStarts();
+        for (int i = 0; i < 5; ++i) w.Frame(0.02f);
+        ASSERT_EQ(Count(local, "box:CollisionEnter:ground"), 1);
+
+        local.clear();
+        if (c.how == Leave::Disable) collider->enabled(false);
+        if (c.how == Leave::Destroy) w.Destroy(collider);
+        if (c.how == Leave::DestroyImmediate) w.DestroyImmediate(collider);
+        for (int i = 0; i < 3; ++i) w.Frame(0.02f);
+        EXPECT_EQ(Count(local, "box:CollisionExit:ground"), c.exits);
+        EXPECT_EQ(Count(local, "ground:CollisionExit:box"), c.exits);
+        EXPECT_EQ(Count(local, "box:CollisionStay:ground"), c.stays);
+    }
+}
+
+// Two boxes land on the ground in the same step; the first Enter destroys the other box at once,
+// so the events of that step that name it are skipped.
+TEST_F(PhysicsScene, ColliderDestroyedByAnEarlierCallbackOfTheStepHearsNoMore) {
+    GameObject* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* a = Box("a", {-2, 0.55f, 0}, {1, 1, 1});
+    GameObject* b = Box("b", {2, 0.55f, 0}, {1, 1, 1});
+    for (GameObject* go : {a, b}) go->AddComponent<Rigidbody>();
+    ContactLog* groundLog = Listen(ground, "ground");
+    Listen(a, "a");
+    Listen(b, "b");
+    Ref<GameObject> other;
+    groundLog->onEnter = [&](ContactLog&, Collider& o) {
+        if (other) return;
+        other = o.gameObject() == a ? b : a;
+        world.DestroyImmediate(other.get());
+    };
+    world.RunPendingStarts();
+
+    Steps(10);
+    const int enters = Count(log, "ground:CollisionEnter:a") + Count(log, "ground:CollisionEnter:b");
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(Count(log, "a:CollisionEnter:ground") + Count(log, "b:CollisionEnter:ground"), 1);
+    EXPECT_EQ(other.get(), nullptr);
+}
+
 TEST_F(PhysicsScene, TriggerVolumeEnteredAndLeftByABody) {
     GameObject* zone = Box("zone", {0, 0, 5}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->isTrigger(true);
@@ -237,7 +304,8 @@ TEST_F(PhysicsScene, CodeWrittenPoseOfDynamicBodyReachesItBeforeTheNextStep) {
     GameObject* go = Box("crowd", {0, 0, 0}, {1, 1, 1});
     Rigidbody* rb = go->AddComponent<Rigidbody>();
     rb->useGravity(false);
-    rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+    rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY |
+                    RigidbodyConstraints::FreezeRotationZ);
     rb->velocity({0, 0, 5});
     float pitch = 0;
     auto* hook = go->AddComponent<FixedHook>();
@@ -509,7 +577,8 @@ TEST_F(PhysicsScene, FrictionOfEitherSideDecidesHowFastASlidingBoxSlows) {
         GameObject* box = w.CreateGameObject("Box");
         box->transform().position({0, 1.0f, 0});
         auto* rb = box->AddComponent<Rigidbody>();
-        rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+        rb->constraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY |
+                        RigidbodyConstraints::FreezeRotationZ);
         box->AddComponent<BoxCollider>()->friction(c.boxFriction);
         for (int i = 0; i < 25; ++i) w.Frame(0.02f);  // settle on the floor
         rb->velocity({0, 0, 10});
