@@ -1,4 +1,4 @@
-// bench_level: the level played headless by the autoplay bot from start to the end of the track,
+// bench_level: the level played headless by the autoplay bot from start to the success page,
 // several times over. Prints each run, then one last line with game seconds per wall second and
 // the peak resident memory.
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
+#include "app/RunReport.h"
 #include "crowd/PlayersMove.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,14 +43,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_level: %s\n", error.c_str());
             return 3;
         }
-        PlayersMove* pm = PlayersMove::instance.get();
-        GameManager* gm = GameManager::instance.get();
-        float endZ = gm && gm->endTra ? gm->endTra->position().z : 900.0f;
         int frames = 0;
-        while (pm && pm->transform().position().z < endZ && frames < 60 * 300) {
+        while (!RunSucceeded() && frames < 60 * 300) {
             world->Frame(1.0f / 60);
             ++frames;
         }
+        if (!RunSucceeded()) std::fprintf(stderr, "bench_level: run %d did not reach the success page\n", run);
         double game = world->time().time;
         world.reset();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

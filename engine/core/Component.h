@@ -55,9 +55,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the type does not override them, so the frame loop stops
+    // calling them (most components have no per-frame work). Overrides must not call them.
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -88,6 +90,7 @@ private:
     bool pendingDestroy_ = false;
     bool destroyedCalled_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
+    bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
 };
 
 }  // namespace engine

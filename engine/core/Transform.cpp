@@ -11,11 +11,16 @@ namespace engine {
 const std::shared_ptr<LifeBlock>& Transform::lifeBlock() const { return gameObject_->lifeBlock(); }
 
 void Transform::MarkDirty() {
-    // Children of a dirty transform are dirty already, unless they were read since: walk always,
-    // the version bump must reach every descendant.
-    dirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A dirty transform's descendants are all dirty already (refreshing a child refreshes its
+    // ancestors first), so the walk stops there.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 void Transform::Refresh() const {
@@ -36,17 +41,23 @@ void Transform::Refresh() const {
     dirty_ = false;
 }
 
+// Writing the value a transform already has changes nothing: no dirty walk, no version bump
+// (the physics layer would otherwise rebuild the shapes below it).
 void Transform::localPosition(const Vector3& v) {
+    if (v == localPosition_) return;
     localPosition_ = v;
     MarkDirty();
 }
 
 void Transform::localRotation(const Quaternion& q) {
-    localRotation_ = q.normalized();
+    Quaternion n = q.normalized();
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::localScale(const Vector3& v) {
+    if (v == localScale_) return;
     localScale_ = v;
     MarkDirty();
 }
@@ -57,12 +68,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::position(const Vector3& v) {
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(v);
-    } else {
-        localPosition_ = v;
-    }
-    MarkDirty();
+    localPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
 }
 
 Quaternion Transform::rotation() const {
@@ -71,12 +77,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::rotation(const Quaternion& q) {
-    if (parent_) {
-        localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
-    } else {
-        localRotation_ = q.normalized();
-    }
-    MarkDirty();
+    localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -90,8 +91,10 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    Quaternion n = q.normalized();
+    if (p == localPosition_ && n == localRotation_) return;
     localPosition_ = p;
-    localRotation_ = q.normalized();
+    localRotation_ = n;
     MarkDirty();
 }
 

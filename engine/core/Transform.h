@@ -81,13 +81,19 @@ public:
     // Depth-first search by name below this transform; "a/b" walks a path of direct children.
     Transform* Find(std::string_view pathOrName) const;
 
-    // Bumped whenever this transform's world pose may have changed.
-    uint32_t version() const { return version_; }
+    // Changes whenever this transform's world pose may have changed: its own writes plus every
+    // ancestor's, summed up the chain (so a write need not walk the subtree to bump it).
+    uint32_t version() const {
+        uint32_t v = version_;
+        for (const Transform* p = parent_; p; p = p->parent_) v += p->version_;
+        return v;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Refresh() const;
     void DetachFromParent();
 

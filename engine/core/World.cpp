@@ -96,7 +96,12 @@ void World::EndBatch() {
     }
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    fixedList_.push_back(c);
+    updateList_.push_back(c);
+    lateList_.push_back(c);
+}
 
 void World::QueueStart(Component* c) {
     if (c->startQueued_ || c->started_) return;
@@ -257,7 +262,11 @@ void World::FlushDestroyed() {
 void World::Compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
-    std::erase_if(components_, [](Component* c) { return c->gone_; });
+    auto gone = [](Component* c) { return c->gone_; };
+    std::erase_if(components_, gone);
+    std::erase_if(fixedList_, gone);
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateList_, gone);
     std::erase_if(pendingStart_, [](Component* c) { return c->gone_; });
     // A gone parent's object owns no children any more; free in any order.
     for (auto& o : objects_)
@@ -457,12 +466,18 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- the loop
 
-void World::RunUpdatePhase(void (Component::*fn)()) {
-    size_t n = components_.size();
+void World::RunUpdatePhase(std::vector<Component*>& list, void (Component::*fn)(), bool Component::*skip) {
+    // Components added during the pass wait past `n` for the next one; the kept ones are packed
+    // down in place, so the order stays the creation order.
+    const size_t n = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->gone_ && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) (c->*fn)();
+        Component* c = list[i];
+        if (c->gone_ || c->*skip) continue;
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) (c->*fn)();
+        if (!c->gone_ && !(c->*skip)) list[kept++] = c;
     }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::Frame(float realDt) {
@@ -489,7 +504,7 @@ void World::Frame(float realDt) {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
         RunPendingStarts();
-        RunUpdatePhase(&Component::FixedUpdate);
+        RunUpdatePhase(fixedList_, &Component::FixedUpdate, &Component::noFixedUpdate_);
         for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(time_.fixedDeltaTime);
         RunRoutines(WaitKind::FixedStep);
         time_.inFixedTimeStep = false;
@@ -498,7 +513,7 @@ void World::Frame(float realDt) {
 
     // 3. update
     RunPendingStarts();
-    RunUpdatePhase(&Component::Update);
+    RunUpdatePhase(updateList_, &Component::Update, &Component::noUpdate_);
 
     // 4. routines and delayed calls
     RunRoutines(WaitKind::NextFrame);
@@ -508,7 +523,7 @@ void World::Frame(float realDt) {
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AdvanceTransitions(scaled, capped);
 
     // 6. late update, camera selection, render
-    RunUpdatePhase(&Component::LateUpdate);
+    RunUpdatePhase(lateList_, &Component::LateUpdate, &Component::noLateUpdate_);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AfterLateUpdate();
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Render();
 

@@ -190,7 +190,7 @@ private:
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutines(WaitKind phase);
     void RunInvokes();
-    void RunUpdatePhase(void (Component::*fn)());
+    void RunUpdatePhase(std::vector<Component*>& list, void (Component::*fn)(), bool Component::*skip);
     void FlushDestroyed();
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -203,6 +203,9 @@ private:
     std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components, freed at compaction
     std::vector<Component*> components_;  // creation order; gone ones stay until compaction
     std::vector<Component*> pendingStart_;
+    // Per-phase lists in creation order; a component leaves one for good once its type turns out
+    // not to override that phase.
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> batch_;
