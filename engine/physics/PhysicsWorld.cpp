@@ -837,6 +837,24 @@ void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
     ShapeRec* s = impl_->Find(id);
     if (!s) return;
     BodyRec& b = *s->body;
+    // A trigger that only moved within its body (a crowd member tilting) has an object of its
+    // own: move that, rather than rebuilding the whole body every step.
+    const ShapeDesc& was = s->desc;
+    const bool onlyMoved = was.kind == desc.kind && was.center == desc.center && was.size == desc.size &&
+                           was.radius == desc.radius && was.height == desc.height &&
+                           was.direction == desc.direction && was.scale == desc.scale &&
+                           was.isTrigger == desc.isTrigger && was.enabled == desc.enabled &&
+                           was.userId == desc.userId && was.layer == desc.layer &&
+                           was.friction == desc.friction && was.bounciness == desc.bounciness;
+    if (s->triggerObject && desc.isTrigger && desc.enabled && onlyMoved) {
+        s->desc = desc;
+        btTransform objectPose = MakeTransform(desc.localPosition, desc.localRotation);
+        btTransform centre(btQuaternion::getIdentity(), ToBt(Vector3::Scale(desc.center, desc.scale)));
+        s->local = objectPose * centre;
+        s->triggerObject->setWorldTransform(b.Pose() * s->local);
+        if (b.inWorld) impl_->world.updateSingleAabb(s->triggerObject.get());
+        return;
+    }
     impl_->RemoveFromWorld(b);
     s->triggerObject.reset();
     b.rb->setCollisionShape(b.placeholder.get());
