@@ -193,6 +193,7 @@ int RunGame(const Options& o) {
     bool noLimit = o.frames < 0 && o.seconds < 0 && !o.untilSuccess;
     if (noLimit) Log::Info("cuffchase: running until stopped (use --frames, --seconds or --until-success)");
     FramePacer pacer(frameRate);
+    double successAt = -1;
     while (!quit) {
         if (o.frames >= 0 && frames >= o.frames) break;
         if (o.seconds >= 0 && world.time().time >= o.seconds - 1e-6) break;
@@ -206,7 +207,11 @@ int RunGame(const Options& o) {
         }
         SocialSdk::Instance().Update();
         ++frames;
-        if (o.untilSuccess && RunSucceeded()) break;
+        if (o.untilSuccess && SuccessPageOpen()) {
+            // A picture of the end shows the page after its slide-in, not the first frame of it.
+            if (o.screenshot.empty() || (successAt >= 0 && world.time().unscaledTime - successAt >= 1.5)) break;
+            if (successAt < 0) successAt = world.time().unscaledTime;
+        }
         if (!world.loadError().empty()) return LoadError(world.loadError());
     }
 

@@ -6,6 +6,8 @@
 #include "enemies/EnemyMove.h"
 #include "game/GameManager.h"
 #include "track/ArrestAndRopeCon.h"
+#include "ui/UIGame.h"
+#include "ui/UIPage.h"
 
 namespace cuff {
 
@@ -20,6 +22,13 @@ const char* KindName(PlayerMoveKind k) {
 bool RunSucceeded() {
     ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
     return finale && finale->successAskedIn;
+}
+
+bool SuccessPageOpen() {
+    UIGame* ui = UIGame::instance.get();
+    UIPage* page = ui ? ui->pageSucceeded.get() : nullptr;
+    // Without a screen root the request itself is the end of the run.
+    return page ? RunSucceeded() && page->State() : RunSucceeded();
 }
 
 void FillGameReport(Report& r) {

@@ -9,5 +9,7 @@ namespace cuff {
 void FillGameReport(Report& r);
 // True once the success page has been asked in.
 bool RunSucceeded();
+// True once the success page is in (its delay has passed): what --until-success waits for.
+bool SuccessPageOpen();
 
 }  // namespace cuff

@@ -150,7 +150,7 @@ def crowd():
             {"name": "enemiesTra", "position": [0, 0, -2]},
             {"name": "camera_endShow", "active": False, "position": [9, 6, 4], "rotation": [25, -115, 0],
              "components": [{"type": "VirtualCamera", "priority": 20}]},
-            {"name": "camera_FinalShow", "active": False, "position": [0, 3, 9], "rotation": [12, 180, 0],
+            {"name": "camera_FinalShow", "active": False, "position": [0, 7, 24], "rotation": [14, 180, 0],
              "components": [{"type": "VirtualCamera", "priority": 30}]},
         ],
     }
