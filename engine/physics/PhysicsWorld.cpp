@@ -396,14 +396,16 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void PlaceTriggers(BodyRec& b) {
+    // updateBoxes false: the caller leaves the broadphase boxes to the next step's own update
+    // (trigger objects are always active, so Bullet refreshes them) or to EnsureAabbs for queries.
+    void PlaceTriggers(BodyRec& b, bool updateBoxes = true) {
         if (b.triggerCount == 0) return;
         btTransform pose = b.Pose();
         for (uint32_t sid : b.shapes) {
             ShapeRec& s = *shapes.Find(sid);
             if (!s.triggerObject) continue;
             s.triggerObject->setWorldTransform(pose * s.local);
-            if (b.inWorld) world.updateSingleAabb(s.triggerObject.get());
+            if (updateBoxes && b.inWorld) world.updateSingleAabb(s.triggerObject.get());
         }
     }
 
@@ -574,7 +576,7 @@ struct PhysicsWorld::Impl {
             if (b.type == BodyType::Kinematic) {
                 b.stepVelocity = b.rb->getLinearVelocity();
             } else if (b.type == BodyType::Dynamic && b.triggerCount > 0 && b.rb->isActive()) {
-                PlaceTriggers(b);
+                PlaceTriggers(b, false);
             }
         }
         aabbsStale = true;
