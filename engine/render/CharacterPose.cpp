@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -118,7 +120,11 @@ CharacterPose::Pose CharacterPose::LivePose(const Animator& a) const {
 }
 
 void CharacterPose::LateUpdate() {
-    Animator* a = GetComponent<Animator>();
+    // The animator is looked up once (and again only if it goes): a component search per
+    // character per frame adds up in a crowd.
+    if (!animator_) animator_ = GetComponent<Animator>();
+    Animator* a = animator_.get();
+    if (FarFromView()) return;  // keeps the last pose; triggers wait until it is near again
     if (!a || !a->enabled()) return;  // no animator, or a frozen one: leave the pose alone
     if (!found_) {
         FindParts();
@@ -180,6 +186,24 @@ void CharacterPose::LateUpdate() {
     }
     if (startTimer_ > 0) startTimer_ = std::fmax(0.0f, startTimer_ - dt);
     Apply(live);
+}
+
+bool CharacterPose::FarFromView() const {
+    // One camera look-up per world per frame, shared by every character.
+    static const World* cachedWorld = nullptr;
+    static int cachedFrame = -1;
+    static bool hasCamera = false;
+    static Vector3 cameraPosition;
+    const World& w = world();
+    if (&w != cachedWorld || w.time().frameCount != cachedFrame) {
+        cachedWorld = &w;
+        cachedFrame = w.time().frameCount;
+        Camera* cam = Camera::main();
+        hasCamera = cam != nullptr;
+        if (cam) cameraPosition = cam->transform().position();
+    }
+    if (!hasCamera) return false;
+    return (transform().position() - cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;
 }
 
 void CharacterPose::Apply(const Pose& pose) {

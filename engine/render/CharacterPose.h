@@ -48,6 +48,16 @@ protected:
     void Start() override;
     void LateUpdate() override;
 
+    // Characters further than this from the main camera keep their last pose: nobody sees the
+    // difference, and a level's waiting bystanders cost nothing.
+    static constexpr float kPoseDistance = 120.0f;
+
+private:
+    bool FarFromView() const;
+    Ref<Animator> animator_;
+
+protected:
+
 private:
     struct PartPose {
         Vector3 euler;
