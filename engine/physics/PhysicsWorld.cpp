@@ -316,6 +316,7 @@ struct PhysicsWorld::Impl {
         if (b.inWorld) return;
         const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
         world.addRigidBody(b.rb.get(), group, mask);
+        if (b.type == BodyType::Static) b.rb->forceActivationState(ISLAND_SLEEPING);
         for (uint32_t sid : b.shapes) {
             ShapeRec& s = *shapes.Find(sid);
             if (s.triggerObject) world.addCollisionObject(s.triggerObject.get(), group, mask);
@@ -429,7 +430,9 @@ struct PhysicsWorld::Impl {
                             (b.type == BodyType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                         : btCollisionObject::CF_KINEMATIC_OBJECT);
                 obj->setCollisionFlags(flags);
-                if (b.type != BodyType::Static) obj->forceActivationState(DISABLE_DEACTIVATION);
+                // Static triggers never move by themselves: asleep, the world skips their boxes
+                // every step (a move by code updates the box itself).
+                obj->forceActivationState(b.type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
                 obj->setWorldTransform(pose * s.local);
                 s.owner = Owner{};
                 s.owner.body = &b;
