@@ -166,11 +166,18 @@ void PlayersMove::MoveCon(float dt) {
 
 void PlayersMove::AnimatorStep() {
     float speed = rig ? rig->velocity().magnitude() : 0.0f;
-    for (auto& ref : anis) {
-        Animator* a = ref.get();
+    if (aniTrails_.size() < anis.size()) aniTrails_.resize(anis.size());
+    for (size_t i = 0; i < anis.size(); ++i) {
+        Animator* a = anis[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->SetBool("isOnGround", isOnGroud);
-        auto* trail = a->gameObject()->GetComponentInParent<TrailRenderer>(true);
+        // The trail above each member is looked up once, not with a component search every step.
+        TrailLookup& look = aniTrails_[i];
+        if (!look.searched) {
+            look.trail = a->gameObject()->GetComponentInParent<TrailRenderer>(true);
+            look.searched = true;
+        }
+        TrailRenderer* trail = look.trail.get();
         if (a->speed > 2.5f) {
             if (trail) trail->enabled(!isOnGroud);
         } else {

@@ -13,6 +13,7 @@
 namespace engine {
 class Rigidbody;
 class Animator;
+class TrailRenderer;
 class Collider;
 class Rope;
 struct Collision;
@@ -116,6 +117,11 @@ private:
     void ShouKaoStep(float dt);
     void RopeBackToRest();
 
+    struct TrailLookup {
+        engine::Ref<engine::TrailRenderer> trail;
+        bool searched = false;
+    };
+    std::vector<TrailLookup> aniTrails_;  // by index of anis
     int hp = 0;
     int huDun = 0;
     PlayerMoveKind kind = PlayerMoveKind::Normal;

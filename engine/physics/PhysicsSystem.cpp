@@ -234,7 +234,12 @@ void PhysicsSystem::SyncTransforms() {
         }
         c.seenVersion_ = t.version();
         // A moved collider may have moved to another parent.
-        Rigidbody* rb = (c.body_ && c.body_->gameObject() == c.gameObject()) ? c.body_ : FindBody(c);
+        // Still below the body it had: that body, without a component search up the chain (a body
+        // added in between takes its colliders over itself when it is enabled).
+        Rigidbody* rb = (c.body_ && (c.body_->gameObject() == c.gameObject() ||
+                                     t.IsChildOf(&c.body_->transform())))
+                            ? c.body_
+                            : FindBody(c);
         if (rb != c.body_) {
             Attach(c);
             continue;
