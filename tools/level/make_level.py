@@ -209,7 +209,7 @@ def runners():
              (250, 4), (280, -4)]
     for i, (z, x) in enumerate(spots):
         out.append({"template": "EnemyRunner", "name": "Runner %d" % i, "layer": "Enemy",
-                    "position": [x, 0, z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG}]})
+                    "position": [x, 0, z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
     return {"name": "Runners", "children": out}
 
 
