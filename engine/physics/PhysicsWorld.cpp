@@ -782,7 +782,8 @@ BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Qu
     info.m_linearDamping = 0;  // drag is ours, see Step
     info.m_angularDamping = 0;
     b->rb = std::make_unique<btRigidBody>(info);
-    b->owner = Owner{b.get(), nullptr};
+    b->owner = Owner{};
+    b->owner.body = b.get();
     b->rb->setUserPointer(&b->owner);
     const uint32_t id = b->id;
     BodyRec& ref = impl_->bodyTable.Add(id, std::move(b));

@@ -121,8 +121,9 @@ TEST_F(CrowdTest, HoldOnTheGroundPerKindWithTheirCaps) {
         Input::SetPointer(true);
         crowd.Steps(1);
         EXPECT_NEAR(crowd.rb->velocity().z, c.expected, 1e-3f) << static_cast<int>(c.kind) << " from " << c.startSpeed;
-        if (MotionOf(c.kind).capped && c.startSpeed > MotionOf(c.kind).capThreshold)
+        if (MotionOf(c.kind).capped && c.startSpeed > MotionOf(c.kind).capThreshold) {
             EXPECT_NEAR(crowd.rb->velocity().x, 0, 1e-4f) << "the cap drops the sideways speed";
+        }
     }
 }
 

@@ -173,7 +173,9 @@ TEST(CharacterPose, StrideRateFollowsThePlaybackSpeed) {
         h.animator->enabled(c.animatorEnabled);
         s.Run(1.0f);
         EXPECT_NEAR(h.pose->stridePhase() - before, c.strides, 1e-3f);
-        if (c.strides == 0) EXPECT_EQ(h.pose->PartTransform(P::LegL)->localRotation(), legBefore);
+        if (c.strides == 0) {
+            EXPECT_EQ(h.pose->PartTransform(P::LegL)->localRotation(), legBefore);
+        }
     }
 }
 
