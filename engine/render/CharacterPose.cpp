@@ -188,22 +188,28 @@ void CharacterPose::LateUpdate() {
     Apply(live);
 }
 
+namespace {
+// The main camera's position, looked up once per frame for all characters of a world (kept in the
+// world, so a new world never sees an old one's camera).
+struct PoseViewCache final : WorldSystem {
+    int frame = -1;
+    bool hasCamera = false;
+    Vector3 cameraPosition;
+};
+}  // namespace
+
 bool CharacterPose::FarFromView() const {
-    // One camera look-up per world per frame, shared by every character.
-    static const World* cachedWorld = nullptr;
-    static int cachedFrame = -1;
-    static bool hasCamera = false;
-    static Vector3 cameraPosition;
-    const World& w = world();
-    if (&w != cachedWorld || w.time().frameCount != cachedFrame) {
-        cachedWorld = &w;
-        cachedFrame = w.time().frameCount;
+    World& w = world();
+    auto* cache = w.GetSystem<PoseViewCache>();
+    if (!cache) cache = w.AddSystem(std::make_unique<PoseViewCache>());
+    if (cache->frame != w.time().frameCount) {
+        cache->frame = w.time().frameCount;
         Camera* cam = Camera::main();
-        hasCamera = cam != nullptr;
-        if (cam) cameraPosition = cam->transform().position();
+        cache->hasCamera = cam != nullptr;
+        if (cam) cache->cameraPosition = cam->transform().position();
     }
-    if (!hasCamera) return false;
-    return (transform().position() - cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;
+    if (!cache->hasCamera) return false;
+    return (transform().position() - cache->cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;
 }
 
 void CharacterPose::Apply(const Pose& pose) {
