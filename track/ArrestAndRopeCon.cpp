@@ -74,7 +74,7 @@ void ArrestAndRopeCon::Record(float dt) {
                 break;
             }
     Points.emplace_back(transform().position(), transform().rotation(), onGround, aniSpeed);
-    if (timer_disTime > kHistorySeconds && !Points.empty()) Points.erase(Points.begin());
+    if (timer_disTime > kHistorySeconds && !Points.empty()) Points.pop_front();
 }
 
 void ArrestAndRopeCon::Trail() {

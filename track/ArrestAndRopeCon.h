@@ -4,6 +4,7 @@
 // cages a prisoner) and opens the success page.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,7 +36,7 @@ public:
     float speed = 5;                               // kept for the scene; the show walks at its own pace
 
     // --- run state ---
-    std::vector<VectorDate> Points;                       // pose history, oldest first
+    std::deque<VectorDate> Points;  // pose history, oldest first; drops its oldest every step
     std::vector<engine::Ref<engine::Transform>> enemies;  // prisoners, front (first caught) first
     float timer_disTime = 0;
     bool isEnd = false;

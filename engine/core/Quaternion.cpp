@@ -15,12 +15,25 @@ float Wrap360(float a) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f,
-          hz = zDeg * Mathf::Deg2Rad * 0.5f;
-    Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
-    Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
-    Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
-    return qy * qx * qz;
+    // Poses mostly turn about one axis: a zero angle costs no sine and no product.
+    auto half = [](float deg, float& s, float& c) {
+        if (deg == 0) {
+            s = 0;
+            c = 1;
+            return;
+        }
+        float h = deg * Mathf::Deg2Rad * 0.5f;
+        s = std::sin(h);
+        c = std::cos(h);
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(xDeg, sx, cx);
+    half(yDeg, sy, cy);
+    half(zDeg, sz, cz);
+    Quaternion qx{sx, 0, 0, cx};
+    if (yDeg == 0 && zDeg == 0) return qx;
+    Quaternion q = yDeg == 0 ? qx : Quaternion{0, sy, 0, cy} * qx;
+    return zDeg == 0 ? q : q * Quaternion{0, 0, sz, cz};
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/AlignedBoxBoxAlgorithm.h"
+
 namespace engine {
 
 namespace {
@@ -235,6 +237,7 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
+    AlignedBoxBoxAlgorithm::CreateFunc alignedBoxes;  // outlives the dispatcher that uses it
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -267,6 +270,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(gravity);
         // Sleeping bodies keep their boxes; code that moves anything updates its box itself.
         world.setForceUpdateAllAabbs(false);
+        // New pairs from one tree-against-tree pass per step, not one query per moved object.
+        broadphase.m_deferedcollide = true;
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &alignedBoxes);
         // Game contacts are mostly boxes resting or sliding on a floor: a few solver passes settle
         // them (measured: 10 passes cost twice as much for no visible difference here).
         world.getSolverInfo().m_numIterations = kSolverIterations;
@@ -432,7 +438,8 @@ struct PhysicsWorld::Impl {
                 obj->setCollisionFlags(flags);
                 // Static triggers never move by themselves: asleep, the world skips their boxes
                 // every step (a move by code updates the box itself).
-                obj->forceActivationState(b.type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+                obj->forceActivationState(b.type == BodyType::Static ? ISLAND_SLEEPING
+                                                                     : DISABLE_DEACTIVATION);
                 obj->setWorldTransform(pose * s.local);
                 s.owner = Owner{};
                 s.owner.body = &b;

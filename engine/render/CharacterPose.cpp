@@ -31,6 +31,7 @@ void CharacterPose::Start() {
 
 void CharacterPose::FindParts() {
     found_ = false;
+    posed_ = false;
     for (int i = 0; i < PartCount; ++i) {
         Bound& b = parts_[i];
         if (!b.transform) {
@@ -124,7 +125,7 @@ void CharacterPose::LateUpdate() {
     // character per frame adds up in a crowd.
     if (!animator_) animator_ = GetComponent<Animator>();
     Animator* a = animator_.get();
-    if (FarFromView()) return;  // keeps the last pose; triggers wait until it is near again
+    if (FarFromView()) return;        // keeps the last pose; triggers wait until it is near again
     if (!a || !a->enabled()) return;  // no animator, or a frozen one: leave the pose alone
     if (!found_) {
         FindParts();
@@ -198,10 +199,14 @@ struct PoseViewCache final : WorldSystem {
 };
 }  // namespace
 
-bool CharacterPose::FarFromView() const {
+bool CharacterPose::FarFromView() {
     World& w = world();
-    auto* cache = w.GetSystem<PoseViewCache>();
-    if (!cache) cache = w.AddSystem(std::make_unique<PoseViewCache>());
+    // Systems live as long as their world: found once, kept.
+    if (!viewCache_) {
+        viewCache_ = w.GetSystem<PoseViewCache>();
+        if (!viewCache_) viewCache_ = w.AddSystem(std::make_unique<PoseViewCache>());
+    }
+    auto* cache = static_cast<PoseViewCache*>(viewCache_);
     if (cache->frame != w.time().frameCount) {
         cache->frame = w.time().frameCount;
         Camera* cam = Camera::main();
@@ -213,15 +218,19 @@ bool CharacterPose::FarFromView() const {
 }
 
 void CharacterPose::Apply(const Pose& pose) {
-    applied_ = pose;
     const float lift = pose[Torso].lift;
+    const bool liftChanged = !posed_ || lift != applied_[Torso].lift;
     for (int i = 0; i < PartCount; ++i) {
         Bound& b = parts_[i];
         Transform* t = b.transform.get();
         if (!t) continue;
-        t->localRotation(b.restRotation * Quaternion::Euler(pose[i].euler));
-        if (b.lifts) t->localPosition(b.restPosition + Vector3(0, lift, 0));
+        // A held pose (airborne, caught, a still limb) writes nothing.
+        if (!posed_ || pose[i].euler != applied_[i].euler)
+            t->localRotation(b.restRotation * Quaternion::Euler(pose[i].euler));
+        if (b.lifts && liftChanged) t->localPosition(b.restPosition + Vector3(0, lift, 0));
     }
+    applied_ = pose;
+    posed_ = true;
 }
 
 void CharacterPose::Reflect(TypeBuilder<CharacterPose>& t) {

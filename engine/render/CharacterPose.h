@@ -17,6 +17,7 @@
 namespace engine {
 
 class Animator;
+class WorldSystem;
 
 CUFF_ENUM(CharacterPoseState, Idle, Run, Airborne, Start, Caught, Cheer)
 
@@ -53,11 +54,11 @@ protected:
     static constexpr float kPoseDistance = 120.0f;
 
 private:
-    bool FarFromView() const;
+    bool FarFromView();
     Ref<Animator> animator_;
+    WorldSystem* viewCache_ = nullptr;
 
 protected:
-
 private:
     struct PartPose {
         Vector3 euler;
@@ -85,6 +86,7 @@ private:
     float phase_ = 0;  // strides
     float clock_ = 0;  // playback seconds, for idle and cheer motion
     bool found_ = false;
+    bool posed_ = false;  // applied_ has been written to the parts
 };
 
 }  // namespace engine
