@@ -6,10 +6,13 @@
 namespace engine {
 
 namespace {
+// A pose driver asks for a few names every frame of a handful of parameters: a scan of those
+// beats building a key string for the tree search.
 template <class M>
 typename M::mapped_type Lookup(const M& map, std::string_view name, typename M::mapped_type fallback) {
-    auto it = map.find(std::string(name));
-    return it == map.end() ? fallback : it->second;
+    for (const auto& [key, value] : map)
+        if (key == name) return value;
+    return fallback;
 }
 }  // namespace
 

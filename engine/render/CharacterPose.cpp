@@ -196,6 +196,7 @@ struct PoseViewCache final : WorldSystem {
     int frame = -1;
     bool hasCamera = false;
     Vector3 cameraPosition;
+    int nextSlot = 0;  // spreads the characters' distance checks over the frames
 };
 }  // namespace
 
@@ -214,7 +215,17 @@ bool CharacterPose::FarFromView() {
         if (cam) cache->cameraPosition = cam->transform().position();
     }
     if (!cache->hasCamera) return false;
-    return (transform().position() - cache->cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;
+    // Nobody crosses the distance in a few frames: each character measures every kViewCheckFrames,
+    // in its own slot, so a crowd does not refresh every world pose every frame for it.
+    const int frame = w.time().frameCount;
+    if (viewCheckFrame_ < 0)
+        viewCheckFrame_ = frame + cache->nextSlot++ % kViewCheckFrames - kViewCheckFrames;
+    if (frame - viewCheckFrame_ >= kViewCheckFrames || viewCheckFrame_ > frame) {
+        viewCheckFrame_ = frame;
+        far_ =
+            (transform().position() - cache->cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;
+    }
+    return far_;
 }
 
 void CharacterPose::Apply(const Pose& pose) {

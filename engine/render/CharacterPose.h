@@ -52,11 +52,14 @@ protected:
     // Characters further than this from the main camera keep their last pose: nobody sees the
     // difference, and a level's waiting bystanders cost nothing.
     static constexpr float kPoseDistance = 120.0f;
+    static constexpr int kViewCheckFrames = 8;
 
 private:
     bool FarFromView();
     Ref<Animator> animator_;
     WorldSystem* viewCache_ = nullptr;
+    int viewCheckFrame_ = -1;  // frame of the last distance check
+    bool far_ = false;
 
 protected:
 private:

@@ -6,6 +6,7 @@
 
 #include "EffectTestScene.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/render/VehiclePose.h"
 
@@ -177,6 +178,23 @@ TEST(CharacterPose, StrideRateFollowsThePlaybackSpeed) {
             EXPECT_EQ(h.pose->PartTransform(P::LegL)->localRotation(), legBefore);
         }
     }
+}
+
+// Far from the camera a character holds its pose; brought near, it moves again within a few frames.
+TEST(CharacterPose, FarFromTheCameraThePoseHolds) {
+    EffectTestScene s;
+    s.Make("camera")->AddComponent<Camera>();
+    Humanoid h(s);
+    h.animator->SetBool("isMove", true);
+    h.root->transform().position({0, 0, 200});
+    s.Run(0.5f);
+    const Quaternion held = h.pose->PartTransform(P::LegL)->localRotation();
+    s.Run(0.5f);
+    EXPECT_EQ(h.pose->PartTransform(P::LegL)->localRotation(), held);
+
+    h.root->transform().position({0, 0, 20});
+    s.Run(0.2f);
+    EXPECT_NE(h.pose->PartTransform(P::LegL)->localRotation(), held);
 }
 
 TEST(CharacterPose, ModelWithoutPartsIsLeftAlone) {
