@@ -64,6 +64,9 @@ private:
     Rigidbody* body_ = nullptr;
     ShapeDesc desc_;  // as last given to the world
     uint32_t seenVersion_ = 0;
+    // For a collider below its body: the versions between the two and the body's scale, as seen.
+    uint32_t seenBetween_ = 0;
+    Vector3 seenBodyScale_{0, 0, 0};
 };
 
 }  // namespace engine

@@ -236,10 +236,10 @@ void PhysicsSystem::SyncTransforms() {
         // A moved collider may have moved to another parent.
         // Still below the body it had: that body, without a component search up the chain (a body
         // added in between takes its colliders over itself when it is enabled).
-        Rigidbody* rb = (c.body_ && (c.body_->gameObject() == c.gameObject() ||
-                                     t.IsChildOf(&c.body_->transform())))
-                            ? c.body_
-                            : FindBody(c);
+        Rigidbody* rb =
+            (c.body_ && (c.body_->gameObject() == c.gameObject() || t.IsChildOf(&c.body_->transform())))
+                ? c.body_
+                : FindBody(c);
         if (rb != c.body_) {
             Attach(c);
             continue;
@@ -247,6 +247,17 @@ void PhysicsSystem::SyncTransforms() {
         if (!rb) {
             physics_.SetPose(c.ownBody_, t.position(), t.rotation());
             if (layer != c.desc_.layer) physics_.SetLayer(c.ownBody_, layer);
+        }
+        if (rb && rb->gameObject() != c.gameObject()) {
+            // Below its body the shape changes only with a transform in between or the body's
+            // scale: a crowd's members ride along with every step of its root for free.
+            const Transform& bt = rb->transform();
+            const uint32_t between = c.seenVersion_ - bt.version();
+            const Vector3 bodyScale = bt.lossyScale();
+            if (layer == c.desc_.layer && between == c.seenBetween_ && bodyScale == c.seenBodyScale_)
+                continue;
+            c.seenBetween_ = between;
+            c.seenBodyScale_ = bodyScale;
         }
         ShapeDesc d = MakeDesc(c, rb);
         if (!SameShape(d, c.desc_)) {

@@ -529,6 +529,32 @@ TEST_F(PhysicsScene, ColliderShapeScaleAndBounds) {
     EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
 }
 
+// A collider two levels below its body follows the body, the transform in between and the body's scale.
+TEST_F(PhysicsScene, ColliderBelowItsBodyFollowsWhatLiesBetween) {
+    GameObject* root = world.CreateGameObject("root");
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->isKinematic(true);
+    GameObject* arm = world.CreateGameObject("arm", &root->transform());
+    GameObject* hand = Box("hand", {0, 0, 0}, {1, 1, 1}, &arm->transform());
+    hand->transform().localPosition({2, 0, 0});
+    world.RunPendingStarts();
+    RaycastHit hit;
+    auto hitX = [&](float y) {
+        return Physics::Raycast({10, y, 0}, {-1, 0, 0}, hit) ? hit.point.x : -100.0f;
+    };
+    Steps(1);
+    EXPECT_NEAR(hitX(0), 2.5f, 1e-3f);
+    root->transform().position({0, 5, 0});  // the body moves: the box rides along
+    Steps(1);
+    EXPECT_NEAR(hitX(5), 2.5f, 1e-3f);
+    arm->transform().localPosition({1, 0, 0});  // the arm moves within the body
+    Steps(1);
+    EXPECT_NEAR(hitX(5), 3.5f, 1e-3f);
+    root->transform().localScale({2, 2, 2});  // the body grows: so does its box, further out
+    Steps(1);
+    EXPECT_NEAR(hitX(5), 7.0f, 1e-3f);
+}
+
 TEST(PhysicsRegistration, FieldsAndEnumsReadByName) {
     RegisterPhysicsTypes();
     World world;
