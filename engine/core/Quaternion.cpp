@@ -185,7 +185,8 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 Quaternion Quaternion::normalized() const {
     float n = std::sqrt(x * x + y * y + z * z + w * w);
     if (n < 1e-20f) return identity();
-    return {x / n, y / n, z / n, w / n};
+    const float inv = 1.0f / n;  // one division, not four: transforms normalise every rotation written
+    return {x * inv, y * inv, z * inv, w * inv};
 }
 
 Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {

@@ -162,7 +162,8 @@ GameObject* World::Find(std::string_view name) const {
     for (GameObject* root : RootObjects()) {
         if (!root->activeInHierarchy()) continue;
         if (root->name() == name) return root;
-        std::vector<Transform*> stack(root->transform().children().rbegin(), root->transform().children().rend());
+        std::vector<Transform*> stack(root->transform().children().rbegin(),
+                                      root->transform().children().rend());
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
@@ -276,7 +277,8 @@ void World::Compact() {
         }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->gone_; });
     graveyard_.clear();
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle && !e->running; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle && !e->running; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
@@ -414,9 +416,10 @@ void World::RunRoutines(WaitKind phase) {
 
 // ---------------------------------------------------------------- delayed calls
 
-void World::AddInvoke(Component* owner, std::string name, float delay, float repeat, std::function<void()> fn) {
-    invokes_.push_back({owner, owner->lifeBlock(), std::move(name), time_.time + std::max(0.0f, delay), repeat,
-                        std::move(fn)});
+void World::AddInvoke(Component* owner, std::string name, float delay, float repeat,
+                      std::function<void()> fn) {
+    invokes_.push_back({owner, owner->lifeBlock(), std::move(name), time_.time + std::max(0.0f, delay),
+                        repeat, std::move(fn)});
 }
 
 void World::CancelInvokes(const Component* owner, std::string_view name, bool all) {
@@ -474,10 +477,13 @@ void World::RunUpdatePhase(std::vector<Component*>& list, void (Component::*fn)(
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c->gone_ || c->*skip) continue;
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) (c->*fn)();
+        // running_: enabled on an active object, kept by the component itself, so the pass reads
+        // no game object (most entries of a level are idle or inactive ones).
+        if (c->started_ && c->running_) (c->*fn)();
         if (!c->gone_ && !(c->*skip)) list[kept++] = c;
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+               list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::Frame(float realDt) {

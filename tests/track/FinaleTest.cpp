@@ -44,9 +44,12 @@ namespace {
 constexpr float kDt = 0.02f;
 constexpr int kPlayerLayer = 11;
 
+// Degrees between two rotations. From the difference rotation's axis part, not acos of the dot
+// product, which turns a last-bit rounding difference into a few hundredths of a degree.
 float AngleBetween(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(Quaternion::Dot(a, b));
-    return 2.0f * std::acos(d > 1 ? 1 : d) * 57.29578f;
+    Quaternion d = Quaternion::Inverse(a) * b;
+    float axis = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(axis, std::fabs(d.w)) * 57.29578f;
 }
 
 // Writes a known pose onto the crowd root every physics step, before the finale records it, and
