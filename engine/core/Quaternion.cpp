@@ -183,9 +183,13 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 }
 
 Quaternion Quaternion::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    const float n2 = x * x + y * y + z * z + w * w;
+    // Transforms normalise every rotation written, and nearly all arrive unit to the last bits
+    // (products of unit rotations): those skip the square root and the division.
+    if (std::fabs(n2 - 1.0f) <= 2.5e-7f) return *this;
+    const float n = std::sqrt(n2);
     if (n < 1e-20f) return identity();
-    const float inv = 1.0f / n;  // one division, not four: transforms normalise every rotation written
+    const float inv = 1.0f / n;
     return {x * inv, y * inv, z * inv, w * inv};
 }
 
