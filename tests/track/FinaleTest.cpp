@@ -289,9 +289,10 @@ TEST_F(FinaleTest, RemoveEnemyDropsFromTheBackAndLeavesThemStanding) {
             EXPECT_EQ(level.prisoners[i]->transform().position(), before[i])
                 << "a dropped prisoner stays put";
         }
-        if (c.left > 0)
+        if (c.left > 0) {
             EXPECT_NE(level.prisoners[0]->transform().position(), before[0])
                 << "the kept ones go on trailing";
+        }
     }
 }
 
@@ -362,14 +363,17 @@ TEST_F(FinaleTest, GridsCageOnePrisonerEachAndTheLastAllRemaining) {
         for (int i = 0; i < c.grids; ++i) {
             Transform* door = grids[i]->LongZiPos->GetChild(1);
             float turned = AngleBetween(door->localRotation(), Quaternion::Euler(90, -159, 0));
-            if (i < c.usedGrids)
+            if (i < c.usedGrids) {
                 EXPECT_LT(turned, 0.5f) << "door " << i;
-            else
+            } else {
                 EXPECT_EQ(door->localRotation(), Quaternion::identity()) << "door " << i;
+            }
         }
         // The walk stopped when the column emptied: the grids after it were never reached.
         float stopZ = level.root->transform().position().z;
-        if (c.usedGrids < c.grids) EXPECT_LT(stopZ, grids[c.usedGrids]->transform().position().z - 2);
+        if (c.usedGrids < c.grids) {
+            EXPECT_LT(stopZ, grids[c.usedGrids]->transform().position().z - 2);
+        }
         level.Frames(50);
         EXPECT_EQ(level.root->transform().position().z, stopZ);
 
@@ -440,7 +444,9 @@ TEST_F(FinaleTest, WithoutPrisonersTheClosingShotFollowsTheMove) {
         level.Frames(60);
         EXPECT_EQ(level.successIns, 1) << withEndPos;
         EXPECT_NEAR(level.root->transform().position().z, at.z, 1e-4f) << "no walk without prisoners";
-        if (withEndPos) EXPECT_NEAR(at.z, 101, 1e-3f);
+        if (withEndPos) {
+            EXPECT_NEAR(at.z, 101, 1e-3f);
+        }
     }
 }
 

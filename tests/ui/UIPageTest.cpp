@@ -208,7 +208,9 @@ TEST(UIPageTest, StartUpEventAndInactivePages) {
         }
         EXPECT_EQ(p.ins, c.ins) << c.what;
         EXPECT_EQ(p.page->State(), c.state) << c.what;
-        if (c.startActive || c.activeWhenIn) EXPECT_EQ(p.go->activeSelf(), c.activeAfter) << c.what;
+        if (c.startActive || c.activeWhenIn) {
+            EXPECT_EQ(p.go->activeSelf(), c.activeAfter) << c.what;
+        }
     }
 }
 
