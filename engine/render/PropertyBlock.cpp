@@ -4,23 +4,23 @@
 namespace engine {
 
 float PropertyBlock::GetFloat(std::string_view name, float fallback) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? fallback : it->second;
+    const float* v = Find(floats_, name);
+    return v ? *v : fallback;
 }
 
 Color PropertyBlock::GetColor(std::string_view name, Color fallback) const {
-    auto it = colors_.find(name);
-    return it == colors_.end() ? fallback : it->second;
+    const Color* v = Find(colors_, name);
+    return v ? *v : fallback;
 }
 
 MaterialPropertyBlock PropertyBlock::ToDrawOverrides() const {
     MaterialPropertyBlock out;
     for (const char* n : {"color", "_Color", "_BaseColor"})
-        if (auto it = colors_.find(std::string_view(n)); it != colors_.end()) out.SetColor(it->second);
+        if (const Color* c = Find(colors_, n)) out.SetColor(*c);
     for (const char* n : {"emission", "_EmissionColor"})
-        if (auto it = colors_.find(std::string_view(n)); it != colors_.end()) out.SetEmission(it->second);
+        if (const Color* c = Find(colors_, n)) out.SetEmission(*c);
     for (const char* n : {"alpha", "_Alpha"})
-        if (auto it = floats_.find(std::string_view(n)); it != floats_.end()) out.SetAlpha(it->second);
+        if (const float* a = Find(floats_, n)) out.SetAlpha(*a);
     return out;
 }
 

@@ -4,10 +4,12 @@
 // float "_Alpha" ("alpha"), which replaces the colour's alpha. Other names are kept but change nothing.
 #pragma once
 
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/MaterialParams.h"
@@ -16,21 +18,18 @@ namespace engine {
 
 class PropertyBlock {
 public:
-    void SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
-    void SetColor(std::string_view name, Color value) { colors_[std::string(name)] = value; }
+    void SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
+    void SetColor(std::string_view name, Color value) { Put(colors_, name, value); }
     // The value, or the fallback when the block does not hold the name.
     float GetFloat(std::string_view name, float fallback = 0) const;
     Color GetColor(std::string_view name, Color fallback = Color::white()) const;
-    bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
-    bool HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
+    bool HasFloat(std::string_view name) const { return Find(floats_, name) != nullptr; }
+    bool HasColor(std::string_view name) const { return Find(colors_, name) != nullptr; }
     bool isEmpty() const { return floats_.empty() && colors_.empty(); }
     void Clear() {
         floats_.clear();
         colors_.clear();
     }
-
-    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
-    const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
 
     // The overrides in the form the renderer draws with.
     MaterialPropertyBlock ToDrawOverrides() const;
@@ -38,8 +37,30 @@ public:
     bool operator==(const PropertyBlock&) const = default;
 
 private:
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, Color, std::less<>> colors_;
+    // A block holds a few names, and is copied out and back on every change (get, set, put back):
+    // small vectors sorted by name copy into the space they already have, with no allocation.
+    template <class V>
+    using Entries = std::vector<std::pair<std::string, V>>;
+
+    template <class V>
+    static const V* Find(const Entries<V>& e, std::string_view name) {
+        for (const auto& [key, value] : e)
+            if (key == name) return &value;
+        return nullptr;
+    }
+    template <class V>
+    static void Put(Entries<V>& e, std::string_view name, V value) {
+        auto it = std::lower_bound(
+            e.begin(), e.end(), name,
+            [](const std::pair<std::string, V>& p, std::string_view n) { return p.first < n; });
+        if (it != e.end() && it->first == name)
+            it->second = value;
+        else
+            e.emplace(it, std::string(name), value);
+    }
+
+    Entries<float> floats_;
+    Entries<Color> colors_;
 };
 
 }  // namespace engine
