@@ -220,7 +220,7 @@ bool CharacterPose::FarFromView() {
     const int frame = w.time().frameCount;
     if (viewCheckFrame_ < 0)
         viewCheckFrame_ = frame + cache->nextSlot++ % kViewCheckFrames - kViewCheckFrames;
-    if (frame - viewCheckFrame_ >= kViewCheckFrames || viewCheckFrame_ > frame) {
+    if (frame - viewCheckFrame_ >= kViewCheckFrames) {
         viewCheckFrame_ = frame;
         far_ =
             (transform().position() - cache->cameraPosition).sqrMagnitude() > kPoseDistance * kPoseDistance;

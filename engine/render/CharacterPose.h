@@ -61,8 +61,6 @@ private:
     int viewCheckFrame_ = -1;  // frame of the last distance check
     bool far_ = false;
 
-protected:
-private:
     struct PartPose {
         Vector3 euler;
         float lift = 0;
