@@ -2,6 +2,7 @@
 #include "util/ColliderUtils.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace cuff::ColliderUtils {
 
@@ -12,5 +13,7 @@ engine::Vector3 RandomPoint(const engine::Aabb& bounds) {
     float z = engine::Random::Range(bounds.min.z, bounds.max.z);
     return {x, y, z};
 }
+
+engine::Vector3 RandomPoint(const engine::BoxCollider& box) { return RandomPoint(box.bounds()); }
 
 }  // namespace cuff::ColliderUtils

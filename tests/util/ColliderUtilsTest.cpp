@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "util/ColliderUtils.h"
 
 using engine::Aabb;
@@ -64,6 +66,30 @@ TEST(ColliderUtils, RotatedBoxCanYieldPointsOutsideTheBox) {
         outside = std::abs(lx) > 0.5f || std::abs(lz) > 0.5f;
     }
     EXPECT_TRUE(outside);
+}
+
+TEST(ColliderUtils, BoxColliderSamplesItsWorldBounds) {
+    // A box moved, scaled, turned 45 degrees about y, with an off-centre shape: its world bounds
+    // are a square 2 * sqrt(2) wide around (3, 2.5, 0), 1 high.
+    engine::World world;
+    engine::GameObject* go = world.CreateGameObject("Box");
+    go->transform().position({3, 2, 0});
+    go->transform().rotation(engine::Quaternion::Euler(0, 45, 0));
+    go->transform().localScale({2, 1, 2});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->center({0, 0.5f, 0});
+    const float h = std::sqrt(2.0f);
+    engine::Random::InitState(3);
+    bool outside = false;
+    for (int i = 0; i < 500; ++i) {
+        Vector3 p = cuff::ColliderUtils::RandomPoint(*box);
+        ASSERT_NEAR(p.x, 3, h + 1e-4f);
+        ASSERT_NEAR(p.y, 2.5f, 0.5f + 1e-4f);
+        ASSERT_NEAR(p.z, 0, h + 1e-4f);
+        Vector3 local = go->transform().InverseTransformPoint(p) - box->center();
+        outside = outside || std::abs(local.x) > 0.5f || std::abs(local.z) > 0.5f;
+    }
+    EXPECT_TRUE(outside);  // a corner of the bounds outside the turned box
 }
 
 }  // namespace

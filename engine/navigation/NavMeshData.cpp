@@ -1,0 +1,218 @@
+// Recast pipeline (rasterise, filter, regions, contours, polygons, detail) and Detour queries.
+#include "engine/navigation/NavMeshData.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kVertsPerPoly = 6;
+
+// Frees every Recast intermediate however the build ends.
+struct RecastParts {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* poly = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~RecastParts() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+bool Fail(std::string* error, const char* what) {
+    if (error) *error = what;
+    return false;
+}
+
+}  // namespace
+
+void NavMeshTriangles::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
+    // Recast's normal is the right-handed cross product (b - a) x (c - a), whatever our frame.
+    Vector3 e0 = b - a, e1 = c - a;
+    Vector3 n{e0.y * e1.z - e0.z * e1.y, e0.z * e1.x - e0.x * e1.z, e0.x * e1.y - e0.y * e1.x};
+    bool flip = n.x * outward.x + n.y * outward.y + n.z * outward.z < 0;
+    int base = static_cast<int>(vertices.size() / 3);
+    for (const Vector3* v : {&a, flip ? &c : &b, flip ? &b : &c}) {
+        vertices.push_back(v->x);
+        vertices.push_back(v->y);
+        vertices.push_back(v->z);
+    }
+    indices.push_back(base);
+    indices.push_back(base + 1);
+    indices.push_back(base + 2);
+}
+
+void NavMeshTriangles::AddBox(const Vector3 (&k)[8]) {
+    Vector3 centre;
+    for (const Vector3& v : k) centre += v * 0.125f;
+    // Each face by its four corners in cyclic order; outward is from the centre to the face.
+    static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const auto& f : faces) {
+        Vector3 mid = (k[f[0]] + k[f[1]] + k[f[2]] + k[f[3]]) * 0.25f;
+        Vector3 out = mid - centre;
+        AddTriangle(k[f[0]], k[f[1]], k[f[2]], out);
+        AddTriangle(k[f[0]], k[f[2]], k[f[3]], out);
+    }
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& in, const NavMeshBuildSettings& s,
+                                                std::string* error) {
+    auto fail = [error](const char* what) {
+        Fail(error, what);
+        return std::unique_ptr<NavMeshData>();
+    };
+    if (in.indices.empty() || in.vertices.size() < 9) return fail("no ground to bake");
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.stepHeight < 0)
+        return fail("cell sizes and agent height must be > 0, radius and step height >= 0");
+
+    const int nv = static_cast<int>(in.vertices.size() / 3);
+    const int nt = static_cast<int>(in.indices.size() / 3);
+    for (int i : in.indices)
+        if (i < 0 || i >= nv) return fail("a triangle index is out of range");
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.stepHeight / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(in.vertices.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Polygon vertices are 16-bit voxel coordinates.
+    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 65000 || cfg.height > 65000)
+        return fail("the ground is too large for one tile at this cell size");
+
+    rcContext ctx(false);
+    RecastParts p;
+    p.solid = rcAllocHeightfield();
+    if (!p.solid || !rcCreateHeightfield(&ctx, *p.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("out of memory for the height field");
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.vertices.data(), nv, in.indices.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, in.vertices.data(), nv, in.indices.data(), areas.data(), nt, *p.solid,
+                              cfg.walkableClimb))
+        return fail("could not rasterise the ground");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *p.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *p.solid);
+
+    p.chf = rcAllocCompactHeightfield();
+    if (!p.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *p.solid, *p.chf))
+        return fail("could not build the compact height field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *p.chf)) return fail("could not erode by the agent radius");
+    if (!rcBuildDistanceField(&ctx, *p.chf) ||
+        !rcBuildRegions(&ctx, *p.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("could not build regions");
+    p.contours = rcAllocContourSet();
+    if (!p.contours || !rcBuildContours(&ctx, *p.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *p.contours))
+        return fail("could not build contours");
+    p.poly = rcAllocPolyMesh();
+    if (!p.poly || !rcBuildPolyMesh(&ctx, *p.contours, cfg.maxVertsPerPoly, *p.poly))
+        return fail("could not build polygons");
+    if (p.poly->npolys == 0) return fail("nothing walkable for an agent of this size");
+    p.detail = rcAllocPolyMeshDetail();
+    if (!p.detail ||
+        !rcBuildPolyMeshDetail(&ctx, *p.poly, *p.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *p.detail))
+        return fail("could not build the detail mesh");
+
+    // Every walkable polygon is one area with one flag: "all areas" is the only filter asked for.
+    for (int i = 0; i < p.poly->npolys; ++i) {
+        if (p.poly->areas[i] == RC_WALKABLE_AREA) p.poly->areas[i] = 0;
+        p.poly->flags[i] = kWalkFlag;
+    }
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = p.poly->verts;
+    params.vertCount = p.poly->nverts;
+    params.polys = p.poly->polys;
+    params.polyAreas = p.poly->areas;
+    params.polyFlags = p.poly->flags;
+    params.polyCount = p.poly->npolys;
+    params.nvp = p.poly->nvp;
+    params.detailMeshes = p.detail->meshes;
+    params.detailVerts = p.detail->verts;
+    params.detailVertsCount = p.detail->nverts;
+    params.detailTris = p.detail->tris;
+    params.detailTriCount = p.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.stepHeight;
+    rcVcopy(params.bmin, p.poly->bmin);
+    rcVcopy(params.bmax, p.poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not pack the navigation mesh");
+
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->mesh_ = dtAllocNavMesh();
+    if (!out->mesh_) {
+        dtFree(data);
+        return fail("out of memory for the navigation mesh");
+    }
+    // The mesh owns the data from here (freed with it).
+    if (dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("could not load the navigation mesh");
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, 256))) return fail("could not start queries");
+    out->polygons_ = p.poly->npolys;
+    return out;
+}
+
+bool NavMeshData::SamplePosition(const Vector3& source, float maxDistance, NavMeshHit& hit) const {
+    if (!(maxDistance >= 0) || !std::isfinite(source.x) || !std::isfinite(source.y) || !std::isfinite(source.z))
+        return false;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+    const float centre[3] = {source.x, source.y, source.z};
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(centre, extents, &filter, &ref, nearest)) || ref == 0) return false;
+    // The nearest polygon in the box can still be further than maxDistance (a box corner).
+    Vector3 point{nearest[0], nearest[1], nearest[2]};
+    float d = Vector3::Distance(point, source);
+    if (d > maxDistance) return false;
+    hit.position = point;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Ground collection and the bake.
+#include "engine/navigation/NavMeshSurface.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Reflection.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace engine {
+
+NavMeshSurface::~NavMeshSurface() { NavMesh::Remove(this); }
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
+    t.Field("layers", &NavMeshSurface::layers)
+        .Field("agentRadius", &NavMeshSurface::agentRadius)
+        .Field("agentHeight", &NavMeshSurface::agentHeight)
+        .Field("maxSlope", &NavMeshSurface::maxSlope)
+        .Field("stepHeight", &NavMeshSurface::stepHeight)
+        .Field("cellSize", &NavMeshSurface::cellSize);
+    t.Method("BakeNow", &NavMeshSurface::BakeNow);
+}
+
+NavMeshTriangles NavMeshSurface::CollectGround(const World& world, uint32_t layerMask) {
+    NavMeshTriangles tris;
+    for (BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
+        if (!box->enabled() || box->isTrigger() || !LayerMask::Contains(layerMask, box->gameObject()->layer()))
+            continue;
+        const Transform& t = box->transform();
+        Vector3 half = box->size() * 0.5f;
+        Vector3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+            Vector3 local{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+            corners[i] = t.TransformPoint(box->center() + local);
+        }
+        tris.AddBox(corners);
+    }
+    return tris;
+}
+
+void NavMeshSurface::Awake() { BakeNow(); }
+
+void NavMeshSurface::OnEnable() { NavMesh::Add(this); }
+
+void NavMeshSurface::OnDisable() { NavMesh::Remove(this); }
+
+void NavMeshSurface::BakeNow() {
+    uint32_t mask = 0;
+    for (const std::string& name : layers) {
+        int layer = LayerMask::NameToLayer(name);
+        if (layer < 0)
+            Log::Warning("NavMeshSurface on '" + gameObject()->name() + "': no layer named \"" + name + "\"");
+        else
+            mask |= 1u << layer;
+    }
+    NavMeshBuildSettings s;
+    s.agentRadius = agentRadius;
+    s.agentHeight = agentHeight;
+    s.maxSlope = maxSlope;
+    s.stepHeight = stepHeight;
+    s.cellSize = cellSize;
+    std::string error;
+    data_ = NavMeshData::Build(CollectGround(world(), mask), s, &error);
+    if (!data_) Log::Warning("NavMeshSurface on '" + gameObject()->name() + "': no navigation mesh (" + error + ")");
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// NavMeshSurface: bakes a navigation mesh from the scene's ground when the scene loads.
+//
+// The ground is every enabled, solid BoxCollider on an active object in one of `layers` (names).
+// Baking runs in Awake, so by the time any Start samples the mesh it is there; BakeNow() bakes
+// again after ground has moved. An empty or unwalkable ground logs one warning and leaves no mesh
+// (sampling then finds nothing), as a level without navigation is still a level.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/navigation/NavMeshData.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class World;
+
+class NavMeshSurface : public Component {
+public:
+    ~NavMeshSurface() override;
+
+    std::vector<std::string> layers{"Default"};  // ground layers, by name
+    float agentRadius = 0.3f;
+    float agentHeight = 1.8f;
+    float maxSlope = 45.0f;
+    float stepHeight = 0.4f;
+    float cellSize = 0.25f;
+
+    void BakeNow();
+    const NavMeshData* data() const { return data_.get(); }
+
+    // The ground triangles of a world: the solid box colliders on the given layers.
+    static NavMeshTriangles CollectGround(const World& world, uint32_t layerMask);
+
+    static void Reflect(TypeBuilder<NavMeshSurface>& t);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::unique_ptr<NavMeshData> data_;
+};
+
+}  // namespace engine

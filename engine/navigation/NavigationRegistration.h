@@ -1,0 +1,6 @@
+// Reflection entries for the navigation components.
+#pragma once
+
+namespace engine {
+void RegisterNavigationTypes();
+}
