@@ -8,6 +8,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/io/CoreTypes.h"
 #include "engine/io/Resources.h"
+#include "engine/navigation/NavigationRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderEffectTypes.h"
@@ -25,6 +26,7 @@ namespace cuff {
 void RegisterGameAndEngineTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavigationTypes();
     engine::RegisterRenderTypes();
     engine::RegisterRenderEffectTypes();
     engine::RegisterUITypes();

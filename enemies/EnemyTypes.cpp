@@ -7,6 +7,7 @@
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyMove.h"
 #include "enemies/NPC.h"
+#include "enemies/NpcGroup.h"
 #include "enemies/NpcEnemy.h"
 #include "enemies/ShouKao.h"
 #include "enemies/SuoDing.h"
@@ -20,6 +21,7 @@ void RegisterEnemyTypes() {
     RegisterType<Boss, Enemy>("Boss");
     RegisterType<EnemyManager>("EnemyManager");
     RegisterType<NPC>("NPC");
+    RegisterType<NpcGroup>("NpcGroup");
     RegisterType<NpcEnemy>("NpcEnemy");
     RegisterType<Boom>("Boom");
     RegisterType<ShouKao>("ShouKao");

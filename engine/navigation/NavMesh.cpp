@@ -29,7 +29,7 @@ bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDi
     hit = NavMeshHit{};
     NavMeshHit best;
     for (NavMeshSurface* s : Surfaces()) {
-        const NavMeshData* d = s->data();
+        const NavMeshData* d = s->data();  // bakes a surface still waiting for it
         NavMeshHit h;
         if (d && d->SamplePosition(source, maxDistance, h) && (!best.hit || h.distance < best.distance)) best = h;
     }

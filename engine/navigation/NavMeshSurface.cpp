@@ -40,13 +40,25 @@ NavMeshTriangles NavMeshSurface::CollectGround(const World& world, uint32_t laye
     return tris;
 }
 
-void NavMeshSurface::Awake() { BakeNow(); }
+// Scene objects are woken in creation order: in Awake, ground created after the surface may not
+// be counted yet.
+void NavMeshSurface::Awake() { pending_ = true; }
+
+void NavMeshSurface::Start() {
+    if (pending_) BakeNow();
+}
+
+const NavMeshData* NavMeshSurface::data() {
+    if (pending_) BakeNow();
+    return data_.get();
+}
 
 void NavMeshSurface::OnEnable() { NavMesh::Add(this); }
 
 void NavMeshSurface::OnDisable() { NavMesh::Remove(this); }
 
 void NavMeshSurface::BakeNow() {
+    pending_ = false;
     uint32_t mask = 0;
     for (const std::string& name : layers) {
         int layer = LayerMask::NameToLayer(name);

@@ -1,8 +1,8 @@
 // NavMeshSurface: bakes a navigation mesh from the scene's ground when the scene loads.
 //
 // The ground is every enabled, solid BoxCollider on an active object in one of `layers` (names).
-// Baking runs in Awake, so by the time any Start samples the mesh it is there; BakeNow() bakes
-// again after ground has moved. An empty or unwalkable ground logs one warning and leaves no mesh
+// The bake runs once the scene's objects are all awake: at the first query or at the surface's
+// Start, whichever comes first. BakeNow() bakes again after ground has moved. An empty or unwalkable ground logs one warning and leaves no mesh
 // (sampling then finds nothing), as a level without navigation is still a level.
 #pragma once
 
@@ -31,7 +31,8 @@ public:
     float cellSize = 0.25f;
 
     void BakeNow();
-    const NavMeshData* data() const { return data_.get(); }
+    // The baked mesh (baking it first if that is still to come); null when nothing could be baked.
+    const NavMeshData* data();
 
     // The ground triangles of a world: the solid box colliders on the given layers.
     static NavMeshTriangles CollectGround(const World& world, uint32_t layerMask);
@@ -40,11 +41,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     std::unique_ptr<NavMeshData> data_;
+    bool pending_ = false;
 };
 
 }  // namespace engine

@@ -272,6 +272,7 @@ def scene():
                          "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
         {"name": "PlayersGroupPoint",
          "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [3.6, 0, 9]}]},
+        {"name": "Navigation", "components": [{"type": "NavMeshSurface", "layers": ["Ground"]}]},
         {"name": "Physics Settings",
          "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}]}]},
         track(),
