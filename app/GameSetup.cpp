@@ -20,6 +20,7 @@
 #include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
 #include "ui/GameUITypes.h"
+#include "util/UtilTypes.h"
 
 namespace cuff {
 
@@ -31,6 +32,7 @@ void RegisterGameAndEngineTypes() {
     engine::RegisterRenderEffectTypes();
     engine::RegisterUITypes();
     engine::RegisterAudioTypes();
+    RegisterUtilTypes();
     RegisterTweenTypes();
     RegisterAudioGameTypes();
     RegisterGameTypes();

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void Event::Invoke() const {
-    // Copy first: a handler may add listeners or calls while we run.
+void EventCalls::InvokeCalls(Object* argument) const {
+    // Copy first: a handler may add calls while we run.
     std::vector<BoundCall> calls = calls_;
     for (const BoundCall& c : calls) {
         Object* target = c.target.get();
@@ -17,8 +17,18 @@ void Event::Invoke() const {
             Log::Error("event call " + c.method + " has no such method on '" + target->name() + "'");
             continue;
         }
-        m->call(target, c.arg);
+        if (c.passArgument) {
+            CallArg a = c.arg;
+            a.object = argument;
+            m->call(target, a);
+        } else {
+            m->call(target, c.arg);
+        }
     }
+}
+
+void Event::Invoke() const {
+    InvokeCalls(nullptr);
     auto listeners = listeners_;
     for (auto& fn : listeners)
         if (fn) fn();

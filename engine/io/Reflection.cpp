@@ -8,6 +8,16 @@
 
 namespace engine {
 
+bool ArgumentFits(std::type_index given, std::type_index param) {
+    if (given == param || param == std::type_index(typeid(Object))) return true;
+    const TypeRegistry& reg = TypeRegistry::Get();
+    const TypeInfo* info = reg.Find(given);
+    if (param == std::type_index(typeid(Component))) return info && info->isComponent;
+    for (; info; info = info->base)
+        if (info->type == param) return true;
+    return false;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& f : t->fields)
@@ -124,7 +134,7 @@ void VisitRefs(void* value, const TypeDesc* type, const std::function<Object*(Ob
                     [&](const FieldInfo& f) { VisitRefs(f.address(value), f.type, remap); });
             return;
         case FieldKind::Event: {
-            auto* ev = static_cast<Event*>(value);
+            EventCalls* ev = type->eventCalls(value);
             for (auto& call : ev->calls()) {
                 if (Object* t = call.target.get()) call.target = remap(t);
                 if (Object* a = call.arg.object.get()) call.arg.object = remap(a);

@@ -35,6 +35,9 @@
 namespace engine {
 
 class Event;
+class EventCalls;
+template <class A>
+class ArgEvent;
 struct TypeInfo;
 
 enum class FieldKind {
@@ -68,6 +71,9 @@ struct TypeDesc {
     std::type_index assetType = typeid(void);
     // Struct
     const TypeInfo* structInfo = nullptr;
+    // Event: its bound calls, and the type of the object it is raised with (void: none).
+    EventCalls* (*eventCalls)(void*) = nullptr;
+    std::type_index eventArg = typeid(void);
 };
 
 struct FieldInfo {
@@ -90,7 +96,12 @@ struct MethodInfo {
     std::string name;
     CallArg::Kind arg;
     std::function<void(Object*, const CallArg&)> call;
+    std::type_index objectParam = typeid(Object);  // for CallArg::Kind::Object: what it takes
 };
+
+// Whether an object of type `given` may be passed where `param` is taken: the same type, a
+// registered base of it, or Object / Component / GameObject's own kinds by C++ rules.
+bool ArgumentFits(std::type_index given, std::type_index param);
 
 struct TypeInfo {
     std::string name;
@@ -170,6 +181,12 @@ struct IsDict<std::unordered_map<std::string, T>> : std::true_type {
     using Elem = T;
 };
 template <class T>
+struct IsArgEvent : std::false_type {};
+template <class A>
+struct IsArgEvent<ArgEvent<A>> : std::true_type {
+    using Arg = A;
+};
+template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
@@ -217,6 +234,11 @@ const TypeDesc* MakeTypeDesc() {
             t.kind = FieldKind::Rect;
         } else if constexpr (std::is_same_v<T, Event>) {
             t.kind = FieldKind::Event;
+            t.eventCalls = [](void* p) -> EventCalls* { return static_cast<T*>(p); };
+        } else if constexpr (IsArgEvent<T>::value) {
+            t.kind = FieldKind::Event;
+            t.eventCalls = [](void* p) -> EventCalls* { return static_cast<T*>(p); };
+            t.eventArg = std::type_index(typeid(typename IsArgEvent<T>::Arg));
         } else if constexpr (std::is_enum_v<T>) {
             static_assert(HasEnumNames<T>, "declare the enum's names with CUFF_ENUM_NAMES");
             t.kind = FieldKind::Enum;
@@ -326,6 +348,17 @@ public:
     TypeBuilder& Method(std::string name, void (T::*fn)(const std::string&)) {
         info_.methods.push_back({std::move(name), CallArg::Kind::String,
                                  [fn](Object* o, const CallArg& a) { (static_cast<T*>(o)->*fn)(a.s); }});
+        return *this;
+    }
+    // A method taking an engine object: bound with an object path, or handed the argument of a
+    // one-argument event. An object of another type arrives as null.
+    template <class U>
+    requires std::is_base_of_v<Object, U> TypeBuilder& Method(std::string name, void (T::*fn)(U*)) {
+        MethodInfo m{std::move(name), CallArg::Kind::Object, [fn](Object* o, const CallArg& a) {
+                         (static_cast<T*>(o)->*fn)(dynamic_cast<U*>(a.object.get()));
+                     }};
+        m.objectParam = std::type_index(typeid(U));
+        info_.methods.push_back(std::move(m));
         return *this;
     }
     // Any callable taking (T&) or (T&, const CallArg&): for overloads and free helpers.

@@ -160,7 +160,8 @@ Object* ReadCallTarget(const json& call, const Ctx& c, GameObject*& go) {
     Fail(c, "no " + typeName + " on '" + call["target"].get<std::string>() + "'");
 }
 
-void ReadEvent(Event& ev, const json& v, const Ctx& c) {
+// `eventArg` is the type of the object the event is raised with (void for none).
+void ReadEvent(EventCalls& ev, std::type_index eventArg, const json& v, const Ctx& c) {
     if (!v.is_array()) Fail(c, "expected an array of calls, got " + Describe(v));
     ev.calls().clear();
     for (const json& call : v) {
@@ -202,6 +203,16 @@ void ReadEvent(Event& ev, const json& v, const Ctx& c) {
                 bc.arg.s = arg->get<std::string>();
                 break;
             case CallArg::Kind::Object:
+                // Without an argument of its own the call takes the event's.
+                if (!arg && eventArg != std::type_index(typeid(void))) {
+                    if (!ArgumentFits(eventArg, m->objectParam)) {
+                        const TypeInfo* given = TypeRegistry::Get().Find(eventArg);
+                        Fail(c, "method '" + method + "' cannot take this event's " +
+                                    (given ? given->name : std::string("argument")));
+                    }
+                    bc.passArgument = true;
+                    break;
+                }
                 need(arg && arg->is_string(), "an object path");
                 bc.arg.object = ResolvePath(c, arg->get<std::string>());
                 break;
@@ -363,7 +374,7 @@ void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
             ReadRef(dst, t, v, c);
             return;
         case FieldKind::Event:
-            ReadEvent(*static_cast<Event*>(dst), v, c);
+            ReadEvent(*t->eventCalls(dst), t->eventArg, v, c);
             return;
         case FieldKind::Struct: {
             if (!v.is_object()) Fail(c, "expected an object, got " + Describe(v));

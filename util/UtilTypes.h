@@ -1,0 +1,6 @@
+// Registers the utilities' components for data files.
+#pragma once
+
+namespace cuff {
+void RegisterUtilTypes();
+}
