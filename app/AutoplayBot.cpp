@@ -21,6 +21,7 @@ void AutoplayBot::PollInput() {
     }
     if (hold && !held_) ++presses_;
     held_ = hold;
+    if (!drive_) return;
     Vector2 centre = Input::pointerPosition();
     Input::SetPointer(hold, centre);
 }

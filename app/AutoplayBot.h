@@ -9,10 +9,13 @@ namespace cuff {
 
 class AutoplayBot final : public engine::WorldSystem {
 public:
+    // A bot that does not drive only decides and counts (beside a replay of its own run).
+    explicit AutoplayBot(bool drive = true) : drive_(drive) {}
     void PollInput() override;
     int presses() const { return presses_; }
 
 private:
+    bool drive_ = true;
     bool held_ = false;
     int presses_ = 0;
 };

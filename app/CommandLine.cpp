@@ -71,6 +71,11 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         exitCode = 2;
         return false;
     }
+    if (!o.replay.empty() && o.autoplay) {
+        std::fprintf(stderr, "cuffchase: --autoplay and --replay cannot be used together (a replay plays its own input)\n");
+        exitCode = 2;
+        return false;
+    }
     if (!o.record.empty() && !o.replay.empty()) {
         std::fprintf(stderr, "cuffchase: --record and --replay cannot be used together\n");
         exitCode = 2;

@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/DemoComponents.h"
 #include "app/GameSetup.h"
+#include "app/InputRecording.h"
 #include "app/RunReport.h"
 #include "app/Report.h"
 #include "engine/core/Application.h"
@@ -105,8 +106,32 @@ Display OpenDisplay(const Options& o) {
 
 }  // namespace
 
-int RunGame(const Options& o) {
+int RunGame(const Options& given) {
     auto wallStart = std::chrono::steady_clock::now();
+    Options o = given;
+    // A replay plays the recorded run: its seed and scene, and the bot only as an onlooker.
+    InputRecording replay, record;
+    const bool replaying = !o.replay.empty(), recording = !o.record.empty();
+    if (replaying) {
+        std::string error;
+        if (!InputRecording::Load(o.replay, replay, error)) return LoadError(error);
+        if (o.seed && *o.seed != replay.seed) {
+            std::fprintf(stderr, "cuffchase: --seed %u differs from the seed %u of %s\n", *o.seed, replay.seed,
+                         o.replay.c_str());
+            return 2;
+        }
+        if (!o.scene.empty() && o.scene != replay.scene) {
+            std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n", o.scene.c_str(),
+                         replay.scene.c_str(), o.replay.c_str());
+            return 2;
+        }
+        if (replay.build != BuildId())
+            Log::Warning("cuffchase: " + o.replay + " was recorded by build " + replay.build + ", this is " +
+                         BuildId() + "; the run may differ");
+        o.seed = replay.seed;
+        o.scene = replay.scene;
+        o.autoplay = replay.autoplay;
+    }
     Application::isDevelopment = o.dev;
     // --headless never makes a GL context, so it has no picture to write.
     if (o.headless && !o.screenshot.empty())
@@ -135,9 +160,13 @@ int RunGame(const Options& o) {
     Screen::SetSize(o.width, o.height);
     if (Window* window = display.window.get()) {
         window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
-        world.AddSystem(std::make_unique<InputSystem>([window, &quit, &world] {
+        world.AddSystem(std::make_unique<InputSystem>([window, &quit, &world, replaying] {
             const WindowEvents& ev = window->PollEvents();
-            Input::SetPointer(ev.pointerHeld, ev.pointerPosition, ev.pointerDown, ev.pointerUp);
+            // A replay owns the pointer's held state; the window still moves it and clicks the UI.
+            if (replaying)
+                Input::SetPointer(Input::pointerHeld(), ev.pointerPosition);
+            else
+                Input::SetPointer(ev.pointerHeld, ev.pointerPosition, ev.pointerDown, ev.pointerUp);
             Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
             UISystem& ui = UISystem::Of(world);
             // A tap that begins and ends within one poll still presses and releases the UI.
@@ -152,7 +181,9 @@ int RunGame(const Options& o) {
     // Systems are added up front, in frame-phase order, so none is made from inside another's phase.
     InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
-    AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>()) : nullptr;
+    AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
+    if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
+    if (recording) world.AddSystem(std::make_unique<InputRecorder>(record));
     UISystem& ui = UISystem::Of(world);
     if (display.renderer) {
         RenderSystem::Get().Attach(display.renderer.get());
@@ -191,19 +222,31 @@ int RunGame(const Options& o) {
     const float dt = 1.0f / frameRate;
     long frames = 0;
     bool noLimit = o.frames < 0 && o.seconds < 0 && !o.untilSuccess;
+    // Without a stop of its own a replay ends where the recording did.
+    long frameLimit = o.frames;
+    if (replaying && noLimit) {
+        frameLimit = replay.Frames();
+        noLimit = false;
+    }
     if (noLimit) Log::Info("cuffchase: running until stopped (use --frames, --seconds or --until-success)");
     FramePacer pacer(frameRate);
     double successAt = -1;
     while (!quit) {
-        if (o.frames >= 0 && frames >= o.frames) break;
+        if (frameLimit >= 0 && frames >= frameLimit) break;
         if (o.seconds >= 0 && world.time().time >= o.seconds - 1e-6) break;
         if (display.window) {
             // A window runs on real time, paced to the frame rate the level asks for.
             float fps = Application::targetFrameRate > 0 ? float(Application::targetFrameRate) : 0.0f;
             if (fps != pacer.TargetFps()) pacer.SetTargetFps(fps);
-            world.Frame(pacer.WaitForNextFrame());
+            float real = pacer.WaitForNextFrame();
+            // A replay is fed the recorded frame times, paced as they come.
+            float frameDt = replaying ? replay.FrameDt(frames, real) : real;
+            if (recording) record.AddFrame(frameDt);
+            world.Frame(frameDt);
         } else {
-            world.Frame(dt);
+            float frameDt = replaying ? replay.FrameDt(frames, dt) : dt;
+            if (recording) record.AddFrame(frameDt);
+            world.Frame(frameDt);
         }
         SocialSdk::Instance().Update();
         ++frames;
@@ -219,6 +262,18 @@ int RunGame(const Options& o) {
         std::string error;
         if (RenderSystem::Get().framesRendered() == 0) world.Frame(dt);  // something to show
         if (!display.renderer->Screenshot(o.screenshot, &error)) {
+            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    if (recording) {
+        record.build = BuildId();
+        record.scene = o.scene.empty() ? sceneName : o.scene;
+        record.seed = seed;
+        record.autoplay = o.autoplay;
+        std::string error;
+        if (!record.Save(o.record, error)) {
             std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
             return 1;
         }

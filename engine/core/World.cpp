@@ -509,6 +509,7 @@ void World::Frame(float realDt) {
         time_.inFixedTimeStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->BeginFixedStep();
         RunPendingStarts();
         RunUpdatePhase(fixedList_, &Component::FixedUpdate, &Component::noFixedUpdate_);
         for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(time_.fixedDeltaTime);

@@ -3,7 +3,8 @@
 //
 //   1. systems' PollInput
 //   2. fixed steps: the accumulator gains the scaled frame time (real delta capped at
-//      maximumDeltaTime); while it holds a step: pending Starts, FixedUpdate, systems' FixedStep
+//      maximumDeltaTime); while it holds a step: systems' BeginFixedStep (input by step), pending
+//      Starts, FixedUpdate, systems' FixedStep
 //      (physics step, then contact callbacks), routines waiting for the fixed step
 //   3. pending Starts, then Update
 //   4. routines (next-frame, scaled and real waits, WaitUntil), then delayed calls and timed destroys
@@ -50,6 +51,8 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void PollInput() {}
+    // Start of a physics step, before anything of the step runs (input recorded or replayed by step).
+    virtual void BeginFixedStep() {}
     virtual void FixedStep(float /*dt*/) {}
     virtual void AdvanceTransitions(float /*scaledDt*/, float /*realDt*/) {}
     virtual void AfterLateUpdate() {}

@@ -1,0 +1,278 @@
+// Recording, replaying and the text form of pointer input by physics step.
+#include "app/InputRecording.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/Input.h"
+
+#ifndef CUFF_BUILD_ID
+#define CUFF_BUILD_ID "unknown"
+#endif
+
+namespace cuff {
+
+namespace {
+
+constexpr std::string_view kMagic = "cuffchase input";
+constexpr int kVersion = 1;
+
+// Whole-token number parsing: "12x" or "" is no number.
+bool ToLong(std::string_view s, long& out) {
+    std::string t(s);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(t.c_str(), &end, 10);
+    if (*end || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool ToFloat(std::string_view s, float& out) {
+    std::string t(s);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    float v = std::strtof(t.c_str(), &end);
+    if (*end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* BuildId() { return CUFF_BUILD_ID; }
+
+void InputRecording::AddFrame(float dt) {
+    if (!frameDts.empty() && frameDts.back().first == dt)
+        ++frameDts.back().second;
+    else
+        frameDts.push_back({dt, 1});
+}
+
+void InputRecording::AddStep(bool held) {
+    if (held) {
+        if (!holds.empty() && holds.back().first + holds.back().second == steps)
+            ++holds.back().second;
+        else
+            holds.push_back({steps, 1});
+    }
+    ++steps;
+}
+
+bool InputRecording::HeldAt(long step) const {
+    if (step < 0 || step >= steps) return false;
+    // The last hold starting at or before step.
+    auto it = std::upper_bound(holds.begin(), holds.end(), step,
+                               [](long s, const std::pair<long, long>& h) { return s < h.first; });
+    if (it == holds.begin()) return false;
+    --it;
+    return step < it->first + it->second;
+}
+
+long InputRecording::Frames() const {
+    long n = 0;
+    for (const auto& [dt, count] : frameDts) n += count;
+    return n;
+}
+
+float InputRecording::FrameDt(long frame, float fallback) const {
+    for (const auto& [dt, count] : frameDts) {
+        if (frame < count) return dt;
+        frame -= count;
+    }
+    return fallback;
+}
+
+std::string InputRecording::ToText() const {
+    std::string out;
+    char line[96];
+    out += std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
+    out += "build " + build + "\n";
+    out += "scene " + scene + "\n";
+    out += "seed " + std::to_string(seed) + "\n";
+    out += std::string("autoplay ") + (autoplay ? "1" : "0") + "\n";
+    // Nine significant digits bring every float back exactly.
+    for (const auto& [dt, count] : frameDts) {
+        std::snprintf(line, sizeof line, "dt %.9g %ld\n", static_cast<double>(dt), count);
+        out += line;
+    }
+    for (const auto& [first, count] : holds) {
+        std::snprintf(line, sizeof line, "hold %ld %ld\n", first, count);
+        out += line;
+    }
+    out += "steps " + std::to_string(steps) + "\nend\n";
+    return out;
+}
+
+bool InputRecording::Parse(std::string_view text, InputRecording& out, std::string& problem) {
+    out = InputRecording{};
+    if (text.empty()) {
+        problem = "is empty";
+        return false;
+    }
+    std::vector<std::string_view> lines;
+    for (size_t i = 0; i < text.size();) {
+        size_t j = text.find('\n', i);
+        if (j == std::string_view::npos) j = text.size();
+        std::string_view l = text.substr(i, j - i);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(l);
+        i = j + 1;
+    }
+    std::vector<std::string_view> head = Words(lines[0]);
+    if (lines[0].substr(0, kMagic.size()) != kMagic) {
+        problem = "is not a cuffchase input recording";
+        return false;
+    }
+    long version = 0;
+    if (head.size() != 3 || !ToLong(head[2], version)) {
+        problem = "line 1: expected \"cuffchase input 1\"";
+        return false;
+    }
+    if (version != kVersion) {
+        problem = "is a version " + std::to_string(version) + " recording; this build reads version 1";
+        return false;
+    }
+    auto bad = [&](size_t line, const std::string& what) {
+        problem = "line " + std::to_string(line + 1) + ": " + what;
+        return false;
+    };
+    // Fixed keys in order, then the repeated ones, then steps and end.
+    const char* fixed[] = {"build", "scene", "seed", "autoplay"};
+    size_t n = 1;
+    for (const char* key : fixed) {
+        if (n >= lines.size() || lines[n].empty()) {
+            problem = std::string("is truncated (no \"") + key + "\" line)";
+            return false;
+        }
+        std::string_view l = lines[n];
+        std::string_view k = l.substr(0, l.find(' '));
+        if (k != key) return bad(n, std::string("expected \"") + key + "\", got \"" + std::string(k) + "\"");
+        std::string_view value = k.size() < l.size() ? l.substr(k.size() + 1) : std::string_view{};
+        long v = 0;
+        if (k == "build") {
+            out.build = value;
+        } else if (k == "scene") {
+            if (value.empty()) return bad(n, "no scene name");
+            out.scene = value;
+        } else if (k == "seed") {
+            if (!ToLong(value, v) || v < 0 || v > 4294967295L) return bad(n, "the seed must be 0..4294967295");
+            out.seed = static_cast<uint32_t>(v);
+        } else {
+            if (value != "0" && value != "1") return bad(n, "autoplay must be 0 or 1");
+            out.autoplay = value == "1";
+        }
+        ++n;
+    }
+    bool sawSteps = false, sawEnd = false;
+    long holdEnd = 0;
+    for (; n < lines.size(); ++n) {
+        std::vector<std::string_view> w = Words(lines[n]);
+        if (w.empty()) {
+            if (n + 1 == lines.size()) break;  // the final newline
+            return bad(n, "empty line");
+        }
+        if (sawEnd) return bad(n, "text after \"end\"");
+        if (w[0] == "end" && w.size() == 1) {
+            if (!sawSteps) return bad(n, "\"end\" before \"steps\"");
+            sawEnd = true;
+        } else if (sawSteps) {
+            return bad(n, "expected \"end\" after \"steps\"");
+        } else if (w[0] == "dt") {
+            float dt = 0;
+            long count = 0;
+            if (!out.holds.empty()) return bad(n, "\"dt\" after \"hold\"");
+            if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
+                return bad(n, "expected \"dt SECONDS FRAMES\"");
+            out.frameDts.push_back({dt, count});
+        } else if (w[0] == "hold") {
+            long first = 0, count = 0;
+            if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
+                return bad(n, "expected \"hold FIRST_STEP STEPS\"");
+            if (first < holdEnd) return bad(n, "holds must ascend without overlapping");
+            holdEnd = first + count;
+            out.holds.push_back({first, count});
+        } else if (w[0] == "steps") {
+            if (w.size() != 2 || !ToLong(w[1], out.steps) || out.steps < 0) return bad(n, "expected \"steps N\"");
+            if (holdEnd > out.steps) return bad(n, "a hold runs past the last step");
+            sawSteps = true;
+        } else {
+            return bad(n, "unknown line \"" + std::string(w[0]) + "\"");
+        }
+    }
+    if (!sawEnd) {
+        problem = sawSteps ? "is truncated (no \"end\" line)" : "is truncated (no \"steps\" line)";
+        return false;
+    }
+    return true;
+}
+
+bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": cannot be read (" +
+                (std::filesystem::exists(file, ec) ? std::string("not a readable file") : std::string("no such file")) +
+                ")";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string problem;
+    if (!Parse(ss.str(), out, problem)) {
+        error = file.string() + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+bool InputRecording::Save(const std::filesystem::path& file, std::string& error) const {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        std::string text = ToText();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            error = file.string() + ": cannot be written";
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        error = file.string() + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+void InputRecorder::BeginFixedStep() { rec_.AddStep(engine::Input::pointerHeld()); }
+
+void InputReplayer::BeginFixedStep() { engine::Input::SetPointer(rec_.HeldAt(step_++)); }
+
+}  // namespace cuff

@@ -1,0 +1,81 @@
+// InputRecording: the primary pointer's held state per physics step of one run, with what a
+// replay needs to play the same run: seed, scene, build, whether the bot played, and the frame
+// times the loop was fed. Stored as a short text file:
+//
+//   cuffchase input 1
+//   build 1a2b3c4
+//   scene level0
+//   seed 1
+//   autoplay 1
+//   dt 0.0166666675 2398      frame time, and how many frames in a row had it
+//   hold 12 130               the pointer held from step 12 for 130 steps
+//   steps 1998                physics steps in the run
+//   end
+//
+// Lines come in that order; `dt` and `hold` repeat, holds ascending and apart. Steps after the
+// last one read as released.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace cuff {
+
+struct InputRecording {
+    std::string build;
+    std::string scene;
+    uint32_t seed = 0;
+    bool autoplay = false;
+    std::vector<std::pair<float, long>> frameDts;  // (frame time, frames in a row)
+    std::vector<std::pair<long, long>> holds;      // (first step, steps held)
+    long steps = 0;
+
+    // Appending while a run records.
+    void AddFrame(float dt);
+    void AddStep(bool held);
+    // Held at physics step `step` (0 = the first step of the run).
+    bool HeldAt(long step) const;
+    long Frames() const;
+    // The frame time of frame `frame` (0-based); `fallback` past the recorded frames.
+    float FrameDt(long frame, float fallback) const;
+
+    std::string ToText() const;
+    // False with the problem ("is empty", "line 3: ...") when text is no whole recording.
+    static bool Parse(std::string_view text, InputRecording& out, std::string& problem);
+    // False with one line naming the file and the problem.
+    static bool Load(const std::filesystem::path& file, InputRecording& out, std::string& error);
+    // Written beside the target and renamed over it, so a failed write never leaves half a file.
+    bool Save(const std::filesystem::path& file, std::string& error) const;
+};
+
+// This program's build, as recordings name it.
+const char* BuildId();
+
+// Samples the pointer at the start of every physics step (what the crowd reads in that step).
+class InputRecorder final : public engine::WorldSystem {
+public:
+    explicit InputRecorder(InputRecording& into) : rec_(into) {}
+    void BeginFixedStep() override;
+
+private:
+    InputRecording& rec_;
+};
+
+// Sets the pointer from a recording at the start of every physics step; released past its end.
+class InputReplayer final : public engine::WorldSystem {
+public:
+    explicit InputReplayer(const InputRecording& from) : rec_(from) {}
+    void BeginFixedStep() override;
+
+private:
+    const InputRecording& rec_;
+    long step_ = 0;
+};
+
+}  // namespace cuff
