@@ -3,11 +3,13 @@
 
 The scene file is committed; run this after changing the layout:
     python3 tools/level/make_level.py
+`--check` writes nothing and fails when the committed file differs from what this script makes.
 Everything placed here uses templates under assets/resources, so the level stays a short list.
 """
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 OUT = os.path.join(ROOT, "assets", "scenes", "level0.json")
@@ -284,10 +286,27 @@ def scene():
     return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
 
 
+def scene_text():
+    return json.dumps(scene(), indent=1, ensure_ascii=False) + "\n"
+
+
 def main():
+    text = scene_text()
+    if sys.argv[1:] == ["--check"]:
+        try:
+            with open(OUT, "rb") as f:
+                committed = f.read()
+        except OSError as e:
+            sys.exit("make_level: %s: %s" % (os.path.normpath(OUT), e.strerror))
+        if committed != text.encode("utf-8"):
+            sys.exit("make_level: %s differs from what tools/level/make_level.py makes; run it and commit"
+                     % os.path.normpath(OUT))
+        print("make_level:", os.path.normpath(OUT), "is up to date")
+        return
+    if sys.argv[1:]:
+        sys.exit("usage: make_level.py [--check]")
     with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+        f.write(text)
     print("wrote", os.path.normpath(OUT))
 
 

@@ -1,0 +1,113 @@
+// Input recordings: the text form round trip, every broken file named with its problem, and a
+// replay that runs past its end leaving the pointer released.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/InputRecording.h"
+#include "engine/core/World.h"
+#include "engine/render/Input.h"
+#include "support/TempAssets.h"
+
+using cuff::InputRecording;
+
+namespace {
+
+InputRecording Sample() {
+    InputRecording r;
+    r.build = "abc1234";
+    r.scene = "level0";
+    r.seed = 4000000000u;
+    r.autoplay = true;
+    for (int i = 0; i < 5; ++i) r.AddFrame(1.0f / 60);
+    r.AddFrame(1.0f / 30);
+    for (bool held : {false, true, true, false, true, false, false})
+        r.AddStep(held);
+    return r;
+}
+
+TEST(InputRecording, TextRoundTripKeepsEveryStepAndFrameTime) {
+    InputRecording r = Sample();
+    EXPECT_EQ(r.ToText(),
+              "cuffchase input 1\nbuild abc1234\nscene level0\nseed 4000000000\nautoplay 1\n"
+              "dt 0.0166666675 5\ndt 0.0333333351 1\nhold 1 2\nhold 4 1\nsteps 7\nend\n");
+    InputRecording back;
+    std::string problem;
+    ASSERT_TRUE(InputRecording::Parse(r.ToText(), back, problem)) << problem;
+    EXPECT_EQ(back.ToText(), r.ToText());
+    EXPECT_EQ(back.FrameDt(4, 0), 1.0f / 60);  // exactly the float that was fed
+    EXPECT_EQ(back.FrameDt(5, 0), 1.0f / 30);
+    EXPECT_EQ(back.FrameDt(6, 0.5f), 0.5f);
+    EXPECT_EQ(back.Frames(), 6);
+    std::string held;
+    for (long s = -1; s < 9; ++s) held += back.HeldAt(s) ? 'H' : '.';
+    EXPECT_EQ(held, "..HH.H....");  // before the first and past the last step: released
+}
+
+TEST(InputRecording, BrokenFilesNameTheFileAndTheProblem) {
+    test::TempAssets dir;
+    const std::string good = Sample().ToText();
+    auto cut = [&](const std::string& marker) { return good.substr(0, good.find(marker)); };
+    auto swap = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        const char* text;  // null: no file at all
+        std::string problem;
+    };
+    const std::string truncatedHolds = cut("hold 4"), truncatedEnd = cut("end"), noSteps = cut("steps");
+    const std::string foreign = "{\"scene\": \"level0\", \"frames\": 90}\n";
+    const std::string future = swap("input 1", "input 2"), badSeed = swap("seed 4000000000", "seed -1");
+    const std::string overlap = swap("hold 4 1", "hold 2 1"), pastEnd = swap("hold 4 1", "hold 4 9");
+    const std::string badDt = swap("dt 0.0333333351 1", "dt fast 1"), unknown = swap("steps 7", "taps 7");
+    const std::string reordered = swap("build abc1234\nscene level0", "scene level0\nbuild abc1234");
+    Case cases[] = {
+        {"missing", nullptr, "cannot be read (no such file)"},
+        {"empty", "", "is empty"},
+        {"foreign", foreign.c_str(), "is not a cuffchase input recording"},
+        {"newer version", future.c_str(), "is a version 2 recording; this build reads version 1"},
+        {"cut in the holds", truncatedHolds.c_str(), "is truncated (no \"steps\" line)"},
+        {"cut before the steps", noSteps.c_str(), "is truncated (no \"steps\" line)"},
+        {"cut before the end", truncatedEnd.c_str(), "is truncated (no \"end\" line)"},
+        {"cut in the header", "cuffchase input 1\nbuild x\n", "is truncated (no \"scene\" line)"},
+        {"header out of order", reordered.c_str(), "line 2: expected \"build\", got \"scene\""},
+        {"bad seed", badSeed.c_str(), "line 4: the seed must be 0..4294967295"},
+        {"bad frame time", badDt.c_str(), "line 7: expected \"dt SECONDS FRAMES\""},
+        {"overlapping holds", overlap.c_str(), "line 9: holds must ascend without overlapping"},
+        {"hold past the end", pastEnd.c_str(), "line 10: a hold runs past the last step"},
+        {"unknown line", unknown.c_str(), "line 10: unknown line \"taps\""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = dir.root() / (std::string(c.name) + ".txt");
+        if (c.text) dir.Write(file.filename().string(), c.text);
+        InputRecording r;
+        std::string error;
+        EXPECT_FALSE(InputRecording::Load(file, r, error)) << c.name;
+        EXPECT_EQ(error, file.string() + ": " + c.problem) << c.name;
+    }
+}
+
+TEST(InputRecording, ReplayHoldsByStepAndReleasesPastItsEnd) {
+    InputRecording rec;
+    for (bool held : {true, true, false, true})
+        rec.AddStep(held);
+    engine::Input::Reset();
+    engine::World world;
+    world.time().fixedDeltaTime = 0.02f;
+    InputRecording seen;
+    world.AddSystem(std::make_unique<cuff::InputReplayer>(rec));
+    world.AddSystem(std::make_unique<cuff::InputRecorder>(seen));
+    for (int frame = 0; frame < 10; ++frame) {
+        engine::Input::SetPointer(true);  // whatever else presses, the replay decides each step
+        world.Frame(0.02f);
+    }
+    EXPECT_EQ(seen.steps, 10);
+    std::string held;
+    for (long s = 0; s < seen.steps; ++s) held += seen.HeldAt(s) ? 'H' : '.';
+    EXPECT_EQ(held, "HH.H......");
+    engine::Input::Reset();
+}
+
+}  // namespace
