@@ -3,15 +3,47 @@
 
 #include "crowd/PlayersMove.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/io/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "track/ArrestAndRopeCon.h"
+#include "util/ProjectileUtils.h"
 
 using namespace engine;
 
 namespace cuff {
+
+void Boom::Start() {
+    Transform* m = model.get();
+    if (!m || tossFrom == Vector3::zero()) return;
+    Vector3 rest = m->position();
+    Vector3 from = rest + tossFrom;
+    // An aim no speed reaches at that angle (zero velocity) is no toss: the model just lies there.
+    Vector3 v = ProjectileUtils::GetVelocity(from, rest, tossAngle);
+    if (v == Vector3::zero()) return;
+    m->position(from);
+    flightVelocity_ = v;
+    flying_ = true;
+}
+
+void Boom::FixedUpdate() {
+    Transform* m = model.get();
+    if (!flying_ || !m) return;
+    const float dt = Time::fixedDeltaTime();
+    const Vector3 g = world().gravity();
+    Vector3 p = m->position() + flightVelocity_ * dt + g * (0.5f * dt * dt);
+    flightVelocity_ += g * dt;
+    // Landed once the falling arc reaches the spot's height.
+    Vector3 rest = transform().position();
+    if (flightVelocity_.y < 0 && p.y <= rest.y) {
+        m->localPosition(Vector3::zero());
+        flying_ = false;
+        return;
+    }
+    m->position(p);
+}
 
 void Boom::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();

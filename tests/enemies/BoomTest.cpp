@@ -142,3 +142,51 @@ TEST_F(BoomTest, IgnoresOtherLayersAndTheFinaleCrowd) {
         EXPECT_NEAR(b.body->velocity().z, 10, 1e-4f);
     }
 }
+
+// The toss: the model leaves from the runner's hands, flies the arc the launch velocity gives under
+// the scene's gravity and comes to rest on the explosive's spot; an aim no throw reaches is no toss.
+TEST(BoomToss, ModelFliesFromTheHandsOntoTheSpot) {
+    struct Case {
+        Vector3 from;
+        float angle;
+        bool flies;
+    } cases[] = {
+        {{0, 1.3f, 0.6f}, 60, true},
+        {{0.5f, 1.0f, 1.5f}, 30, true},
+        {{0, -1.0f, 0.5f}, 30, false},  // the spot lies above the line of the launch: no speed
+        {{0, 0, 0}, 60, false},        // no toss asked for
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.time().fixedDeltaTime = kDt;
+        GameObject* boom = world.CreateGameObject("Boom");
+        boom->transform().position({2, 0, 50});
+        GameObject* model = world.CreateGameObject("Model", &boom->transform());
+        auto* b = boom->AddComponent<Boom>();
+        b->model = &model->transform();
+        b->tossFrom = c.from;
+        b->tossAngle = c.angle;
+        world.RunPendingStarts();
+        EXPECT_EQ(b->Flying(), c.flies) << c.from.z;
+        if (!c.flies) {
+            EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
+            continue;
+        }
+        EXPECT_LT(Vector3::Distance(model->transform().localPosition(), c.from), 1e-4f);
+        float peak = c.from.y;
+        float closest = 1e9f;
+        int steps = 0;
+        while (b->Flying() && steps < 500) {
+            world.Frame(kDt);
+            ++steps;
+            Vector3 local = model->transform().localPosition();
+            peak = std::max(peak, local.y);
+            if (b->Flying()) closest = std::min(closest, local.magnitude());
+        }
+        EXPECT_FALSE(b->Flying());
+        EXPECT_GT(steps, 5);
+        EXPECT_GT(peak, c.from.y) << "thrown upward first";
+        EXPECT_LT(closest, 0.25f) << "the arc passes through the spot";
+        EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
+    }
+}
