@@ -132,6 +132,14 @@ int RunGame(const Options& given) {
         o.scene = replay.scene;
         o.autoplay = replay.autoplay;
     }
+    // Found out before the run, not after it: a recording that cannot be written is lost play.
+    if (recording) {
+        std::string error;
+        if (!InputRecording::CanWrite(o.record, error)) {
+            std::fprintf(stderr, "cuffchase: --record %s\n", error.c_str());
+            return 2;
+        }
+    }
     Application::isDevelopment = o.dev;
     // --headless never makes a GL context, so it has no picture to write.
     if (o.headless && !o.screenshot.empty())

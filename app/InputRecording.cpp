@@ -246,6 +246,21 @@ bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out
     return true;
 }
 
+bool InputRecording::CanWrite(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a folder";
+        return false;
+    }
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    bool existed = std::filesystem::exists(tmp, ec);
+    bool ok = static_cast<bool>(std::ofstream(tmp, std::ios::binary | std::ios::app));
+    if (ok && !existed) std::filesystem::remove(tmp, ec);
+    if (!ok) error = file.string() + ": cannot be written";
+    return ok;
+}
+
 bool InputRecording::Save(const std::filesystem::path& file, std::string& error) const {
     std::filesystem::path tmp = file;
     tmp += ".tmp";

@@ -52,6 +52,8 @@ struct InputRecording {
     static bool Load(const std::filesystem::path& file, InputRecording& out, std::string& error);
     // Written beside the target and renamed over it, so a failed write never leaves half a file.
     bool Save(const std::filesystem::path& file, std::string& error) const;
+    // Whether Save could write there (tries the file beside the target, and removes it).
+    static bool CanWrite(const std::filesystem::path& file, std::string& error);
 };
 
 // This program's build, as recordings name it.

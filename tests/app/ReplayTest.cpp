@@ -2,9 +2,13 @@
 // replay that runs past its end leaving the pointer released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "app/GameApp.h"
 #include "app/InputRecording.h"
+#include "app/Options.h"
 #include "engine/core/World.h"
 #include "engine/render/Input.h"
 #include "support/TempAssets.h"
@@ -110,4 +114,42 @@ TEST(InputRecording, ReplayHoldsByStepAndReleasesPastItsEnd) {
     engine::Input::Reset();
 }
 
+// The executable's side: a replay it cannot read is a data error (3) before anything runs; flags
+// that contradict the recording, or a recording that could not be written, are bad arguments (2).
+TEST(InputRecording, RunExitCodes) {
+    test::TempAssets dir;
+    std::string recording = dir.Write("run.input", Sample().ToText()).string();
+    struct Case {
+        const char* name;
+        std::string replay, record;
+        std::optional<uint32_t> seed;
+        std::string scene;
+        int code;
+    } cases[] = {
+        {"missing replay", (dir.root() / "none.input").string(), "", {}, "", 3},
+        {"broken replay", dir.Write("bad.input", "cuffchase input 1\n").string(), "", {}, "", 3},
+        {"other seed", recording, "", 5u, "", 2},
+        {"other scene", recording, "", {}, "demo", 2},
+        {"record into a folder", "", dir.root().string(), {}, "", 2},
+        {"record into a missing folder", "", (dir.root() / "no" / "run.input").string(), {}, "", 2},
+    };
+    for (const Case& c : cases) {
+        cuff::Options o;
+        o.headless = true;
+        o.frames = 1;
+        o.assets = CUFF_ASSET_DIR;
+        o.dataDir = (dir.root() / "data").string();
+        o.replay = c.replay;
+        o.record = c.record;
+        o.seed = c.seed;
+        o.scene = c.scene;
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
+}
+
 }  // namespace
+
