@@ -247,7 +247,7 @@ int RunGame(const Options& given) {
             float fps = Application::targetFrameRate > 0 ? float(Application::targetFrameRate) : 0.0f;
             if (fps != pacer.TargetFps()) pacer.SetTargetFps(fps);
             float real = pacer.WaitForNextFrame();
-            // A replay is fed the recorded frame times, paced as they come.
+            // A replay is fed the recorded frame times; the window keeps its own pace.
             float frameDt = replaying ? replay.FrameDt(frames, real) : real;
             if (recording) record.AddFrame(frameDt);
             world.Frame(frameDt);
