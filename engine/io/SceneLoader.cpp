@@ -160,6 +160,18 @@ Object* ReadCallTarget(const json& call, const Ctx& c, GameObject*& go) {
     Fail(c, "no " + typeName + " on '" + call["target"].get<std::string>() + "'");
 }
 
+// The object a path names, as a method taking `param` wants it: a method taking a component gets
+// that component of the object (the object itself would reach it as none).
+Object* ReadObjectArg(const Ctx& c, const std::string& path, std::type_index param) {
+    GameObject* go = ResolvePath(c, path);
+    const TypeInfo* want = TypeRegistry::Get().Find(param);
+    if (!go || !want || !want->isComponent) return go;
+    for (auto& comp : go->components())
+        for (const TypeInfo* ti = TypeRegistry::Get().Of(*comp); ti; ti = ti->base)
+            if (ti == want) return comp.get();
+    Fail(c, "no " + want->name + " on '" + path + "'");
+}
+
 // `eventArg` is the type of the object the event is raised with (void for none).
 void ReadEvent(EventCalls& ev, std::type_index eventArg, const json& v, const Ctx& c) {
     if (!v.is_array()) Fail(c, "expected an array of calls, got " + Describe(v));
@@ -214,7 +226,7 @@ void ReadEvent(EventCalls& ev, std::type_index eventArg, const json& v, const Ct
                     break;
                 }
                 need(arg && arg->is_string(), "an object path");
-                bc.arg.object = ResolvePath(c, arg->get<std::string>());
+                bc.arg.object = ReadObjectArg(c, arg->get<std::string>(), m->objectParam);
                 break;
         }
         ev.AddCall(std::move(bc));

@@ -76,6 +76,21 @@ struct Holder : Component {
     }
 };
 
+// A one-argument event and the methods it can reach.
+struct Sensor : Component {
+    ArgEvent<Counter> onCount;
+    static void Reflect(TypeBuilder<Sensor>& t) { t.Field("onCount", &Sensor::onCount); }
+};
+struct Listener : Component {
+    std::vector<std::string> heard;
+    void Counted(Counter* c) { heard.push_back("Counted:" + (c ? c->gameObject()->name() : "null")); }
+    void Any(Component* c) { heard.push_back("Any:" + (c ? c->gameObject()->name() : "null")); }
+    void Holders(Holder*) {}
+    static void Reflect(TypeBuilder<Listener>& t) {
+        t.Method("Counted", &Listener::Counted).Method("Any", &Listener::Any).Method("Holders", &Listener::Holders);
+    }
+};
+
 struct Survivor : Component {
     static int awakes;
     void Awake() override {
@@ -91,6 +106,8 @@ void Register() {
     RegisterType<Counter>("Counter");
     RegisterType<Holder>("Holder");
     RegisterType<Survivor>("Survivor");
+    RegisterType<Sensor>("Sensor");
+    RegisterType<Listener>("Listener");
 }
 
 }  // namespace fixture
@@ -247,6 +264,9 @@ TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
          "template resource"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onFire": [{"target": "A", "method": "Nope"}]}]}]})",
          "Holder.onFire: no method 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Listener"}, {"type": "Holder", "onFire": [
+             {"target": "A", "component": "Listener", "method": "Counted", "arg": "A"}]}]}]})",
+         "Holder.onFire: no Counter on 'A'"},
         {R"({"objects": [{"template": "Bomb", "overrides": [{"path": "Wick"}]}]})", "no object at path 'Wick'"},
         {R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer \"Lava\""},
     };
@@ -277,3 +297,46 @@ TEST_F(Loader, FieldsRoundTripThroughJsonText) {
     EXPECT_FALSE(ReadFieldsJson(back, *info, R"({"rate": true})", error));
     EXPECT_NE(error.find("Settings.rate: expected an integer"), std::string::npos) << error;
 }
+
+// A call bound without an argument receives the object the event is raised with, through a
+// method taking its type or a base; with an "arg" it keeps that fixed object. A method taking an
+// unrelated type cannot be bound.
+TEST_F(Loader, OneArgumentEventsHandTheirObjectToBoundMethods) {
+    auto scene = [](const std::string& method) {
+        return R"({"objects": [
+            {"name": "Ears", "components": [{"type": "Listener"}]},
+            {"name": "Fixed", "components": [{"type": "Counter"}]},
+            {"name": "Eye", "components": [{"type": "Sensor", "onCount": [
+                {"target": "Ears", "component": "Listener", "method": ")" + method + R"("},
+                {"target": "Ears", "component": "Listener", "method": "Any"},
+                {"target": "Ears", "component": "Listener", "method": "Counted", "arg": "Fixed"}]}]}]})";
+    };
+    assets.Write("scenes/main.json", scene("Counted"));
+    World world;
+    InstallSceneLoader(world, BuildList{{"main"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    auto* sensor = world.Find("Eye")->GetComponent<fixture::Sensor>();
+    auto* ears = world.Find("Ears")->GetComponent<fixture::Listener>();
+    GameObject* hit = world.CreateGameObject("Hit");
+    auto* counter = hit->AddComponent<fixture::Counter>();
+    fixture::Counter* fromCode = nullptr;
+    sensor->onCount.AddListener([&](fixture::Counter* c) { fromCode = c; });
+    sensor->onCount.Invoke(counter);
+    // The fixed argument names an object; a method taking a component gets that component of it.
+    EXPECT_EQ(ears->heard, (std::vector<std::string>{"Counted:Hit", "Any:Hit", "Counted:Fixed"}));
+    EXPECT_EQ(fromCode, counter);
+    // A copy keeps the bound calls, not the code listener.
+    fixture::Sensor copy;
+    copy.onCount = sensor->onCount;
+    EXPECT_EQ(copy.onCount.calls().size(), 3u);
+    EXPECT_EQ(copy.onCount.listenerCount(), 0u);
+
+    assets.Write("scenes/main.json", scene("Holders"));
+    World other;
+    InstallSceneLoader(other, BuildList{{"main"}});
+    EXPECT_FALSE(other.LoadSceneNow(0, error));
+    EXPECT_NE(error.find("Sensor.onCount: method 'Holders' cannot take this event's Counter"), std::string::npos)
+        << error;
+}
+
