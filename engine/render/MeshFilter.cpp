@@ -46,6 +46,8 @@ MeshHandle MeshFilter::SharedMesh(Renderer& renderer, PrimitiveType kind) {
     return c.meshes[i];
 }
 
+MeshData MeshFilter::LowPolyData(PrimitiveType kind) { return LowPoly(kind); }
+
 void MeshFilter::ForgetMeshes() { Cache() = SharedMeshes{}; }
 
 }  // namespace engine

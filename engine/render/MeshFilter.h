@@ -22,6 +22,8 @@ public:
     // The scene's shared GPU mesh of a kind: low-poly versions of the primitives (a crowd of hundreds
     // stays cheap to rasterise), uploaded once per renderer.
     static MeshHandle SharedMesh(Renderer& renderer, PrimitiveType kind);
+    // The CPU copy of that low-poly mesh (what StaticBatch merges).
+    static MeshData LowPolyData(PrimitiveType kind);
     // A renderer came or went: meshes are uploaded again to the next one.
     static void ForgetMeshes();
 };

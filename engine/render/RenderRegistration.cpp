@@ -12,6 +12,7 @@
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void RegisterRenderTypes() {
     RegisterType<Renderable>("Renderable");
     RegisterType<MeshRenderer, Renderable>("MeshRenderer");
     RegisterType<Outline, Renderable>("Outline");
+    RegisterType<StaticBatch, Renderable>("StaticBatch");
     RegisterType<VirtualCamera>("VirtualCamera");
     RegisterType<ImpulseSource>("ImpulseSource");
     RegisterType<PostProcessVolume>("PostProcessVolume");

@@ -1,0 +1,51 @@
+// StaticBatch: scenery of hundreds of parts drawn in a few calls. At Start it merges the opaque
+// mesh renderers below its object (itself included) into one mesh per look — draw mode, texture,
+// sidedness, emission and shadow casting — with each part's material colour baked into its
+// vertex colours, switches those renderers off and draws the merged meshes with its own transform.
+// Parts must not move, change material or get a property block afterwards. Transparent parts and
+// parts with a property block are left to draw themselves. Inactive parts are not merged.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/io/Reflection.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class StaticBatch : public Renderable {
+public:
+    struct Group {
+        Ref<Material> look;  // mode, texture, sidedness and emission; its colour is baked in
+        bool castShadows = true;
+        MeshData mesh;       // in the batch object's local space
+        MeshHandle gpu;
+    };
+
+    // Merges once (Start calls it); later calls do nothing.
+    void Build();
+    bool built() const { return built_; }
+    const std::vector<Group>& groups() const { return groups_; }
+    int mergedRenderers() const { return merged_; }
+
+    void Draw(Renderer& renderer, const RenderView& view) override;
+
+    static void Reflect(TypeBuilder<StaticBatch>&) {}
+
+protected:
+    void Start() override { Build(); }
+    void OnDestroy() override;
+
+private:
+    std::vector<Group> groups_;
+    Renderer* uploadedTo_ = nullptr;
+    bool built_ = false;
+    int merged_ = 0;
+};
+
+}  // namespace engine
