@@ -3,6 +3,7 @@
 
 #include "crowd/PlayersGroupPoint.h"
 #include "crowd/PlayersMove.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
@@ -35,6 +36,8 @@ void NPC::Join(Transform& zone) {
         transform().localPosition(group->GetPoint());
     if (MeshRenderer* r = render.get())
         if (auto* blue = Resources::Load<Material>("PlayerBlue")) r->sharedMaterial(blue);
+    if (GameObject* look = joinedLook.get()) look->SetActive(true);
+    if (GameObject* look = waitingLook.get()) look->SetActive(false);
     if (PlayersMove* crowd = PlayersMove::instance.get()) crowd->AddPlayer(&transform());
     gameObject()->layer(LayerMask::NameToLayer("Player"));
 }

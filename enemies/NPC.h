@@ -1,6 +1,7 @@
 // NPC: a friendly bystander on the track. When the crowd's pickup zone reaches it, it joins the
 // crowd: it starts running, jumps into a free place of the formation, turns blue and becomes a
-// crowd member on layer "Player".
+// crowd member on layer "Player". Its look changes with it: `joinedLook` (a uniform cap, say)
+// is shown and `waitingLook` (the marker that says "pick me up") is hidden; both are optional.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,11 +22,16 @@ public:
     engine::Ref<engine::Rigidbody> rig;        // own body, if any; taken at start
     engine::Ref<engine::Animator> ani;         // first animator on the bystander; taken at start
     bool isMove = false;                       // standing until it joins
+    engine::Ref<engine::GameObject> joinedLook;
+    engine::Ref<engine::GameObject> waitingLook;
 
     void OnTriggerEnter(engine::Collider& other) override;
 
     static void Reflect(engine::TypeBuilder<NPC>& t) {
-        t.Field("render", &NPC::render).Field("isMove", &NPC::isMove);
+        t.Field("render", &NPC::render)
+            .Field("isMove", &NPC::isMove)
+            .Field("joinedLook", &NPC::joinedLook)
+            .Field("waitingLook", &NPC::waitingLook);
     }
 
 protected:

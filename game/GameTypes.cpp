@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/CameraFeel.h"
 #include "game/DataManager.h"
 #include "game/Door.h"
 #include "game/GameManager.h"
@@ -11,6 +12,7 @@ void RegisterGameTypes() {
     using engine::RegisterType;
     RegisterType<GameManager>("GameManager");
     RegisterType<CameraManager>("CameraManager");
+    RegisterType<CameraFeel>("CameraFeel");
     RegisterType<DataManager>("DataManager");
     RegisterType<GlobalData>("GlobalData");
     RegisterType<PlayerData>("PlayerData");

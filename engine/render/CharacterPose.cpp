@@ -93,6 +93,17 @@ CharacterPose::Pose CharacterPose::LivePose(const Animator& a) const {
             p[Torso].euler.x = -5;
             break;
         case CharacterPoseState::Caught:
+            if (startleTimer_ > 0) {
+                // The cuff snaps on: a hop with the arms flung up and the head thrown back.
+                float u = startleDuration > 0 ? 1 - startleTimer_ / startleDuration : 1;
+                p[ArmL].euler = {-140, 0, -35};
+                p[ArmR].euler = {-140, 0, 35};
+                p[Head].euler.x = -20;
+                p[LegL].euler.x = -20;
+                p[LegR].euler.x = 20;
+                p[Torso].lift = 0.25f * std::sin(kTau * 0.5f * u);
+                break;
+            }
             // Hands together behind the back, head down; a prisoner still shuffles along.
             p[ArmL].euler = {40, 0, 20};
             p[ArmR].euler = {40, 0, -20};
@@ -138,7 +149,10 @@ void CharacterPose::LateUpdate() {
         caught_ = cheering_ = false;
         startTimer_ = startDuration;
     }
-    if (a->ConsumeTrigger("isBeHit")) caught_ = true;
+    if (a->ConsumeTrigger("isBeHit") && !caught_) {
+        caught_ = true;
+        startleTimer_ = startleDuration;
+    }
     if (a->ConsumeTrigger("isSuccess")) cheering_ = true;
     bool throwStarted = a->ConsumeTrigger("isThrow");
     if (throwStarted) throwTimer_ = throwDuration;
@@ -186,6 +200,14 @@ void CharacterPose::LateUpdate() {
         }
     }
     if (startTimer_ > 0) startTimer_ = std::fmax(0.0f, startTimer_ - dt);
+    if (startleTimer_ > 0) {
+        startleTimer_ -= dt;
+        if (startleTimer_ <= 0) {
+            startleTimer_ = 0;
+            blendFrom_ = live;
+            blendTimer_ = 0;
+        }
+    }
     Apply(live);
 }
 
@@ -251,6 +273,7 @@ void CharacterPose::Reflect(TypeBuilder<CharacterPose>& t) {
         .Field("bobHeight", &CharacterPose::bobHeight)
         .Field("throwDuration", &CharacterPose::throwDuration)
         .Field("startDuration", &CharacterPose::startDuration)
+        .Field("startleDuration", &CharacterPose::startleDuration)
         .Field("blendTime", &CharacterPose::blendTime)
         .Field("phaseOffset", &CharacterPose::phaseOffset);
 }

@@ -3,7 +3,8 @@
 // below the object). Each part turns about its own origin, so a model puts a limb's origin at its
 // joint (shoulder, hip, neck). Parameters read: bool "isMove" (run, else idle), bool "isOnGround"
 // (false: airborne; unset counts as grounded), triggers "isThrow" (right-arm throw over the current
-// pose), "isStart" (a short launch into the run), "isBeHit" (caught: hands behind the back, stays)
+// pose), "isStart" (a short launch into the run), "isBeHit" (caught: a startled hop with the arms
+// flung up, then hands behind the back, which stays)
 // and "isSuccess" (cheer, stays). The stride rate follows the animator's playback speed.
 #pragma once
 
@@ -29,6 +30,7 @@ public:
     float bobHeight = 0.05f;  // metres the upper body rises per step
     float throwDuration = 0.5f;
     float startDuration = 0.35f;
+    float startleDuration = 0.3f;  // the hop of a caught character before its hands go behind it
     float blendTime = 0.15f;   // seconds to blend from one pose into the next
     float phaseOffset = 0.0f;  // stride phase at start, 0..1, so a crowd does not move in lock-step
 
@@ -37,6 +39,7 @@ public:
 
     CharacterPoseState state() const { return state_; }
     bool isThrowing() const { return throwTimer_ > 0; }
+    bool isStartled() const { return startleTimer_ > 0; }
     // Stride phase in strides (grows with playback); 0.25 has the left leg fully forward.
     float stridePhase() const { return phase_; }
     // The offset (local Euler degrees over the part's rest rotation) applied this frame.
@@ -83,7 +86,7 @@ private:
     float blendTimer_ = 0;
     CharacterPoseState state_ = CharacterPoseState::Idle;
     bool caught_ = false, cheering_ = false;
-    float throwTimer_ = 0, startTimer_ = 0;
+    float throwTimer_ = 0, startTimer_ = 0, startleTimer_ = 0;
     float phase_ = 0;  // strides
     float clock_ = 0;  // playback seconds, for idle and cheer motion
     bool found_ = false;

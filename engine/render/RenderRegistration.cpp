@@ -3,6 +3,7 @@
 
 #include "engine/io/Reflection.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraClearance.h"
 #include "engine/render/ImpulseSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -21,6 +22,7 @@ void RegisterRenderTypes() {
     RegisterType<Material>("Material");
     RegisterType<PostProcessProfile>("PostProcessProfile");
     RegisterType<Camera>("Camera");
+    RegisterType<CameraClearance>("CameraClearance");
     RegisterType<Light>("Light");
     RegisterType<RenderSettings>("RenderSettings");
     RegisterType<MeshFilter>("MeshFilter");

@@ -302,6 +302,9 @@ TEST_F(BystandersTest, AuthoredGroupJoinsWithItsFeetOnTheCrowdsGroundAndHostileL
     for (NPC* n : people) {
         ASSERT_TRUE(n->render) << "each bystander names its shirt";
         EXPECT_EQ(n->render->gameObject()->name(), "Chest");
+        ASSERT_TRUE(n->joinedLook && n->waitingLook) << "the authored looks of waiting and joined";
+        EXPECT_FALSE(n->joinedLook->activeSelf());
+        EXPECT_TRUE(n->waitingLook->activeSelf());
     }
     world.RunPendingStarts();
     for (int i = 0; i < 60; ++i) world.Frame(kDt);
@@ -312,6 +315,8 @@ TEST_F(BystandersTest, AuthoredGroupJoinsWithItsFeetOnTheCrowdsGroundAndHostileL
         EXPECT_TRUE(n->isMove);
         EXPECT_EQ(n->transform().parent(), crowd.zone);
         EXPECT_EQ(n->render->sharedMaterial(), blue);
+        EXPECT_TRUE(n->joinedLook->activeSelf()) << "a pursuer's cap once in the crowd";
+        EXPECT_FALSE(n->waitingLook->activeSelf());
         Transform* model = n->transform().Find("Model");
         ASSERT_NE(model, nullptr);
         EXPECT_NEAR(model->position().y, ground, 1e-3f) << "a joined bystander runs on the crowd's ground";

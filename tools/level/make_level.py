@@ -11,6 +11,8 @@ import math
 import os
 import sys
 
+import scenery
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 OUT = os.path.join(ROOT, "assets", "scenes", "level0.json")
 
@@ -46,7 +48,7 @@ def ramp(name, z0, length, degrees, base=0.0, up=True):
     pitch = -degrees if up else degrees  # positive x rotation pitches the nose down
     return {"name": name, "layer": "Ground", "position": [0, cy, cx + cz_shift], "rotation": [pitch, 0, 0],
             "scale": [WIDTH, 1, length],
-            "components": [{"type": "BoxCollider"}] + mesh("Box", "materials/Ground")}
+            "components": [{"type": "BoxCollider"}] + mesh("Box", "materials/scenery/Ramp")}
 
 
 def slope_marker(name, z, state):
@@ -69,15 +71,28 @@ def humanoid(name, position, material, run_speed=None, animator_bools=None):
     if run_speed is not None:
         comps[0]["speed"] = run_speed
     return {"template": "models/Humanoid", "name": name, "position": position, "components": comps,
-            "overrides": [{"path": "Torso/Chest", "components": [{"type": "MeshRenderer", "material": material}]}]}
+            "overrides": [{"path": "Torso/Chest", "components": [{"type": "MeshRenderer", "material": material}]},
+                          {"path": "Head", "children": [POLICE_CAP]}]}
 
 
-def vehicle_body(name, model, riders, active, extra_children=()):
+# The pursuers' silhouette: a navy peaked cap with a gold badge.
+POLICE_CAP = {"name": "PoliceCap", "position": [0, 0.35, 0], "scale": [0.39, 0.08, 0.39],
+              "components": mesh("Cylinder", "materials/Navy"),
+              "children": [{"name": "Brim", "position": [0, -0.5, 0.45], "scale": [0.9, 0.4, 0.6],
+                            "components": mesh("Box", "materials/Dark")},
+                           {"name": "Badge", "position": [0, 0.2, 0.5], "scale": [0.25, 0.9, 0.05],
+                            "components": mesh("Box", "materials/Gold")}]}
+
+
+def vehicle_body(name, model, riders, active, extra_children=(), size=1.0, offset=(0, 0, 0)):
     # The first rider's animator is the one the crowd controller drives (the first found depth
     # first), so riders come before the vehicle; the trail sits on the body, above the riders.
+    # The vehicle is drawn larger than life so it reads at the head of the crowd; the riders keep
+    # their places (their hands are where the handcuffs are thrown from).
     children = list(riders)
     if model:
-        children.append({"template": "models/" + model, "name": "Vehicle",
+        children.append({"template": "models/" + model, "name": "Vehicle", "scale": [size] * 3,
+                         "position": list(offset),
                          "components": [{"type": "Animator", "bools": {"isMove": True}}, {"type": "VehiclePose"}]})
     children += list(extra_children)
     return {"name": name, "active": active,
@@ -119,11 +134,15 @@ def crowd():
                               "startSize": 0.4, "startColor": "#66CCFFFF", "maxParticles": 60}]}
     bodies = [
         vehicle_body("Normal", None, normal_riders, True),
-        vehicle_body("Motor", "Motorbike", [with_rope(humanoid("Rider", [0, 0.45, -0.2], blue))], False),
+        vehicle_body("Motor", "Motorbike", [with_rope(humanoid("Rider", [0, 0.45, -0.2], blue))], False,
+                     size=1.7, offset=(0, -0.2, 0.3)),
         vehicle_body("Car", "Car", [humanoid("Driver", [-0.4, 0.35, 0.1], blue),
-                                    with_rope(humanoid("Gunner", [0.4, 0.35, 0.1], blue))], False, [shield]),
-        vehicle_body("Air", "Aircraft", [with_rope(humanoid("Pilot", [0, 0.5, 0.2], blue))], False),
-        vehicle_body("Rocket", "Rocket", [with_rope(humanoid("Astronaut", [0, 0.6, -0.4], blue))], False),
+                                    with_rope(humanoid("Gunner", [0.4, 0.35, 0.1], blue))], False, [shield],
+                     size=1.3, offset=(0, 0, 0.5)),
+        vehicle_body("Air", "Aircraft", [with_rope(humanoid("Pilot", [0, 0.5, 0.2], blue))], False, size=1.3,
+                     offset=(0, 0, 0.4)),
+        vehicle_body("Rocket", "Rocket", [with_rope(humanoid("Astronaut", [0, 0.6, -0.4], blue))], False,
+                     size=1.7, offset=(0, -0.45, 1.0)),
     ]
     pips = []
     for i in range(4):
@@ -171,7 +190,7 @@ def track():
     pieces.append(ramp("Ramp Up 2", 330, 20, 16))
     top2 = 20 * math.sin(math.radians(16))
     plat_z0 = 330 + 20 * math.cos(math.radians(16))
-    pieces.append(ground_box("Platform", plat_z0, plat_z0 + 90, top=top2, material="materials/Ground"))
+    pieces.append(ground_box("Platform", plat_z0, plat_z0 + 90, top=top2, material="materials/scenery/Deck"))
     pieces.append(slope_marker("Down Marker 2", plat_z0 + 85, "DownGround"))
     pieces.append(ramp("Ramp Down", plat_z0 + 90, 20, 16, base=top2, up=False))
     pieces.append(ground_box("Ground 3", plat_z0 + 105, 640))
@@ -187,17 +206,20 @@ def track():
     pieces.append(gate("Normal", 800))
     pieces.append({"name": "End", "position": [0, 0, END_Z]})
     pieces.append({"name": "EndPos", "position": [0, 0, END_POS_Z]})
-    # Side rails so the speed reads.
-    for i, z in enumerate(range(0, int(TRACK_END_Z), 40)):
-        for side in (-1, 1):
-            pieces.append({"name": "Post%d%s" % (i, "L" if side < 0 else "R"),
-                           "position": [side * (WIDTH / 2 + 0.6), 1.0, z], "scale": [0.3, 2.0, 0.3],
-                           "components": mesh("Box", "materials/White" if i % 2 else "materials/Orange")})
     return {"name": "Track", "children": pieces}
 
 
 
 
+
+
+def surroundings():
+    top2 = 20 * math.sin(math.radians(16))
+    plat_z0 = 330 + 20 * math.cos(math.radians(16))
+    ramps = [(150, 22, 15, 0.0, True), (330, 20, 16, 0.0, True), (plat_z0 + 90, 20, 16, top2, False),
+             (640, 24, 14, 0.0, True)]
+    return scenery.surroundings(WIDTH / 2, -60, TRACK_END_Z + 40, (plat_z0 - 4, plat_z0 + 94), ramps,
+                                (plat_z0, plat_z0 + 90, top2), 2.0, END_Z)
 
 
 RUNNER_DRAG = 0.45
@@ -264,7 +286,7 @@ def scene():
          "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400}, {"type": "AudioListener"}]},
         {"name": "Run Camera", "position": [0, 8, -11], "rotation": [28, 0, 0],
          "components": [{"type": "VirtualCamera", "priority": 10, "follow": "Crowd",
-                         "followOffset": [0, 8, -11], "damping": 0.15}]},
+                         "followOffset": [0, 8, -11], "damping": 0.15}, {"type": "CameraFeel"}]},
         {"name": "CameraManager",
          "components": [{"type": "CameraManager", "main": "Main Camera", "postProcessVolume": "Scene Settings"}]},
         {"name": "GameManager", "position": [0, 0, 0],
@@ -280,6 +302,7 @@ def scene():
          "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}]}]},
         track(),
         finale_grids(),
+    ] + surroundings() + [
         crowd(),
         runners(),
         {"template": "SuoDing", "name": "SuoDing"},
@@ -306,6 +329,7 @@ def main():
         return
     if sys.argv[1:]:
         sys.exit("usage: make_level.py [--check]")
+    scenery.write_templates()
     with open(OUT, "w", encoding="utf-8") as f:
         f.write(text)
     print("wrote", os.path.normpath(OUT))

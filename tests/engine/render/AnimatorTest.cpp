@@ -144,6 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
                  CharacterPoseState::Run, [](const Humanoid&) { return true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CharacterPose, ACaughtCharacterFlinchesOnceThenHoldsItsHandsBehind) {
+    EffectTestScene s;
+    Humanoid h(s);
+    h.animator->SetBool("isMove", true);
+    s.Run(0.3f);
+    h.animator->SetTrigger("isBeHit");
+    s.Run(0.2f);  // through the blend, inside the hop
+    EXPECT_TRUE(h.pose->isStartled());
+    EXPECT_GT(h.Tip(P::ArmL).y, 0.2f) << "arms flung up";
+    EXPECT_GT(h.Tip(P::ArmR).y, 0.2f);
+    s.Run(h.pose->startleDuration + h.pose->blendTime);
+    EXPECT_FALSE(h.pose->isStartled());
+    EXPECT_EQ(h.pose->state(), CharacterPoseState::Caught);
+    EXPECT_LT(h.Tip(P::ArmL).z, -0.3f) << "hands behind the back";
+    h.animator->SetTrigger("isBeHit");  // caught again: no second hop
+    s.Run(0.1f);
+    EXPECT_FALSE(h.pose->isStartled());
+}
+
 TEST(CharacterPose, StartPoseComesFirstThenTheRun) {
     EffectTestScene s;
     Humanoid h(s);
