@@ -138,7 +138,7 @@ def crowd():
                      size=1.7, offset=(0, -0.2, 0.3)),
         vehicle_body("Car", "Car", [humanoid("Driver", [-0.4, 0.35, 0.1], blue),
                                     with_rope(humanoid("Gunner", [0.4, 0.35, 0.1], blue))], False, [shield],
-                     size=1.3, offset=(0, 0, 0.5)),
+                     size=1.5, offset=(0, 0, 0.6)),
         vehicle_body("Air", "Aircraft", [with_rope(humanoid("Pilot", [0, 0.5, 0.2], blue))], False, size=1.3,
                      offset=(0, 0, 0.4)),
         vehicle_body("Rocket", "Rocket", [with_rope(humanoid("Astronaut", [0, 0.6, -0.4], blue))], False,

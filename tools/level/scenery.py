@@ -197,11 +197,11 @@ def skyline(s, rng, z0, z1):
     z = z0
     while z < z1:
         for side in (-1, 1):
-            x = side * rng.uniform(130, 170)
-            s.add(part("Sphere", "Hill", [x, -4, z], [rng.uniform(70, 110), rng.uniform(25, 45), rng.uniform(60, 90)]))
+            x = side * rng.uniform(200, 240)
+            s.add(part("Sphere", "Hill", [x, -4, z], [rng.uniform(80, 120), rng.uniform(35, 60), rng.uniform(60, 90)]))
             for _ in range(3):
-                h = rng.uniform(18, 55)
-                tx = side * rng.uniform(95, 125)
+                h = rng.uniform(30, 80)
+                tx = side * rng.uniform(150, 190)
                 tz = z + rng.uniform(-35, 35)
                 s.add(part("Box", rng.choice(["Tower", "TowerDark"]), [tx, h / 2 - 1.5, tz],
                            [rng.uniform(8, 14), h, rng.uniform(8, 14)]))
