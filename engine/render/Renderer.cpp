@@ -532,8 +532,12 @@ struct Renderer::Impl {
             bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (bits) glClear(bits);
-        if (camera.clear == CameraParams::Clear::Sky) DrawSky(sky);
+        // Drawn after the opaque meshes, where they left the far plane (see FlushCamera).
+        skyPending = camera.clear == CameraParams::Clear::Sky;
+        pendingSky = sky;
     }
+    bool skyPending = false;
+    SkyParams pendingSky;
 
     void FlushCamera(const LightingParams& lighting, bool instanced);
     void DrawSky(const SkyParams& sky);
@@ -611,6 +615,10 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         SetMeshUniforms(lighting);
         drawList(opaque, true);
     }
+    if (skyPending) {
+        DrawSky(pendingSky);
+        skyPending = false;
+    }
     if (!outlines.empty()) {
         // Inverted hull: only the back faces of the pushed-out shell survive, around the silhouette.
         glDisable(GL_BLEND);
@@ -647,7 +655,9 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 void Renderer::Impl::DrawSky(const SkyParams& sky) {
     Rect vp = camera.viewport;
     if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane, behind everything opaque already drawn: only uncovered pixels are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -863,7 +873,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         {&impl->blurShader, "bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment},
         {&impl->compositeShader, "post-composite", shaders::kFullscreenVertex, shaders::kCompositeFragment},
         {&impl->shadowShader, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
-        {&impl->skyShader, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment},
+        {&impl->skyShader, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
     };
     for (const Program& p : programs) {
         *p.slot = Shader::Compile(p.name, p.vs, p.fs, error);

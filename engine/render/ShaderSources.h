@@ -229,6 +229,17 @@ void main() {
 }
 )";
 
+// The full-screen triangle on the far plane: with the depth test it fills only what no opaque
+// mesh covered, so the sky costs nothing behind the scene.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform mat4 uInvViewProj;

@@ -1,6 +1,8 @@
 // StaticBatch: merging scenery parts by look, uploading once per renderer.
 #include "engine/render/StaticBatch.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
@@ -17,6 +19,23 @@ bool SameLook(const Material& a, const Material& b) {
            a.emission == b.emission;
 }
 
+// Faceted stand-ins for the round primitives: scenery reads as low-poly and costs a fraction.
+MeshData PartMesh(PrimitiveType kind, bool lowDetail) {
+    if (!lowDetail) return MeshFilter::LowPolyData(kind);
+    switch (kind) {
+        case PrimitiveType::Sphere:
+            return MeshData::Sphere(7, 5);
+        case PrimitiveType::Cylinder:
+            return MeshData::Cylinder(7);
+        case PrimitiveType::Cone:
+            return MeshData::Cone(7);
+        case PrimitiveType::Capsule:
+            return MeshData::Capsule(7, 2);
+        default:
+            return MeshFilter::LowPolyData(kind);
+    }
+}
+
 }  // namespace
 
 void StaticBatch::Build() {
@@ -25,31 +44,63 @@ void StaticBatch::Build() {
     const Matrix4x4 toLocal = transform().worldToLocalMatrix();
     MeshData primitives[7];
     bool have[7] = {};
+    // The shader's diffuse term, once per vertex: ambient plus the sun on the normal.
+    const LightingParams light = RenderSystem::GatherLighting();
+    const Vector3 toSun = (toLocal.MultiplyVector(light.sun.direction) * -1.0f).normalized();
+    const Color sun = light.sun.color * light.sun.intensity;
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
         Material* m = r->sharedMaterial();
         MeshFilter* f = r->filter();
         if (!m || !f || !r->enabled() || r->HasPropertyBlock()) continue;
         if (m->mode != MaterialMode::Lit && m->mode != MaterialMode::Unlit) continue;
+        const bool bake = bakeLighting && m->mode == MaterialMode::Lit;
+        const MaterialMode mode = bake ? MaterialMode::Unlit : m->mode;
         Group* group = nullptr;
         for (Group& g : groups_)
-            if (g.castShadows == r->castShadows && SameLook(*g.look, *m)) group = &g;
+            if (g.castShadows == r->castShadows && g.mode == mode && SameLook(*g.look, *m)) group = &g;
         if (!group) {
-            groups_.push_back(Group{m, r->castShadows, {}, {}});
+            groups_.push_back(Group{m, r->castShadows, mode, {}, {}});
             group = &groups_.back();
         }
+        const size_t first = group->mesh.vertices.size();
         size_t kind = static_cast<size_t>(f->mesh);
         if (!have[kind]) {
-            primitives[kind] = MeshFilter::LowPolyData(f->mesh);
+            primitives[kind] = PartMesh(f->mesh, lowDetail);
             have[kind] = true;
         }
         group->mesh.Append(primitives[kind], toLocal * r->transform().localToWorldMatrix(), m->color);
+        if (bake) {
+            for (size_t i = first; i < group->mesh.vertices.size(); ++i) {
+                Vertex& v = group->mesh.vertices[i];
+                float ndl = std::max(Vector3::Dot(v.normal.normalized(), toSun), 0.0f);
+                Color lit = light.ambient + sun * ndl;
+                v.color = Color(v.color.r * lit.r, v.color.g * lit.g, v.color.b * lit.b, v.color.a);
+            }
+        }
         r->enabled(false);
         ++merged_;
     }
+    Vector3 lo, hi;
+    bool any = false;
+    for (const Group& g : groups_) {
+        Vector3 a, b;
+        g.mesh.Bounds(a, b);
+        lo = any ? Vector3::Min(lo, a) : a;
+        hi = any ? Vector3::Max(hi, b) : b;
+        any = true;
+    }
+    boundsCentre_ = (lo + hi) * 0.5f;
+    boundsRadius_ = any ? Vector3::Distance(lo, hi) * 0.5f : 0.0f;
+}
+
+float StaticBatch::DistanceTo(const Vector3& worldPoint) const {
+    float d = Vector3::Distance(transform().TransformPoint(boundsCentre_), worldPoint) - boundsRadius_;
+    return d > 0 ? d : 0.0f;
 }
 
 void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
     if (!(view.cullingMask & (1u << gameObject()->layer()))) return;
+    if (drawDistance > 0 && DistanceTo(view.cameraPosition) > drawDistance) return;
     if (uploadedTo_ != &renderer) {
         for (Group& g : groups_) g.gpu = renderer.UploadMesh(g.mesh);
         uploadedTo_ = &renderer;
@@ -58,6 +109,7 @@ void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
     for (Group& g : groups_) {
         MaterialParams params = g.look->Params(renderer);
         params.color = Color::white();  // baked into the vertices
+        params.mode = static_cast<MaterialParams::Mode>(static_cast<int>(g.mode));
         renderer.DrawMesh(g.gpu, model, params, nullptr, g.castShadows);
     }
 }

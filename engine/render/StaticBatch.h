@@ -4,11 +4,17 @@
 // vertex colours, switches those renderers off and draws the merged meshes with its own transform.
 // Parts must not move, change material or get a property block afterwards. Transparent parts and
 // parts with a property block are left to draw themselves. Inactive parts are not merged.
+// `lowDetail` merges faceted versions of the round primitives (far fewer triangles, the low-poly
+// look); `drawDistance` (> 0) skips the batch when the camera is further than that from its bounds,
+// for stretches of scenery that fog has already hidden. `bakeLighting` lights lit parts once, at
+// the merge, by the scene's sun and ambient light, and draws them unlit: far cheaper pixels, at the
+// price of receiving no shadows and no highlights (right for distant, static surroundings).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
 #include "engine/core/Object.h"
 #include "engine/io/Reflection.h"
 #include "engine/render/Material.h"
@@ -23,9 +29,14 @@ public:
     struct Group {
         Ref<Material> look;  // mode, texture, sidedness and emission; its colour is baked in
         bool castShadows = true;
+        MaterialMode mode = MaterialMode::Lit;  // Unlit for lit parts whose light is baked in
         MeshData mesh;       // in the batch object's local space
         MeshHandle gpu;
     };
+
+    bool lowDetail = false;
+    float drawDistance = 0;  // metres from the merged bounds; 0 = always drawn
+    bool bakeLighting = false;
 
     // Merges once (Start calls it); later calls do nothing.
     void Build();
@@ -35,7 +46,14 @@ public:
 
     void Draw(Renderer& renderer, const RenderView& view) override;
 
-    static void Reflect(TypeBuilder<StaticBatch>&) {}
+    // Distance from a point to the merged bounds (a sphere), in world space; 0 inside.
+    float DistanceTo(const Vector3& worldPoint) const;
+
+    static void Reflect(TypeBuilder<StaticBatch>& t) {
+        t.Field("lowDetail", &StaticBatch::lowDetail)
+            .Field("drawDistance", &StaticBatch::drawDistance)
+            .Field("bakeLighting", &StaticBatch::bakeLighting);
+    }
 
 protected:
     void Start() override { Build(); }
@@ -46,6 +64,8 @@ private:
     Renderer* uploadedTo_ = nullptr;
     bool built_ = false;
     int merged_ = 0;
+    Vector3 boundsCentre_;  // local
+    float boundsRadius_ = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,9 @@ COLOURS = {
     "Gold": [1.00, 0.80, 0.15],
 }
 
-STRETCH = 100.0  # metres of track per merged batch
+STRETCH = 50.0     # metres of track per merged batch of near scenery
+FAR_STRETCH = 200.0  # the same for water, hills and towers
+NEAR_DRAW = 150.0  # near scenery this far from the camera is lost in the fog: not drawn
 
 
 def write_materials():
@@ -105,19 +107,27 @@ def write_templates():
 # ------------------------------------------------------------------------------------- the level
 
 class Stretches:
-    """Parts sorted into 100 m stretches by their z, each stretch one StaticBatch."""
+    """Parts sorted into stretches along the track by their z, each stretch one StaticBatch: near
+    ones short and dropped beyond the fog, far ones (water, hills, towers) long and always drawn."""
 
     def __init__(self, z0, z1):
         self.z0 = z0
-        self.bins = [[] for _ in range(int(math.ceil((z1 - z0) / STRETCH)) + 1)]
+        self.near = [[] for _ in range(int(math.ceil((z1 - z0) / STRETCH)) + 1)]
+        self.far = [[] for _ in range(int(math.ceil((z1 - z0) / FAR_STRETCH)) + 1)]
 
-    def add(self, entry):
-        i = int((entry["position"][2] - self.z0) // STRETCH)
-        self.bins[max(0, min(i, len(self.bins) - 1))].append(entry)
+    def add(self, entry, far=False):
+        bins, length = (self.far, FAR_STRETCH) if far else (self.near, STRETCH)
+        i = int((entry["position"][2] - self.z0) // length)
+        bins[max(0, min(i, len(bins) - 1))].append(entry)
 
     def objects(self):
-        return [{"name": "Scenery %d" % i, "components": [{"type": "StaticBatch"}], "children": b}
-                for i, b in enumerate(self.bins) if b]
+        near = [{"name": "Scenery %d" % i,
+                 "components": [{"type": "StaticBatch", "lowDetail": True, "bakeLighting": True,
+                                "drawDistance": NEAR_DRAW}],
+                 "children": b} for i, b in enumerate(self.near) if b]
+        far = [{"name": "Scenery Far %d" % i, "components": [{"type": "StaticBatch", "lowDetail": True, "bakeLighting": True}],
+                "children": b} for i, b in enumerate(self.far) if b]
+        return near + far
 
 
 def banks(s, z0, z1, water_gaps, half_width):
@@ -144,7 +154,7 @@ def banks(s, z0, z1, water_gaps, half_width):
                 s.add(part("Box", "Grass", [side * (x_in + 17.5), -0.7, (a + b) / 2], [35, 0.8, b - a]))
                 s.add(part("Box", "Sand", [side * (x_in + 36), -0.95, (a + b) / 2], [3.5, 0.5, b - a]))
         for side in (-1, 1):
-            s.add(part("Box", "Water", [side * 160, -1.45, (z + zn) / 2], [240, 0.4, zn - z]))
+            s.add(part("Box", "Water", [side * 160, -1.45, (z + zn) / 2], [240, 0.4, zn - z]), far=True)
         z = zn
     for g0, g1 in water_gaps:  # the river under the bridge
         s.add(part("Box", "WaterDeep", [0, -1.5, (g0 + g1) / 2], [2 * half_width + 80, 0.4, g1 - g0]))
@@ -168,17 +178,17 @@ def roadside(s, rng, z0, z1, half_width, skip, structures):
         while z < z1:
             if free(z, 4):
                 x = side * rng.uniform(half_width + 4.5, half_width + 12)
-                kind = rng.choice(["TreeRound", "TreeRound", "Pine", "Bush", "Bush", "Rock"])
+                kind = rng.choice(["TreeRound", "TreeRound", "Pine", "Pine", "Bush", "Rock"])
                 s.add(place(kind, [x, -0.3, z], rng.uniform(0, 360), rng.uniform(0.8, 1.3)))
-                if rng.random() < 0.8:
+                if rng.random() < 0.5:
                     x = side * rng.uniform(half_width + 14, half_width + 34)
-                    kind = rng.choice(["TreeRound", "Pine", "Pine", "Rock"])
+                    kind = rng.choice(["TreeRound", "Pine", "Pine"])
                     s.add(place(kind, [x, -0.3, z + rng.uniform(-3, 3)], rng.uniform(0, 360),
                                 rng.uniform(1.0, 1.6)))
-            else:
+            elif rng.random() < 0.3:
                 x = side * rng.uniform(half_width + 8, half_width + 40)
                 s.add(place("Rock", [x, -1.3, z], rng.uniform(0, 360), rng.uniform(1.0, 2.0)))
-            z += rng.uniform(5, 9)
+            z += rng.uniform(7, 12)
     # Houses in small groups, doors to the track.
     z = z0 + 30
     while z < z1:
@@ -198,13 +208,14 @@ def skyline(s, rng, z0, z1):
     while z < z1:
         for side in (-1, 1):
             x = side * rng.uniform(200, 240)
-            s.add(part("Sphere", "Hill", [x, -4, z], [rng.uniform(80, 120), rng.uniform(35, 60), rng.uniform(60, 90)]))
+            s.add(part("Sphere", "Hill", [x, -4, z], [rng.uniform(80, 120), rng.uniform(35, 60), rng.uniform(60, 90)]),
+                  far=True)
             for _ in range(3):
                 h = rng.uniform(30, 80)
                 tx = side * rng.uniform(150, 190)
                 tz = z + rng.uniform(-35, 35)
                 s.add(part("Box", rng.choice(["Tower", "TowerDark"]), [tx, h / 2 - 1.5, tz],
-                           [rng.uniform(8, 14), h, rng.uniform(8, 14)]))
+                           [rng.uniform(8, 14), h, rng.uniform(8, 14)]), far=True)
         z += 70
 
 

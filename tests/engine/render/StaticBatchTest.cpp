@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -85,6 +87,67 @@ TEST(StaticBatch, MergesOpaquePartsByLookWithColoursAndPosesBakedIn) {
 
     batch->Build();  // once only
     EXPECT_EQ(batch->mergedRenderers(), 3);
+
+    // The merged bounds: parts reach from x = 99.5 to 102.5 in the world.
+    EXPECT_EQ(batch->DistanceTo({101, 1, 2}), 0.0f);
+    EXPECT_GT(batch->DistanceTo({101, 0, 200}), 190.0f);
+    EXPECT_LT(batch->DistanceTo({101, 0, 200}), 200.0f);
+}
+
+TEST(StaticBatch, BakedLightingLightsLitPartsOnceAndDrawsThemUnlit) {
+    World w;
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform().rotation(Quaternion::Euler(90, 0, 0));  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->color = Color(1, 1, 1, 1);
+    light->intensity = 0.5f;
+    auto* settings = w.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+    settings->ambientIntensity = 1;
+    Material red, glow;
+    red.color = Color(1, 0, 0, 1);
+    glow.mode = MaterialMode::Unlit;
+    GameObject* root = w.CreateGameObject("Scenery");
+    Part(w, &root->transform(), PrimitiveType::Box, &red, {0, 0, 0});
+    Part(w, &root->transform(), PrimitiveType::Box, &glow, {3, 0, 0});
+    auto* batch = root->AddComponent<StaticBatch>();
+    batch->bakeLighting = true;
+    w.RunPendingStarts();
+
+    ASSERT_EQ(batch->groups().size(), 2u);
+    const StaticBatch::Group& lit = batch->groups()[0];
+    EXPECT_EQ(lit.mode, MaterialMode::Unlit);
+    bool sawTop = false, sawSide = false;
+    for (const Vertex& v : lit.mesh.vertices) {
+        if (v.normal.y > 0.99f) {
+            sawTop = true;
+            EXPECT_NEAR(v.color.r, 0.7f, 1e-4f);  // ambient 0.2 + sun 0.5
+        } else if (std::abs(v.normal.y) < 0.01f) {
+            sawSide = true;
+            EXPECT_NEAR(v.color.r, 0.2f, 1e-4f);  // ambient only
+        }
+        EXPECT_EQ(v.color.g, 0.0f);
+    }
+    EXPECT_TRUE(sawTop && sawSide);
+    for (const Vertex& v : batch->groups()[1].mesh.vertices)
+        EXPECT_EQ(v.color, Color::white()) << "an unlit part keeps its own colour";
+}
+
+TEST(StaticBatch, LowDetailMergesFacetedRoundParts) {
+    World w;
+    Material m;
+    auto build = [&](bool low) {
+        GameObject* root = w.CreateGameObject("Scenery");
+        for (PrimitiveType k : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Box})
+            Part(w, &root->transform(), k, &m, {0, 0, 0});
+        auto* batch = root->AddComponent<StaticBatch>();
+        batch->lowDetail = low;
+        batch->Build();
+        return batch->groups().at(0).mesh.TriangleCount();
+    };
+    size_t full = build(false), low = build(true);
+    EXPECT_LT(low * 2, full);
+    EXPECT_GT(low, 12u + 3 * 8u);  // still round-ish: more than a box and three wedges
 }
 
 TEST(StaticBatchOffscreen, DrawsWhatThePartsDrewInFewerDraws) {
@@ -129,4 +192,32 @@ TEST(StaticBatchOffscreen, DrawsWhatThePartsDrewInFewerDraws) {
     EXPECT_LT(differing, parts.size() / 100) << "the merged picture differs";
     EXPECT_EQ(mergedStats.meshDraws, 1);
     EXPECT_EQ(partStats.meshDraws, 3);
+}
+
+TEST(StaticBatchOffscreen, ABatchBeyondItsDrawDistanceIsSkipped) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(32, 32, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    World w;
+    RenderSystem::Get().Attach(renderer.get());
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->tag("MainCamera");
+    cam->AddComponent<Camera>();
+    Material m;
+    GameObject* root = w.CreateGameObject("Scenery");
+    Part(w, &root->transform(), PrimitiveType::Box, &m, {0, 0, 50});
+    auto* batch = root->AddComponent<StaticBatch>();
+    struct Case {
+        float drawDistance;
+        int draws;
+    };
+    w.RunPendingStarts();
+    for (Case c : {Case{0, 1}, Case{60, 1}, Case{40, 0}}) {
+        batch->drawDistance = c.drawDistance;
+        w.Frame(0.02f);
+        EXPECT_EQ(renderer->LastFrameStats().meshDraws, c.draws) << "draw distance " << c.drawDistance;
+    }
+    RenderSystem::Get().Attach(nullptr);
 }
