@@ -46,15 +46,18 @@ void FillGameReport(Report& r) {
     r.Set("members_alive", alive);
     r.Set("members_lost", lost);
     r.Set("hits", static_cast<long long>(pm->hits));
-    // Every runner of the level: caught (handed to the finale) or, so far, escaped.
-    long long total = 0, caught = 0;
+    // Every runner of the level: caught (handed to the finale) or not; of those not caught, the
+    // ones that really ran past the end marker have escaped.
+    long long total = 0, caught = 0, escaped = 0;
     for (EnemyMove* e : pm->world().FindObjectsOfType<EnemyMove>(true)) {
         ++total;
         if (e->isEnd) ++caught;
+        else if (e->escaped) ++escaped;
     }
     r.Set("enemies_total", total);
     r.Set("caught", caught);
-    r.Set("escaped", total - caught);
+    r.Set("uncaught", total - caught);
+    r.Set("escaped", escaped);
     if (ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get())
     {
         r.Set("caged", static_cast<long long>(finale->caged));

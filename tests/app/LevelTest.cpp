@@ -94,7 +94,8 @@ TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
     EXPECT_EQ(r["result"], "succeeded") << r.dump();
     EXPECT_GE(r["caught"].get<int>(), 1) << r.dump();
     EXPECT_EQ(r["caught"].get<int>(), r["caged"].get<int>() + r["released"].get<int>()) << r.dump();
-    EXPECT_EQ(r["caught"].get<int>() + r["escaped"].get<int>(), r["enemies_total"].get<int>()) << r.dump();
+    EXPECT_EQ(r["caught"].get<int>() + r["uncaught"].get<int>(), r["enemies_total"].get<int>()) << r.dump();
+    EXPECT_LE(r["escaped"].get<int>(), r["uncaught"].get<int>()) << r.dump();
     EXPECT_GE(r["fill"].get<double>(), 0.99);
     for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind", "hits",
                             "hp", "shield", "members_alive", "members_lost", "seed"})
