@@ -16,6 +16,22 @@ using namespace engine;
 namespace cuff {
 
 Ref<DataManager> DataManager::instance;
+std::optional<QualityLevelType> DataManager::runQuality;
+
+bool DataManager::SetQuality(const std::string& name) {
+    cuff::QualityData* quality = QualityData();
+    if (!quality) return false;
+    bool listed = false;
+    for (const QualityInfo& info : quality->qualityInfos) listed = listed || QualityName(info.level) == name;
+    if (listed) quality->SetQuality(name);
+    return listed;
+}
+
+std::string DataManager::QualityName(QualityLevelType level) {
+    for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
+        if (value == static_cast<int>(level)) return name;
+    return {};
+}
 
 DataManager* DataManager::Instance() {
     if (instance) return instance.get();

@@ -11,6 +11,7 @@
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Image.h"
 #include "game/DataManager.h"
+#include "game/GamePause.h"
 
 using namespace engine;
 
@@ -25,9 +26,11 @@ void GameManager::Awake() {
     if (sdk.IsInitialized()) {
         sdk.ActivateApp();
     } else {
+        // The SDK keeps these for the whole run, past this level controller's scene: the hide/show
+        // handler must not need the component (a replay destroys it).
         Ref<GameManager> self = this;
         sdk.Initialize([self](bool) { if (self) self->InitCallback(); },
-                       [self](bool shown) { if (self) self->OnHideGame(shown); });
+                       [](bool shown) { GamePause::Hidden(!shown); });
     }
     instance = this;
     if (GlobalData* g = DataManager::GlobalData()) Application::targetFrameRate = g->targetFrameRate;
@@ -42,7 +45,8 @@ void GameManager::InitCallback() {
     }
 }
 
-void GameManager::OnHideGame(bool isGameShown) { Time::timeScale(isGameShown ? 1.0f : 0.0f); }
+// Shown again, the game runs only when no open page holds it paused (GamePause).
+void GameManager::OnHideGame(bool isGameShown) { GamePause::Hidden(!isGameShown); }
 
 void GameManager::Start() {
     if (PlayersMove* pm = PlayersMove::instance.get()) startPosZ = pm->transform().position().z;

@@ -157,6 +157,7 @@ struct Renderer::Impl {
     int frameSamples = 0;  // > 1 while this frame's cameras draw into msaa
     bool warnedOutsideFrame = false;
     int width = 0, height = 0;
+    int frameX = 0, frameY = 0;  // where the frame lands in the window (bars beside it)
     CameraParams camera;
     Matrix4x4 viewProj;
     Vector3 cameraPos, cameraRight, cameraUp, cameraForward;
@@ -1092,15 +1093,26 @@ Font* Renderer::GetFont() {
     return impl->font.get();
 }
 
-int Renderer::Width() const { return impl->context->Width(); }
-int Renderer::Height() const { return impl->context->Height(); }
+int Renderer::Width() const { return int(FrameRect().width); }
+int Renderer::Height() const { return int(FrameRect().height); }
+
+Rect Renderer::FrameRect() const {
+    int w = std::max(1, impl->context->Width()), h = std::max(1, impl->context->Height());
+    if (impl->context->IsOffscreen() || maxAspect <= 0 || float(w) <= float(h) * maxAspect)
+        return Rect(0, 0, float(w), float(h));
+    int fw = std::max(1, int(std::lround(float(h) * maxAspect)));
+    return Rect(float((w - fw) / 2), 0, float(fw), float(h));
+}
 
 void Renderer::BeginFrame(const CameraParams& camera) {
     Impl& m = *impl;
     if (m.inFrame) EndFrame();
     m.context->MakeCurrent();
-    m.width = std::max(1, m.context->Width());
-    m.height = std::max(1, m.context->Height());
+    Rect frame = FrameRect();
+    m.frameX = int(frame.x);
+    m.frameY = int(frame.y);
+    m.width = int(frame.width);
+    m.height = int(frame.height);
     if (!m.context->IsOffscreen()) Impl::EnsureTarget(m.output, m.width, m.height, GL_RGBA8, true);
     m.frameUsesPost = post.enabled && post.weight > 0.0f;
     if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, GL_RGBA16F, true);
@@ -1373,7 +1385,13 @@ void Renderer::EndFrame() {
     if (!m.context->IsOffscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.output.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (m.frameX > 0 || m.frameY > 0) {  // the bars beside a frame narrower than the window
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, m.width, m.height, m.frameX, m.frameY, m.frameX + m.width, m.frameY + m.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.context->Present();
     }

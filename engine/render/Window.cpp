@@ -91,6 +91,14 @@ int Window::DrawableHeight() const {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
+bool Window::SetFullscreen(bool on) {
+    return SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
 
@@ -164,6 +172,9 @@ const WindowEvents& Window::PollEvents() {
                         break;
                     case SDLK_RETURN:
                         events.keysPressed.push_back(Key::Return);
+                        break;
+                    case SDLK_F11:
+                        events.keysPressed.push_back(Key::F11);
                         break;
                     default:
                         break;

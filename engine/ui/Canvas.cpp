@@ -1,6 +1,7 @@
 // Canvas: scale factor from the screen and the reference resolution, screen <-> canvas points.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("uiScaleMode", &Canvas::uiScaleMode)
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -22,6 +24,9 @@ float Canvas::scaleFactor() const {
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     float w = float(Screen::width()), h = float(Screen::height());
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
+    if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(sx, sy);
+    if (screenMatchMode == CanvasScreenMatch::Shrink) return std::max(sx, sy);
     // Blending the logarithms keeps a 50/50 match fair to both axes (a plain average favours the larger).
     float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
     float t = Mathf::Clamp01(matchWidthOrHeight);

@@ -8,8 +8,9 @@
 // and every canvas, lowest sorting order first, in hierarchy order, into the renderer's 2D layer of
 // the frame that is open. Headless runs attach no renderer: nothing is drawn, the rest still runs.
 //
-// The app feeds it each frame from the Window: SetPointer(events.pointerPosition, held) (twice,
-// down then up, for a tap that began and ended within one poll) and KeyPressed for each key.
+// The app feeds it each frame from the Window: FeedPointer with the poll's pointer state (the UI
+// gets every sample, the game's Input only presses that did not land on UI) and KeyPressed for
+// each key (arrows move the selection; any other key clicks the element that answers it).
 #pragma once
 
 #include <string>
@@ -45,7 +46,17 @@ public:
     // --- input -----------------------------------------------------------------------------
     // One sample of the primary pointer: screen pixels (bottom-left origin) and whether it is held.
     void SetPointer(Vector2 position, bool held);
-    // Arrow keys become moves for the selected element; other keys are ignored.
+    // One window poll's pointer for both the UI and the game: the UI gets the samples (a press and
+    // release within the poll as two); Input sees a press only when it began where the UI does not
+    // take it (TakesPress), and that press stays the game's until it is released. With toGame
+    // false (something else drives the game's pointer) Input gets the position only.
+    void FeedPointer(Vector2 position, bool held, bool pressed, bool released, bool toGame = true);
+    // Whether a press at this point lands on the UI: on any raycast target, unless the element that
+    // would get it passes presses through to the world.
+    bool TakesPress(Vector2 screen);
+    // Arrow keys become moves for the selected element. Any other key clicks (down, up, click) the
+    // top-most element whose handler answers the key and that nothing covers at its centre; when
+    // no such element is shown, nothing happens.
     void KeyPressed(Key key);
     void SendMove(MoveDirection direction);
     // The element that took the last press (none after a press on nothing).
@@ -97,11 +108,13 @@ private:
     Graphic* RaycastLaidOut(Vector2 screen) const;
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
+    void ProcessKey(Key key);
 
     World* world_;
     Renderer* renderer_ = nullptr;
     std::vector<CanvasItems> canvases_;
-    std::vector<std::variant<PointerSample, MoveDirection>> pending_;
+    std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
+    bool gamePress_ = false;  // the held press belongs to the game, not the UI
     PointerEventData data_;
     bool held_ = false;
     bool hadPointer_ = false;
