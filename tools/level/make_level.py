@@ -22,12 +22,26 @@ END_POS_Z = 975.0     # where the finale puts the crowd
 TRACK_END_Z = 1150.0  # the track runs on past the score grids
 
 
+# The walkable tops of the ground pieces, (z0, z1, y at z0, y at z1), filled in as track() builds
+# them; surface_y() places everything that stands on the track.
+SURFACES = []
+
+
+def surface_y(z):
+    """Height of the highest walkable top at z; an error where the track has no floor."""
+    tops = [y0 + (y1 - y0) * (z - z0) / (z1 - z0) for z0, z1, y0, y1 in SURFACES if z0 <= z <= z1]
+    if not tops:
+        raise SystemExit("make_level.py: nothing to stand on at z %.1f" % z)
+    return max(tops)
+
+
 def mesh(kind, material):
     return [{"type": "MeshFilter", "mesh": kind}, {"type": "MeshRenderer", "material": material}]
 
 
 def ground_box(name, z0, z1, top=0.0, material="materials/Track"):
     """A flat piece whose top surface is at `top`, from z0 to z1."""
+    SURFACES.append((z0, z1, top, top))
     return {"name": name, "layer": "Ground", "position": [0, top - 0.5, (z0 + z1) / 2],
             "scale": [WIDTH, 1, z1 - z0],
             "components": [{"type": "BoxCollider"}] + mesh("Box", material)}
@@ -44,6 +58,7 @@ def ramp(name, z0, length, degrees, base=0.0, up=True):
     cy = base + dy / 2 - 0.5 * math.cos(a)
     cz_shift = 0.5 * math.sin(a) * (1 if up else -1)
     pitch = -degrees if up else degrees  # positive x rotation pitches the nose down
+    SURFACES.append((z0, z0 + dz, base, base + dy))
     return {"name": name, "layer": "Ground", "position": [0, cy, cx + cz_shift], "rotation": [pitch, 0, 0],
             "scale": [WIDTH, 1, length],
             "components": [{"type": "BoxCollider"}] + mesh("Box", "materials/Ground")}
@@ -55,8 +70,8 @@ def slope_marker(name, z, state):
                            {"type": "UpOrDownGround", "state": state}]}
 
 
-def gate(kind, z, height=0.0):
-    return {"name": "Gate " + kind, "layer": "Door", "position": [0, height, z],
+def gate(kind, z):
+    return {"name": "Gate " + kind, "layer": "Door", "position": [0, surface_y(z), z],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH + 2, 40, 1.5],
                             "center": [0, 15, 0]},
                            {"type": "Door", "kind": kind}],
@@ -182,7 +197,7 @@ def track():
     # One gate of each kind, each spanning the whole track.
     pieces.append(gate("Motor", 70))
     pieces.append(gate("Car", 260))
-    pieces.append(gate("Air", plat_z0 + 40, height=top2))
+    pieces.append(gate("Air", plat_z0 + 40))
     pieces.append(gate("Rocket", 560))
     pieces.append(gate("Normal", 800))
     pieces.append({"name": "End", "position": [0, 0, END_Z]})
@@ -193,7 +208,25 @@ def track():
             pieces.append({"name": "Post%d%s" % (i, "L" if side < 0 else "R"),
                            "position": [side * (WIDTH / 2 + 0.6), 1.0, z], "scale": [0.3, 2.0, 0.3],
                            "components": mesh("Box", "materials/White" if i % 2 else "materials/Orange")})
-    return {"name": "Track", "children": pieces}
+    return {"name": "Track", "children": [ground_holder(pieces)] + pieces}
+
+
+def ground_holder(pieces):
+    """Moves the ground pieces out of `pieces` under the ground holder: the raised sections (ramps
+    and the platform) as its first child, the flat ground as its second."""
+    bridge = [p for p in pieces if p.get("layer") == "Ground" and not p["name"].startswith("Ground")]
+    ground = [p for p in pieces if p.get("layer") == "Ground" and p["name"].startswith("Ground")]
+    pieces[:] = [p for p in pieces if p.get("layer") != "Ground"]
+    return {"name": "Grounds", "components": [{"type": "GroundManager"}],
+            "children": [{"name": "Bridge", "children": bridge}, {"name": "Ground", "children": ground}]}
+
+
+def speed_lines():
+    """The speed-line spawner rides on a rope anchor, which keeps its start offset from the crowd
+    (translation only): the lines it spawns are its children, so they stay level with the crowd
+    while it climbs and dives, and stream back along the track on their own."""
+    return {"name": "Rope Anchor", "position": [0, 0, 0], "components": [{"type": "RopeParentPos"}],
+            "children": [{"template": "SceneMoveFast", "name": "SceneMoveFast"}]}
 
 
 
@@ -207,11 +240,12 @@ def runners():
     """The fleeing enemies, spread ahead of the crowd; the one furthest back is pursued first."""
     out = []
     # Off-centre runners drop their explosives beside the crowd's line; the central ones do not.
-    spots = [(35, -4), (55, 4), (80, -4), (105, 4), (135, -4), (160, 4), (190, 0), (220, -4),
+    # Each starts on flat ground: the first ramp (z 150..171) has no floor under it.
+    spots = [(35, -4), (55, 4), (80, -4), (105, 4), (135, -4), (145, 4), (190, 0), (220, -4),
              (250, 4), (280, -4)]
     for i, (z, x) in enumerate(spots):
         out.append({"template": "EnemyRunner", "name": "Runner %d" % i, "layer": "Enemy",
-                    "position": [x, 0, z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
+                    "position": [x, surface_y(z), z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
     return {"name": "Runners", "children": out}
 
 
@@ -220,13 +254,14 @@ def bystanders_and_pickups():
     money and a diamond along the track, and the enemy registry near the end."""
     out = []
     for i, z in enumerate([40, 110, 230, 300, 500, 830, 880]):
-        out.append({"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, 0, z]})
+        out.append({"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, surface_y(z), z]})
     for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)]):
-        out.append({"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, 1, z]})
+        out.append({"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, surface_y(z) + 1, z]})
+    # A pickup floats one unit over whatever the crowd runs on there (the platform, a ramp).
     for i, z in enumerate(range(30, int(END_Z) - 20, 60)):
         x = (-2.5, 0, 2.5)[i % 3]
         kind = "Item Diamond" if z == 450 else "Item Money"
-        out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, 1, z]})
+        out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, surface_y(z) + 1, z]})
     out.append({"template": "EnemyManager", "name": "EnemyManager", "position": [0, 0, 995]})
     return out
 
@@ -282,6 +317,7 @@ def scene():
         finale_grids(),
         crowd(),
         runners(),
+        speed_lines(),
         {"template": "SuoDing", "name": "SuoDing"},
     ] + bystanders_and_pickups() + ui_entries()
     return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
