@@ -1166,6 +1166,38 @@ std::vector<ShapeId> PhysicsWorld::OverlapSphere(const Vector3& centre, float ra
     return std::move(cb.found);
 }
 
+namespace {
+// Where the segment from -> to enters the box (world pose t, half extents h): the fraction along
+// it and the face normal. Bullet's ray-versus-convex test is iterative and on long flat boxes (a
+// track piece) misses or stops short by most of a unit, so boxes are tested exactly here.
+bool RayBox(const btTransform& t, const btVector3& h, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    btTransform inv = t.inverse();
+    btVector3 a = inv(from), d = inv(to) - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        btScalar s = -1;  // entering through the -i face
+        if (t0 > t1) std::swap(t0, t1), s = 1;
+        if (t0 > enter) enter = t0, axis = i, sign = s;
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside: no surface crossed, as Bullet reports it
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            uint32_t layerMask, ShapeRaycastHit& hit, bool includeTriggers) const {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -1177,7 +1209,34 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             auto* w = static_cast<const Owner*>(o->getUserPointer());
-            return w && impl->Visible(*w, mask, triggers);
+            if (!w || !impl->Visible(*w, mask, triggers)) return false;
+            // Boxes, bare or all the children of a compound, are tested here (RayBox).
+            const btCollisionShape* shape = o->getCollisionShape();
+            auto* self = const_cast<Callback*>(this);
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                self->TestBox(o, o->getWorldTransform(), *static_cast<const btBoxShape*>(shape), -1);
+                return false;
+            }
+            if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+                auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    self->TestBox(o, o->getWorldTransform() * compound->getChildTransform(i),
+                                  *static_cast<const btBoxShape*>(compound->getChildShape(i)), i);
+                return false;
+            }
+            return true;
+        }
+        void TestBox(const btCollisionObject* o, const btTransform& t, const btBoxShape& box, int child) {
+            btScalar f = 0;
+            btVector3 n;
+            if (!RayBox(t, box.getHalfExtentsWithMargin(), m_rayFromWorld, m_rayToWorld, f, n) ||
+                f >= m_closestHitFraction)
+                return;
+            btCollisionWorld::LocalShapeInfo info{-1, child};
+            btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, n, f);
+            addSingleResult(r, true);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -22,8 +22,15 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Input.h"
+#include "enemies/NPC.h"
+#include "enemies/NpcEnemy.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "game/Door.h"
 #include "game/GameManager.h"
+#include "track/GroundManager.h"
+#include "track/Item.h"
+#include "track/SceneMoveFast.h"
 
 using namespace engine;
 using namespace cuff;
@@ -73,6 +80,44 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     EXPECT_TRUE(log.sink().Contains("减速")) << "an up-slope landing slowed the crowd";
     EXPECT_TRUE(log.sink().Contains("加速"));
     Input::Reset();
+}
+
+// The generated level as it loads: everything that starts on the track has a floor under it, and
+// the track pieces the level needs are placed.
+TEST(Level, EverythingOnTheTrackStartsAboveGround) {
+    RegisterGameAndEngineTypes();
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    World world;
+    InstallGameSystems(world, AudioDeviceMode::Silent);
+    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
+    InstallSceneLoader(world, list);
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    const uint32_t ground = 1u << LayerMask::NameToLayer("Ground");
+    int checked = 0;
+    auto check = [&](const char* kind, Component* c) {
+        ++checked;
+        // From a little above its feet (runners stand on the floor, the rest float up to a unit over it).
+        Vector3 from = c->transform().position() + Vector3{0, 0.5f, 0};
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(from, Vector3{0, -1, 0}, hit, 2.0f, ground, QueryTriggerInteraction::Ignore))
+            << kind << " " << c->gameObject()->name() << " at z " << from.z << " has no ground under it";
+    };
+    size_t runners = 0, bystanders = 0, pickups = 0, gates = 0;
+    for (auto* e : world.FindObjectsOfType<EnemyMove>(true)) check("runner", e), ++runners;
+    for (auto* n : world.FindObjectsOfType<NPC>(true)) check("bystander", n), ++bystanders;
+    for (auto* n : world.FindObjectsOfType<NpcEnemy>(true)) check("hostile bystander", n), ++bystanders;
+    for (auto* i : world.FindObjectsOfType<Item>(true)) check("pickup", i), ++pickups;
+    for (auto* d : world.FindObjectsOfType<Door>(true)) check("gate", d), ++gates;
+    EXPECT_EQ(runners, 10u);
+    EXPECT_GT(bystanders, 10u);
+    EXPECT_GT(pickups, 10u);
+    EXPECT_EQ(gates, 5u);
+
+    EXPECT_EQ(world.FindObjectsOfType<SceneMoveFast>().size(), 1u) << "speed lines while airborne";
+    GroundManager* holder = world.FindObjectOfType<GroundManager>();
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->BridgeTra && holder->GroundTra);
 }
 
 // The whole game, as the command line runs it: autoplay to the success page, then the report.

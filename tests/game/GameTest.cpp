@@ -2,6 +2,8 @@
 // record, quality by name, and the data service across scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "engine/core/Application.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/UITypes.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
+#include "game/GamePause.h"
 #include "game/GameTypes.h"
 #include "support/TempAssets.h"
 
@@ -36,8 +39,12 @@ protected:
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         SocialSdk::Instance().Reset();
         SaveStore::SetDefault(tmp.root() / "data");
+        GamePause::Reset();
     }
-    void TearDown() override { SocialSdk::Instance().Reset(); }
+    void TearDown() override {
+        SocialSdk::Instance().Reset();
+        GamePause::Reset();
+    }
 
     // A level controller with a bar and an end marker 100 ahead of a crowd root at z = 0.
     GameManager* Level(World& world, PlayersMove*& pm, Image*& fill) {
@@ -87,6 +94,55 @@ TEST_F(GameTest, HiddenGamePausesScaledTimeAndShownResumesIt) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
     SocialSdk::Instance().NotifyVisibility(true);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameTest, HidingTheGameAfterAReplayStillPausesIt) {
+    tmp.Write("scenes/level.json", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    World world;
+    Resources::SetAssetRoot(tmp.root());
+    InstallSceneLoader(world, BuildList{{"level"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    world.Frame(0.016f);
+    SocialSdk::Instance().Update();  // the SDK completes its start with the first level controller
+    Ref<GameManager> first = GameManager::instance;
+    first->ReturnScene();
+    world.Frame(0.016f);
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_FALSE(first) << "the first level controller is gone with its scene";
+    SocialSdk::Instance().NotifyVisibility(false);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    world.Frame(0.016f);
+    double before = world.time().time;
+    world.Frame(0.1f);
+    EXPECT_EQ(world.time().time, before) << "scaled time stands still";
+    SocialSdk::Instance().NotifyVisibility(true);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameTest, TheGameRunsOnlyWhenShownAndNoPageHoldsIt) {
+    World world;
+    int pause = 0, options = 0;  // two pages' holds
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float scale;
+    } steps[] = {
+        {"pause page opens", [&] { GamePause::Hold(&pause, true); }, 0},
+        {"the game is hidden", [] { GamePause::Hidden(true); }, 0},
+        {"shown again under the open page", [] { GamePause::Hidden(false); }, 0},
+        {"options over the pause page", [&] { GamePause::Hold(&options, true); }, 0},
+        {"holding twice counts once", [&] { GamePause::Hold(&options, true); }, 0},
+        {"options close", [&] { GamePause::Hold(&options, false); }, 0},
+        {"pause page closes", [&] { GamePause::Hold(&pause, false); }, 1},
+        {"hidden with no page", [] { GamePause::Hidden(true); }, 0},
+        {"shown", [] { GamePause::Hidden(false); }, 1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Time::timeScale(), s.scale) << s.what;
+    }
 }
 
 TEST_F(GameTest, FailedSocialSdkStartIsLoggedOnceAndIgnored) {

@@ -177,11 +177,12 @@ def crowd():
 def track():
     pieces = []
     # Ground pieces are long so that seams do not count as landings.
-    pieces.append(ground_box("Ground Start", -30, 150))
+    # Flat pieces run a unit on under the ramps that rise from them: no seam at a ramp's foot.
+    pieces.append(ground_box("Ground Start", -30, 151))
     pieces.append(slope_marker("Up Marker 1", 140, "UpGround"))
     pieces.append(ramp("Ramp Up 1", 150, 22, 15))
     pieces.append(slope_marker("Down Marker 1", 190, "DownGround"))
-    pieces.append(ground_box("Ground 2", 168, 330))
+    pieces.append(ground_box("Ground 2", 168, 331))
     pieces.append(slope_marker("Up Marker 2", 322, "UpGround"))
     pieces.append(ramp("Ramp Up 2", 330, 20, 16))
     top2 = 20 * math.sin(math.radians(16))
