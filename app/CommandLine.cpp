@@ -38,7 +38,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png");
     app.add_option("--report", o.report, "Write a JSON summary to FILE, or - for stdout");
     app.add_option("--size", size, "Window size WxH (default 540x960)");
-    app.add_option("--quality", o.quality, "Graphics quality for this run: Low, Medium, High or Ultra");
+    CLI::Option* quality =
+        app.add_option("--quality", o.quality, "Graphics quality for this run: Low, Medium, High or Ultra");
     app.add_flag("--dev", o.dev, "Development mode: debug overlay, simulated devices");
     app.add_option("--sim-device", o.simDevice, "Simulated device safe area (with --dev)");
     app.add_option("--record", o.record, "Record pointer input by step to FILE");
@@ -69,7 +70,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         o.width = w;
         o.height = h;
     }
-    if (!o.quality.empty()) {
+    if (quality->count() > 0) {
         const auto& names = engine::QualitySettings::names();
         if (std::find(names.begin(), names.end(), o.quality) == names.end()) {
             std::string list;
