@@ -12,6 +12,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
+    int windowedWidth = 0, windowedHeight = 0;  // the size to come back to from fullscreen
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -92,7 +93,13 @@ int Window::DrawableHeight() const {
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
 bool Window::SetFullscreen(bool on) {
-    return SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (on == IsFullscreen()) return true;
+    if (on) SDL_GetWindowSize(impl->window, &impl->windowedWidth, &impl->windowedHeight);
+    if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    // Back to the window it was: without a window manager to restore it, SDL keeps the
+    // fullscreen size.
+    if (!on && impl->windowedWidth > 0) SDL_SetWindowSize(impl->window, impl->windowedWidth, impl->windowedHeight);
+    return true;
 }
 
 bool Window::IsFullscreen() const {

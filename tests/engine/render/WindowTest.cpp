@@ -147,15 +147,29 @@ TEST(Window, AWideWindowShowsTheFrameAtItsWidestShapeBetweenBars) {
     EXPECT_EQ(renderer->FrameRect(), Rect(0, 0, 1200, 700));
 }
 
-TEST(Window, FullscreenTogglesOnAndOff) {
+TEST(Window, FullscreenTogglesOnAndBackToTheWindowItWas) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
-    auto window = OpenWindow();
-    ASSERT_TRUE(window);
+    WindowOptions options;  // shown: a hidden window is never resized
+    options.width = 500;
+    options.height = 900;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_TRUE(window) << error;
+    auto settle = [&] {
+        for (int i = 0; i < 6; ++i) {
+            window->PollEvents();
+            SDL_Delay(30);
+        }
+    };
     EXPECT_FALSE(window->IsFullscreen());
     ASSERT_TRUE(window->SetFullscreen(true));
+    settle();
     EXPECT_TRUE(window->IsFullscreen());
     ASSERT_TRUE(window->SetFullscreen(false));
+    settle();
     EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(window->Width(), 500);
+    EXPECT_EQ(window->Height(), 900);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F11;
