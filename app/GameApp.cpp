@@ -208,7 +208,7 @@ int RunGame(const Options& given) {
     } else {
         world.AddSystem(std::make_unique<InputSystem>());
     }
-    // Systems are added up front, in frame-phase order, so none is made from inside another's phase.
+    // Each system runs at its slot of the frame's schedule (engine/core/World.h).
     InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;

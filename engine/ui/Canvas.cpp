@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -17,6 +18,12 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() { UISystem::Of(world()).AddCanvas(this); }
+
+void Canvas::OnDisable() {
+    if (UISystem* ui = world().GetSystem<UISystem>()) ui->RemoveCanvas(this);
 }
 
 float Canvas::scaleFactor() const {

@@ -36,6 +36,11 @@ public:
     bool isRootCanvas() const;
 
     static void Reflect(TypeBuilder<Canvas>& t);
+
+protected:
+    // The world's UISystem keeps the enabled canvases, so a layout never searches the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -87,15 +87,22 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
             Walk(c, alpha, blocks, out);
 }
 
+void UISystem::AddCanvas(Canvas* canvas) {
+    auto at = std::lower_bound(enabledCanvases_.begin(), enabledCanvases_.end(), canvas,
+                               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (at == enabledCanvases_.end() || *at != canvas) enabledCanvases_.insert(at, canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(enabledCanvases_, canvas); }
+
 void UISystem::Layout() {
     canvases_.clear();
-    if (!world_) return;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
+    roots_.clear();
+    for (Canvas* c : enabledCanvases_)
+        if (c->isRootCanvas()) roots_.push_back(c);
+    std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    for (Canvas* c : roots_) {
         RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
         CanvasItems list{c, {}};
@@ -327,10 +334,10 @@ void UISystem::Draw(Renderer& r) {
     }
 }
 
+void UISystem::AfterLateUpdate() { Layout(); }
+
 void UISystem::Render() {
-    if (!renderer_) return;
-    Layout();
-    Draw(*renderer_);
+    if (renderer_) Draw(*renderer_);
 }
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // PollInput (frame step 1): a layout pass over every root canvas (layout groups, slider visuals,
 // RectTransforms synced to their Transforms), then the pointer samples and keys fed since the last
 // frame are turned into events: enter / exit, down, up, click (with its click count), drag, and
-// moves from the arrow keys to the selected element. Render (step 6): when a renderer is attached,
-// a second layout pass (Update and the tweens have moved things since), then the world-space labels
-// and every canvas, lowest sorting order first, in hierarchy order, into the renderer's 2D layer of
-// the frame that is open. Headless runs attach no renderer: nothing is drawn, the rest still runs.
+// moves from the arrow keys to the selected element. AfterLateUpdate (step 6, after the cameras):
+// a second layout pass, since Update, routines, transitions and LateUpdate have moved things; the
+// frame is drawn and hit-tested with it, headless too. Render (step 6): when a renderer is attached,
+// the world-space labels and every canvas, lowest sorting order first, in hierarchy order, into the
+// renderer's 2D layer of the frame that is open. Headless runs attach no renderer: nothing is drawn.
+// The enabled canvases register themselves here, so a layout pass never searches the scene.
 //
 // The app feeds it each frame from the Window: FeedPointer with the poll's pointer state (the UI
 // gets every sample, the game's Input only presses that did not land on UI) and KeyPressed for
@@ -35,6 +37,7 @@ struct Sprite;
 
 class UISystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::UI;
     // The world this system serves; the current world when none is given.
     explicit UISystem(World* world = nullptr);
     // The world's system, added on first use (add it up front when systems are being walked).
@@ -83,8 +86,14 @@ public:
     void Layout();
     // The top-most raycast target under a screen point after a fresh layout; none when nothing.
     Graphic* Raycast(Vector2 screen);
+    // The same against the last layout, as the frame was drawn.
+    Graphic* RaycastLaidOut(Vector2 screen) const;
+    // Enabled canvases, in creation order (Canvas calls these from OnEnable / OnDisable).
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
 
     void PollInput() override;
+    void AfterLateUpdate() override;
     void Render() override;
     void OnSceneUnload() override;
 
@@ -105,13 +114,14 @@ private:
     };
 
     void Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out);
-    Graphic* RaycastLaidOut(Vector2 screen) const;
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
     void ProcessKey(Key key);
 
     World* world_;
     Renderer* renderer_ = nullptr;
+    std::vector<Canvas*> enabledCanvases_;  // by instance id, which is creation order
+    std::vector<Canvas*> roots_;            // scratch of Layout
     std::vector<CanvasItems> canvases_;
     std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
     bool gamePress_ = false;  // the held press belongs to the game, not the UI
