@@ -1,11 +1,13 @@
 // Reads the level's singletons into the report.
 #include "app/RunReport.h"
 
+#include "audio/AudioManager.h"
 #include "crowd/PlayersMove.h"
 #include "engine/core/World.h"
 #include "enemies/EnemyMove.h"
 #include "game/GameManager.h"
 #include "track/ArrestAndRopeCon.h"
+#include "track/ItemCollector.h"
 #include "ui/UIGame.h"
 #include "ui/UIPage.h"
 
@@ -58,6 +60,18 @@ void FillGameReport(Report& r) {
     r.Set("caught", caught);
     r.Set("uncaught", total - caught);
     r.Set("escaped", escaped);
+    if (ItemCollector* pickups = pm->GetComponent<ItemCollector>()) {
+        r.Set("pickups", static_cast<long long>(pickups->itemsCollected));
+        r.Set("money", static_cast<long long>(pickups->moneyCollected));
+    }
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        std::map<std::string, long long> sounds;
+        for (const auto& [name, count] : audio->plays) {
+            size_t slash = name.find_last_of('/');
+            sounds[slash == std::string::npos ? name : name.substr(slash + 1)] += count;
+        }
+        r.Set("sounds", sounds);
+    }
     if (ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get())
     {
         r.Set("caged", static_cast<long long>(finale->caged));

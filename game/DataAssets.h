@@ -37,6 +37,9 @@ public:
     // back (hand-edited, older) leaves the fields as they were and says so in one line.
     void Load();
     void Reset();
+    // Progress, each saved at once so that a run cut short keeps what it earned.
+    void AddMoney(int amount);   // a negative amount is ignored
+    void LevelCompleted();       // one more level reached
 
     static void Reflect(engine::TypeBuilder<PlayerData>& t) {
         t.Field("money", &PlayerData::money)

@@ -1,6 +1,8 @@
 // Data service and the data assets' operations.
 #include "game/DataManager.h"
 
+#include <limits>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,6 +33,25 @@ std::string DataManager::QualityName(QualityLevelType level) {
     for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
         if (value == static_cast<int>(level)) return name;
     return {};
+}
+
+namespace {
+// The record this process has read from the store. A Ref, so a record released with the
+// resources (tests, a data reload) is read again rather than trusted.
+Ref<PlayerData> loadedRecord;
+}  // namespace
+
+bool DataManager::LoadSavedOnce(cuff::PlayerData& record) {
+    if (loadedRecord.get() == &record) return false;
+    record.Load();
+    loadedRecord = &record;
+    return true;
+}
+
+cuff::PlayerData* DataManager::SavedPlayerData() {
+    cuff::PlayerData* record = PlayerData();
+    if (record) LoadSavedOnce(*record);
+    return record;
 }
 
 DataManager* DataManager::Instance() {
@@ -80,6 +101,19 @@ void PlayerData::Reset() {
     enableSound = true;
     enableHaptic = true;
     qualityLevel = QualityLevelType::Medium;
+    Save();
+}
+
+void PlayerData::AddMoney(int amount) {
+    if (amount <= 0) return;
+    // Saturates rather than wrapping: a record can never turn a fortune into a debt.
+    long long sum = static_cast<long long>(money) + amount;
+    money = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    Save();
+}
+
+void PlayerData::LevelCompleted() {
+    if (level < std::numeric_limits<int>::max()) ++level;
     Save();
 }
 

@@ -35,6 +35,11 @@ public:
     // A quality asked for on the command line: levels start with it instead of the saved choice
     // until the player picks one on the options page. None: the saved choice.
     static std::optional<QualityLevelType> runQuality;
+    // The player record with what the save store holds read into it, once per process (the asset
+    // outlives scenes): what progress is added to. None as PlayerData() is.
+    static cuff::PlayerData* SavedPlayerData();
+    // Reads the saved record into the asset unless this process already has (true when it read).
+    static bool LoadSavedOnce(cuff::PlayerData& record);
 
     static void Reflect(engine::TypeBuilder<DataManager>& t) {
         t.Field("prefabCategory", &DataManager::prefabCategory)

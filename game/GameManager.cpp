@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Image.h"
 #include "game/DataManager.h"
@@ -51,6 +52,18 @@ void GameManager::OnHideGame(bool isGameShown) { GamePause::Hidden(!isGameShown)
 void GameManager::Start() {
     if (PlayersMove* pm = PlayersMove::instance.get()) startPosZ = pm->transform().position().z;
     if (endTra) AllPosZ = endTra->position().z - startPosZ;
+    if (AudioData* m = music.get()) musicVoice_ = m->Play();
+}
+
+void GameManager::CompleteLevel(int caged) {
+    if (levelCompleted) return;
+    levelCompleted = true;
+    if (cuff::PlayerData* record = DataManager::SavedPlayerData()) record->LevelCompleted();
+    Analytics::Instance().ProgressionComplete(world().activeSceneName(), caged);
+    // Only while it is still this level's music: a voice handed back to the pool may play another sound.
+    if (AudioUnit* voice = musicVoice_.get(); voice && voice->IsPlaying() && voice->AudioData().get() == music.get())
+        voice->Stop();
+    musicVoice_ = nullptr;
 }
 
 void GameManager::Update() {
@@ -72,6 +85,7 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .Field("Fill", &GameManager::Fill)
         .Field("endTra", &GameManager::endTra)
         .Field("endPos", &GameManager::endPos)
+        .Field("music", &GameManager::music)
         .Method("ReturnScene", &GameManager::ReturnScene);
 }
 

@@ -179,6 +179,7 @@ void ArrestAndRopeCon::ClosingShot() {
     RotateTo(transform(), {0, 180, 0}, 1.0f);
     if (transform().childCount() > 0)
         if (Animator* ani = AnimatorOf(transform().GetChild(0))) ani->SetTrigger("isSuccess");
+    if (gm) gm->CompleteLevel(caged);
     if (UIGame* ui = UIGame::instance.get())
         if (UIPage* page = ui->pageSucceeded.get()) page->In();
     successAskedIn = true;

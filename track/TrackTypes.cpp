@@ -5,6 +5,7 @@
 #include "track/ArrestAndRopeCon.h"
 #include "track/GroundManager.h"
 #include "track/Item.h"
+#include "track/ItemCollector.h"
 #include "track/RopeParentPos.h"
 #include "track/SceneMoveFast.h"
 #include "track/ScoreGrid.h"
@@ -18,6 +19,7 @@ void RegisterTrackTypes() {
     engine::RegisterType<RopeParentPos>("RopeParentPos");
     engine::RegisterType<GroundManager>("GroundManager");
     engine::RegisterType<Item>("Item");
+    engine::RegisterType<ItemCollector>("ItemCollector");
 }
 
 }  // namespace cuff

@@ -9,18 +9,7 @@ using namespace engine;
 
 namespace cuff {
 
-namespace {
-// The record this process has read from the store. A Ref, so a record released with the
-// resources (tests, a data reload) is read again rather than trusted.
-Ref<PlayerData> loadedRecord;
-}  // namespace
-
-bool UIOptionsLink::LoadSavedOnce(PlayerData& record) {
-    if (loadedRecord.get() == &record) return false;
-    record.Load();
-    loadedRecord = &record;
-    return true;
-}
+bool UIOptionsLink::LoadSavedOnce(PlayerData& record) { return DataManager::LoadSavedOnce(record); }
 
 void UIOptionsLink::Start() {
     PlayerData* record = DataManager::PlayerData();

@@ -145,4 +145,30 @@ TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
     for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind", "hits",
                             "hp", "shield", "members_alive", "members_lost", "seed"})
         EXPECT_TRUE(r.contains(key)) << key;
+
+    // What the player saw, heard: every throw and catch, each vehicle change, the landings, the
+    // pickups, each explosion, the music under it all and the jingle at the end.
+    const nlohmann::json& sounds = r["sounds"];
+    auto played = [&](const char* name) { return sounds.value(name, 0); };
+    EXPECT_GE(played("throw"), r["caught"].get<int>()) << sounds.dump();  // a flight may be called off
+    EXPECT_EQ(played("catch"), r["caught"].get<int>()) << sounds.dump();
+    EXPECT_EQ(played("vehicle_change"), r["kind_changes"].get<int>()) << sounds.dump();
+    EXPECT_GE(played("explosion"), r["hits"].get<int>()) << sounds.dump();  // one may go off on a stray member
+    EXPECT_GE(played("landing"), 1) << sounds.dump();
+    EXPECT_EQ(played("coin") + played("diamond"), r["pickups"].get<int>()) << sounds.dump();
+    EXPECT_GE(r["pickups"].get<int>(), 1);
+    EXPECT_EQ(played("music_loop"), 1) << sounds.dump();
+    EXPECT_EQ(played("success"), 1) << sounds.dump();
+
+    // The run's progress is in the saved record, and the completion went to analytics.
+    nlohmann::json save = nlohmann::json::parse(std::ifstream(tmp.root() / "data" / "save.json"));
+    EXPECT_EQ(save["Player Data"]["money"], r["money"]) << save.dump();
+    EXPECT_EQ(save["Player Data"]["level"], 1) << save.dump();
+    std::ifstream events(tmp.root() / "data" / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(events, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "progression_start");
+    EXPECT_EQ(lines[1]["event"], "progression_complete");
+    EXPECT_EQ(lines[1]["score"], r["caged"]);
 }

@@ -26,7 +26,7 @@ TEST(AuthoredAudio, TheServiceTemplatePlaysEveryCataloguedSound) {
     EXPECT_GT(m->playQueueMaxLength, 0);
 
     const char* sounds[] = {"ui_click",       "page_in", "page_out", "throw",      "catch", "explosion",
-                            "vehicle_change", "landing", "success",  "music_loop", "coin"};
+                            "vehicle_change", "landing", "success",  "music_loop", "coin",  "diamond"};
     cuff::AudioCategory& cat = *m->category;
     EXPECT_EQ(cat.audioDataList.size(), std::size(sounds));
     cat.Load();

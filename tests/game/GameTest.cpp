@@ -4,8 +4,12 @@
 
 #include <functional>
 
+#include "audio/AudioGameTypes.h"
+#include "audio/AudioManager.h"
 #include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,6 +19,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITypes.h"
@@ -218,4 +223,45 @@ TEST_F(GameTest, DataServiceSurvivesASceneReload) {
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
     EXPECT_EQ(DataManager::Instance(), first);
     EXPECT_NE(world.Find("Thing"), nullptr);
+}
+
+TEST_F(GameTest, ACompletedLevelCountsOnceReportsItsCagesAndLetsTheMusicGo) {
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    Analytics::Instance().Reset();
+    World world;
+    world.AddSystem(std::make_unique<AudioSystem>(AudioDeviceMode::Silent));
+    PlayersMove* pm = nullptr;
+    Image* fill = nullptr;
+    world.BeginBatch();  // held open so that the music is set before the level starts
+    GameManager* gm = Level(world, pm, fill);
+    gm->music = Resources::Load<AudioData>("audio/data/music_loop");
+    ASSERT_TRUE(gm->music);
+    world.EndBatch();
+    world.RunPendingStarts();
+    world.Frame(0.02f);
+    AudioManager* audio = AudioManager::instance.get();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->plays["audio/data/music_loop"], 1);
+    auto musicPlaying = [&] {
+        for (auto& u : audio->audioUnits)
+            if (u && u->AudioData().get() == gm->music.get() && u->IsPlaying()) return true;
+        return false;
+    };
+    for (int i = 0; i < 300; ++i) world.Frame(0.02f);  // 6 s: past the end of the clip, still looping
+    EXPECT_TRUE(musicPlaying());
+
+    gm->CompleteLevel(7);
+    gm->CompleteLevel(7);
+    EXPECT_EQ(DataManager::PlayerData()->level, 1) << "counted once";
+    const auto& events = Analytics::Instance().Events();
+    ASSERT_EQ(events.size(), 2u) << "the level's start, and its completion once";
+    EXPECT_EQ(events[1].type, "progression_complete");
+    EXPECT_EQ(events[1].score, 7);
+    auto saved = SaveStore::Default().Load(PlayerData::kSaveKey);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("\"level\":1"), std::string::npos) << *saved;
+    for (int i = 0; i < 60; ++i) world.Frame(0.02f);  // its 1 s fade-out and a little more
+    EXPECT_FALSE(musicPlaying()) << "faded out for the jingle";
+    Analytics::Instance().Reset();
 }

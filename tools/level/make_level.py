@@ -158,8 +158,11 @@ def crowd():
              "Rocket": "Crowd/Rocket", "FxPrefab": {"template": "fx_player"},
              "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"],
              "shouKaoPrefab": {"template": "ShouKao"}, "fx_shouKao": {"template": "fx_shouKao"},
+             "audioThrow": "audio/data/throw", "audioCatch": "audio/data/catch",
+             "audioVehicleChange": "audio/data/vehicle_change", "audioLanding": "audio/data/landing",
              **rope_fields()},
             {"type": "ArrestAndRopeCon", "enemiesTra": "Crowd/enemiesTra"},
+            {"type": "ItemCollector"},
         ],
         "children": bodies + pips + [
             {"name": "TriggerArea", "layer": "PlayerTriggerArea", "position": [0, 1, 0],
@@ -307,7 +310,8 @@ def scene():
          "components": [{"type": "GameManager", "endTra": "Track/End", "endPos": "Track/EndPos",
                          "camera_player": "Run Camera", "camera_endShow": "Crowd/camera_endShow",
                          "camera_FinalShow": "Crowd/camera_FinalShow",
-                         "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
+                         "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill",
+                         "music": "audio/data/music_loop"}]},
         {"name": "PlayersGroupPoint",
          "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [3.6, 0, 9]}]},
         # Half-metre cells: bystanders need no finer edges, and the bake at load takes a third of the time.
