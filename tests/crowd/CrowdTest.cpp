@@ -2,11 +2,14 @@
 // animator step, kind / shield / hit points, and the formation grid.
 #include <gtest/gtest.h>
 
+#include "audio/AudioGameTypes.h"
+#include "audio/AudioManager.h"
 #include "crowd/CrowdTypes.h"
 #include "crowd/Player.h"
 #include "crowd/PlayersGroupPoint.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/EnemyMove.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -362,4 +365,32 @@ TEST_F(CrowdTest, GatesAreIgnoredForATenthOfASecondOfFrameTimeAfterOne) {
     world.Frame(dt);  // 0.12 s: over
     crowd.pm->OnTriggerEnter(*early->GetComponent<BoxCollider>());
     EXPECT_EQ(crowd.pm->Kind(), PlayerMoveKind::Car) << "a gate just after 0.1 s switches again";
+}
+
+TEST_F(CrowdTest, ATouchDownSoundsALandingAndAGroundSeamDoesNot) {
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    World world;
+    Crowd crowd(world);
+    crowd.pm->audioLanding = Resources::Load<AudioData>("audio/data/landing");
+    ASSERT_TRUE(crowd.pm->audioLanding);
+    Collision ground;
+    GameObject* floor = world.CreateGameObject("Floor");
+    floor->layer(8);
+    ground.gameObject = floor;
+    auto landings = [] {
+        AudioManager* audio = AudioManager::instance.get();
+        return audio ? audio->plays["audio/data/landing"] : 0;
+    };
+    crowd.pm->OnCollisionEnter(ground);  // the next piece of track while running on the ground
+    EXPECT_EQ(landings(), 0);
+    crowd.pm->OnCollisionExit(ground);
+    crowd.Steps(3);  // 0.06 s: a hop shorter than the grace does not count as airborne
+    crowd.pm->OnCollisionEnter(ground);
+    crowd.pm->OnCollisionStay(ground);
+    EXPECT_EQ(landings(), 0);
+    crowd.pm->OnCollisionExit(ground);
+    crowd.Steps(10);  // airborne
+    crowd.pm->OnCollisionEnter(ground);
+    EXPECT_EQ(landings(), 1);
 }

@@ -281,7 +281,7 @@ Buffer UiClick() {
     NoiseBurst(
         b, 0.0f, 0.01f, 0.25f, 0.0005f, 0.002f, 0.004f, [](float) { return 4500.0f; }, 1200.0f, 11);
     Room(b, 0.18f, 0.55f);
-    Finish(b, -26.0f, true);
+    Finish(b, -20.0f, true);
     return b;
 }
 
@@ -298,7 +298,7 @@ Buffer PageSweep(bool in) {
     Note(b, 0.03f, 0.22f, Midi(n[0]), Midi(n[0]), 0.35f, tb);
     Note(b, 0.10f, 0.26f, Midi(n[1]), Midi(n[1]), 0.35f, tb);
     Room(b, 0.25f, 0.6f);
-    Finish(b, -24.0f, true);
+    Finish(b, -22.0f, true);
     return b;
 }
 
@@ -373,7 +373,7 @@ Buffer Explosion() {
             b, at, 0.05f, 0.12f, 0.002f, 0.015f, 0.02f, [](float) { return 3500.0f; }, 800.0f, 60 + k);
     }
     Room(b, 0.15f, 0.6f);
-    Finish(b, -15.0f, true);
+    Finish(b, -16.0f, true);
     return b;
 }
 
