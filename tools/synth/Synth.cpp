@@ -349,10 +349,10 @@ Buffer Coin() {
 Buffer Diamond() {
     Buffer b = Make(1.0f);
     Timbre glass{{1.0f, 0.0f, 0.15f, 0.0f, 0.05f}, 0.002f, 0.18f, 0.1f, 5.0f};
-    const int run[] = {84, 88, 91, 96, 100};
+    const int run[] = {79, 84, 88, 91, 96};
     for (int i = 0; i < 5; ++i) Note(b, 0.05f * i, 0.55f - 0.05f * i, Midi(run[i]), Midi(run[i]), 0.4f, glass);
     Timbre air{{1.0f}, 0.05f, 0.0f, 0.3f};
-    Note(b, 0.2f, 0.5f, Midi(108) * 0.999f, Midi(108) * 1.001f, 0.05f, air);
+    Note(b, 0.2f, 0.5f, Midi(103) * 0.999f, Midi(103) * 1.001f, 0.04f, air);
     Room(b, 0.3f, 0.65f);
     Finish(b, -19.0f, true);
     return b;
