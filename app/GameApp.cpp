@@ -218,6 +218,7 @@ int RunGame(const Options& given) {
     if (display.renderer) {
         RenderSystem::Get().Attach(display.renderer.get());
         RenderSystem::Get().AddOverlay([&ui](Renderer& r) { ui.Draw(r); }, 100);
+        ui.drawn(true);
     }
     std::string sceneName;
     try {

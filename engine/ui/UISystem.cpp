@@ -334,7 +334,9 @@ void UISystem::Draw(Renderer& r) {
     }
 }
 
-void UISystem::AfterLateUpdate() { Layout(); }
+void UISystem::AfterLateUpdate() {
+    if (drawn()) Layout();
+}
 
 void UISystem::Render() {
     if (renderer_) Draw(*renderer_);

@@ -4,8 +4,8 @@
 // RectTransforms synced to their Transforms), then the pointer samples and keys fed since the last
 // frame are turned into events: enter / exit, down, up, click (with its click count), drag, and
 // moves from the arrow keys to the selected element. AfterLateUpdate (step 6, after the cameras):
-// a second layout pass, since Update, routines, transitions and LateUpdate have moved things; the
-// frame is drawn and hit-tested with it, headless too. Render (step 6): when a renderer is attached,
+// when the UI is drawn, a second layout pass, since Update, routines, transitions and LateUpdate
+// have moved things; the frame is drawn with it. Render (step 6): when a renderer is attached,
 // the world-space labels and every canvas, lowest sorting order first, in hierarchy order, into the
 // renderer's 2D layer of the frame that is open. Headless runs attach no renderer: nothing is drawn.
 // The enabled canvases register themselves here, so a layout pass never searches the scene.
@@ -73,6 +73,10 @@ public:
     // renderer has open, so the frame must be begun before and ended after the world's Render step.
     void AttachRenderer(Renderer* renderer);
     Renderer* renderer() const { return renderer_; }
+    // Whether the frame's UI is drawn (a renderer attached here, or an overlay that calls Draw):
+    // only then is it laid out again after LateUpdate, so that a headless frame walks it once.
+    void drawn(bool v) { drawn_ = v; }
+    bool drawn() const { return drawn_ || renderer_; }
     // The camera world-space labels are projected with (until the scene's camera is known, none:
     // world labels are not drawn).
     void SetWorldCamera(const Matrix4x4& view, const Matrix4x4& projection);
@@ -120,6 +124,7 @@ private:
 
     World* world_;
     Renderer* renderer_ = nullptr;
+    bool drawn_ = false;
     std::vector<Canvas*> enabledCanvases_;  // by instance id, which is creation order
     std::vector<Canvas*> roots_;            // scratch of Layout
     std::vector<CanvasItems> canvases_;

@@ -37,6 +37,7 @@ TEST(FrameSchedule, TheListenerAndTheUIAreCurrentInTheFrameThatMovedThem) {
     GameObject* shot = world.CreateGameObject("Shot");
     shot->AddComponent<VirtualCamera>()->damping = 0;
     RectTransform* button = f.Target("Button", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 200}});
+    f.ui->drawn(true);  // as the game's overlay draws it
     world.Frame(0.02f);
 
     // Update moves the shot and the button; nothing else touches them.
