@@ -85,7 +85,9 @@ void PlayerData::Load() {
     cuff::PlayerData scratch;
     std::string error;
     if (!ReadFieldsJson(scratch, *info, *text, error, store.FilePath().string() + " (\"" + kSaveKey + "\")")) {
-        Log::Error(error);
+        // The next save replaces the record: keep what could not be read beside it, not lost.
+        bool kept = store.Save(kUnreadableKey, *text);
+        Log::Error(error + (kept ? "; the record is kept as \"" + kUnreadableKey + "\"" : ""));
         return;
     }
     money = scratch.money;

@@ -191,6 +191,11 @@ TEST_F(GameTest, PlayerRecordSavesLoadsAndResets) {
     data->Load();
     EXPECT_EQ(data->money, 3);
     EXPECT_TRUE(log.sink().Contains("PlayerData.money"));
+    EXPECT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_EQ(SaveStore::Default().Load(PlayerData::kUnreadableKey), R"({"money":"lots"})")
+        << "kept aside before the next save replaces it";
+    data->Save();
+    EXPECT_TRUE(SaveStore::Default().Load(PlayerData::kUnreadableKey));
 }
 
 TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {
