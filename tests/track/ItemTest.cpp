@@ -204,10 +204,11 @@ struct CollectRig {
 TEST(ItemTest, TheCrowdCollectsWhatItsBodyTouchesNotWhatItsPickupZoneSweeps) {
     CollectRig rig;
     Ref<GameObject> onTheLine = rig.Place({0, 0, 6}, 10)->gameObject();
-    Item* aside = rig.Place({3.5f, 0, 8}, 100);
+    Ref<Item> aside = rig.Place({3.5f, 0, 8}, 100);
     rig.body->velocity({0, 0, 10});
     rig.Run(1.5f);  // past both
     EXPECT_FALSE(onTheLine) << "collected, and gone once it has shrunk away";
+    ASSERT_TRUE(aside);
     EXPECT_FALSE(aside->Collected()) << "only the pickup zone passed it";
     EXPECT_EQ(rig.collector->itemsCollected, 1);
     EXPECT_EQ(rig.collector->moneyCollected, 10);
@@ -222,7 +223,8 @@ TEST(ItemTest, TheCrowdCollectsWhatItsBodyTouchesNotWhatItsPickupZoneSweeps) {
     reach->isTrigger(true);
     rig.body->velocity({0, 0, -10});
     rig.Run(1.0f);
-    EXPECT_TRUE(aside->Collected());
+    EXPECT_EQ(rig.collector->itemsCollected, 2);
+    EXPECT_FALSE(aside) << "collected and gone";
     EXPECT_EQ(rig.SavedMoney(), 110);
 }
 
