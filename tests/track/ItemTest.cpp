@@ -162,6 +162,7 @@ struct CollectRig {
     ItemCollector* collector = nullptr;
 
     CollectRig() {
+        RegisterRenderTypes();  // the data service's quality profiles
         RegisterGameTypes();
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         SaveStore::SetDefault(tmp.root() / "data");

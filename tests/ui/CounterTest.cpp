@@ -7,6 +7,7 @@
 
 #include "WidgetRig.h"
 #include "engine/io/SaveStore.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/ui/Text.h"
 #include "game/DataManager.h"
 #include "game/GameTypes.h"
@@ -210,6 +211,7 @@ TEST(UIPrisonerCounter, FollowsTheFinalesColumnAndPulsesOnlyOnChange) {
 
 TEST(UIMoneyCounter, ShowsTheSavedMoneyAtOnceAndPulsesOnlyForAGain) {
     test::TempAssets tmp;
+    RegisterRenderTypes();  // the data service's quality profiles
     cuff::RegisterGameTypes();
     SaveStore::SetDefault(tmp.root() / "data");
     SaveStore::Default().Save(cuff::PlayerData::kSaveKey, R"({"money": 250})");  // earned in earlier runs
