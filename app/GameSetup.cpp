@@ -19,6 +19,7 @@
 #include "engine/tweening/TweenSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "fx/FXTypes.h"
 #include "game/GameTypes.h"
 #include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
@@ -37,6 +38,7 @@ void RegisterGameAndEngineTypes() {
     engine::RegisterAudioTypes();
     RegisterUtilTypes();
     RegisterTweenTypes();
+    RegisterFXTypes();
     RegisterAudioGameTypes();
     RegisterGameTypes();
     RegisterCrowdTypes();

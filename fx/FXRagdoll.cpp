@@ -1,0 +1,123 @@
+// FXRagdoll: the switch, the props and the authoring helpers.
+#include "fx/FXRagdoll.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsEnumNames.h"
+#include "engine/physics/RagdollRig.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "fx/FXUtils.h"
+
+using namespace engine;
+
+namespace cuff {
+
+void FXRagdoll::Reflect(TypeBuilder<FXRagdoll>& t) {
+    t.Field("animator", &FXRagdoll::animator)
+        .Field("rigBuilder", &FXRagdoll::rigBuilder)
+        .Field("rigidbodies", &FXRagdoll::rigidbodies)
+        .Field("detachableObjects", &FXRagdoll::detachableObjects)
+        .Field("rigRoot", &FXRagdoll::rigRoot)
+        .Field("isKinematic", &FXRagdoll::isKinematic)
+        .Field("isTrigger", &FXRagdoll::isTrigger)
+        .Field("collisionDetecionMode", &FXRagdoll::collisionDetecionMode)
+        .Method("EnableRagdoll", static_cast<void (FXRagdoll::*)(bool)>(&FXRagdoll::EnableRagdoll))
+        .Method("FindObjects", &FXRagdoll::FindObjects)
+        .Method("RemoveAll", &FXRagdoll::RemoveAll);
+}
+
+void FXRagdoll::Start() {
+    if (rigidbodies.empty()) FindObjects();
+}
+
+void FXRagdoll::IsKinematic(bool v) {
+    isKinematic = v;
+    for (const auto& ref : rigidbodies)
+        if (Rigidbody* rb = ref.get()) rb->isKinematic(v);
+}
+
+void FXRagdoll::IsTrigger(bool v) {
+    isTrigger = v;
+    for (const auto& ref : rigidbodies)
+        if (Rigidbody* rb = ref.get())
+            if (auto* c = rb->gameObject()->GetComponent<Collider>()) c->isTrigger(v);
+}
+
+void FXRagdoll::LayerName(const std::string& v) {
+    layerName = v;
+    const int layer = LayerMask::NameToLayer(v);
+    if (layer < 0) {
+        Log::Warning("FXRagdoll on '" + gameObject()->name() + "': no layer named '" + v +
+                     "'; the bodies keep their layers");
+        return;
+    }
+    for (const auto& ref : rigidbodies)
+        if (Rigidbody* rb = ref.get()) rb->gameObject()->layer(layer);
+}
+
+void FXRagdoll::CollisionDetecionMode(CollisionDetectionMode v) {
+    collisionDetecionMode = v;
+    for (const auto& ref : rigidbodies)
+        if (Rigidbody* rb = ref.get()) rb->collisionDetectionMode(v);
+}
+
+void FXRagdoll::EnableRagdoll(bool v) {
+    if (rigidbodies.empty()) FindObjects();
+    enableRagdoll = v;
+    IsKinematic(!v);
+    IsTrigger(!v);
+    if (Animator* a = animator.get()) a->enabled(!v);
+    if (RagdollRig* rig = rigBuilder.get()) rig->enabled(!v);
+    if (v) {
+        for (const auto& ref : detachableObjects) {
+            GameObject* prop = ref.get();
+            // The walk ends at the first prop that is not shown (as it always has).
+            if (!prop || !prop->activeSelf()) break;
+            Transform& from = prop->transform();
+            GameObject* copy = Instantiate(prop, from.position(), from.rotation());
+            if (!copy) continue;
+            if (auto* utils = copy->GetComponent<FXUtils>()) world().DestroyImmediate(utils);
+            if (auto* rb = copy->GetComponent<Rigidbody>()) rb->isKinematic(false);
+            copy->transform().SetPositionAndRotation(from.position(), from.rotation());
+            prop->SetActive(false);
+        }
+    } else {
+        for (const auto& ref : detachableObjects)
+            if (GameObject* prop = ref.get()) prop->SetActive(true);
+    }
+}
+
+void FXRagdoll::Launch(const Vector3& velocity, const Vector3& spin) {
+    for (const auto& ref : rigidbodies)
+        if (Rigidbody* rb = ref.get(); rb && !rb->isKinematic()) {
+            rb->velocity(velocity);
+            rb->angularVelocity(spin);
+        }
+}
+
+void FXRagdoll::FindObjects() {
+    Transform* root = rigRoot.get();
+    if (!root) return;
+    rigidbodies.clear();
+    for (Rigidbody* rb : root->gameObject()->GetComponentsInChildren<Rigidbody>()) rigidbodies.emplace_back(rb);
+    if (!animator) animator = GetComponent<Animator>();
+}
+
+void FXRagdoll::RemoveAll() {
+    for (const auto& ref : rigidbodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        GameObject* go = rb->gameObject();
+        if (auto* c = go->GetComponent<Collider>()) world().DestroyImmediate(c);
+        if (auto* j = go->GetComponent<Joint>()) world().DestroyImmediate(j);
+        world().DestroyImmediate(rb);
+    }
+}
+
+}  // namespace cuff
