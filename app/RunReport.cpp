@@ -47,6 +47,11 @@ void FillGameReport(Report& r) {
     for (const auto& m : pm->currentPlayerNum) (m ? alive : lost) += 1;
     r.Set("members_alive", alive);
     r.Set("members_lost", lost);
+    // Effect copies ("fx_*" at the scene root) still in the scene: each removes itself when done.
+    long long fx = 0;
+    for (engine::GameObject* go : pm->world().RootObjects())
+        if (go->name().rfind("fx_", 0) == 0 && !go->isDestroying()) ++fx;
+    r.Set("fx_alive", fx);
     r.Set("hits", static_cast<long long>(pm->hits));
     // Every runner of the level: caught (handed to the finale) or not; of those not caught, the
     // ones that really ran past the end marker have escaped.

@@ -2,12 +2,12 @@
 #include "fx/FXExplosion.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ImpulseSource.h"
-#include "util/VectorUtils.h"
 
 using namespace engine;
 
@@ -18,7 +18,9 @@ void FXExplosion::Explode() {
     for (Collider* c : Physics::OverlapSphere(centre, radius, static_cast<uint32_t>(layerMask))) {
         Rigidbody* body = c->attachedRigidbody();
         if (!body) continue;
-        body->AddExplosionForce(VectorUtils::Random(forceRange), centre, radius, upward, ForceMode::Force);
+        // From the cosmetic stream: how hard loose things fly must not move the draws of the chase.
+        const float strength = engine::Random::Cosmetic().Range(forceRange.x, forceRange.y);
+        body->AddExplosionForce(strength, centre, radius, upward, ForceMode::Force);
     }
     if (auto* impulse = GetComponent<ImpulseSource>()) impulse->GenerateImpulse();
 }

@@ -1,6 +1,7 @@
 // FXExplosion: pushes every rigid body with a collider inside a sphere away from a point, with a
 // strength drawn per collider from forceRange (a body with two colliders inside is pushed twice),
-// and shakes the camera through the impulse source on its own object, if any.
+// and shakes the camera through the impulse source on its own object, if any. Strengths come from
+// the engine's cosmetic stream, so an explosion never changes what the game draws after it.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -101,6 +101,24 @@ void FXRagdoll::Launch(const Vector3& velocity, const Vector3& spin) {
         }
 }
 
+FXRagdoll* FXRagdoll::ThrowCopy(const Vector3& velocity, const Vector3& spin, const std::string& layer,
+                                float lifetime, const std::string& name) {
+    if (rigidbodies.empty()) FindObjects();  // so the copy's list points into the copy
+    Transform& from = transform();
+    GameObject* copy = Instantiate(gameObject(), from.position(), from.rotation());
+    if (!copy) return nullptr;
+    copy->name(name);
+    copy->transform().localScale(from.lossyScale());
+    auto* ragdoll = copy->GetComponent<FXRagdoll>();
+    ragdoll->LayerName(layer);
+    ragdoll->EnableRagdoll(true);
+    ragdoll->Launch(velocity, spin);
+    auto* removal = copy->AddComponent<FXUtils>();
+    removal->enableAutoDestroy = true;
+    removal->autoDestroyTime = lifetime;
+    return ragdoll;
+}
+
 void FXRagdoll::FindObjects() {
     Transform* root = rigRoot.get();
     if (!root) return;

@@ -27,6 +27,10 @@ namespace cuff {
 
 class FXRagdoll : public engine::Component {
 public:
+    // The level's layer for limp characters and loose props: the level's collision matrix lets it
+    // meet only the ground and itself, so nothing loose can touch the chase.
+    static constexpr const char* kLooseLayer = "Ragdoll";
+
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::RagdollRig> rigBuilder;
     std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
@@ -48,6 +52,11 @@ public:
 
     // Sets every bone body's velocity: throws a character that has just gone limp.
     void Launch(const engine::Vector3& velocity, const engine::Vector3& spin = {0, 0, 0});
+    // A copy of this character at the scene root where it stands, named `name`, gone limp on the
+    // layer `layer` and thrown; it is removed `lifetime` seconds of game time later. For a
+    // character that leaves the scene at once while the player should still see it fall.
+    FXRagdoll* ThrowCopy(const engine::Vector3& velocity, const engine::Vector3& spin, const std::string& layer,
+                         float lifetime, const std::string& name);
 
     void FindObjects();
     void RemoveAll();

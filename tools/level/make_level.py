@@ -15,7 +15,9 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 OUT = os.path.join(ROOT, "assets", "scenes", "level0.json")
 
 LAYERS = {"8": "Ground", "9": "GroundUpOrDown", "10": "Door", "11": "Player", "12": "PlayerTriggerArea",
-          "13": "Enemy"}
+          "13": "Enemy", "14": "Ragdoll"}
+# Limp characters and loose props meet only the ground and each other: nothing loose touches the chase.
+RAGDOLL_IGNORES = ["Default", "GroundUpOrDown", "Door", "Player", "PlayerTriggerArea", "Enemy"]
 WIDTH = 10.0          # track width
 END_Z = 960.0         # end-of-track marker
 END_POS_Z = 975.0     # where the finale puts the crowd
@@ -317,7 +319,8 @@ def scene():
         # Half-metre cells: bystanders need no finer edges, and the bake at load takes a third of the time.
         {"name": "Navigation", "components": [{"type": "NavMeshSurface", "layers": ["Ground"], "cellSize": 0.5}]},
         {"name": "Physics Settings",
-         "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}]}]},
+         "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}] +
+                         [{"a": "Ragdoll", "b": other} for other in RAGDOLL_IGNORES]}]},
         track(),
         finale_grids(),
         crowd(),
