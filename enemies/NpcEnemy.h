@@ -21,7 +21,7 @@ public:
 
     // The limp copy of a taken member: thrown sideways and up (m/s) with this share of the crowd's
     // speed, and removed after its time.
-    static constexpr float kThrowSideSpeed = 5.0f, kThrowUpSpeed = 5.5f, kThrowKeepSpeed = 0.5f;
+    static constexpr float kThrowSideSpeed = 4.5f, kThrowUpSpeed = 6.0f, kThrowKeepSpeed = 1.05f;
     static constexpr float kThrownLifetime = 2.5f;
 
     static void Reflect(engine::TypeBuilder<NpcEnemy>& t) {
