@@ -36,13 +36,21 @@ void FXRagdoll::Start() {
     if (rigidbodies.empty()) FindObjects();
 }
 
+void FXRagdoll::EnsureBodies() {
+    // A rig makes its bone bodies only when first needed: have them before the list is read.
+    if (RagdollRig* rig = rigBuilder.get()) rig->Build();
+    if (rigidbodies.empty()) FindObjects();
+}
+
 void FXRagdoll::IsKinematic(bool v) {
+    EnsureBodies();
     isKinematic = v;
     for (const auto& ref : rigidbodies)
         if (Rigidbody* rb = ref.get()) rb->isKinematic(v);
 }
 
 void FXRagdoll::IsTrigger(bool v) {
+    EnsureBodies();
     isTrigger = v;
     for (const auto& ref : rigidbodies)
         if (Rigidbody* rb = ref.get())
@@ -50,6 +58,7 @@ void FXRagdoll::IsTrigger(bool v) {
 }
 
 void FXRagdoll::LayerName(const std::string& v) {
+    EnsureBodies();
     layerName = v;
     const int layer = LayerMask::NameToLayer(v);
     if (layer < 0) {
@@ -62,13 +71,14 @@ void FXRagdoll::LayerName(const std::string& v) {
 }
 
 void FXRagdoll::CollisionDetecionMode(CollisionDetectionMode v) {
+    EnsureBodies();
     collisionDetecionMode = v;
     for (const auto& ref : rigidbodies)
         if (Rigidbody* rb = ref.get()) rb->collisionDetectionMode(v);
 }
 
 void FXRagdoll::EnableRagdoll(bool v) {
-    if (rigidbodies.empty()) FindObjects();
+    EnsureBodies();
     enableRagdoll = v;
     IsKinematic(!v);
     IsTrigger(!v);
@@ -103,7 +113,6 @@ void FXRagdoll::Launch(const Vector3& velocity, const Vector3& spin) {
 
 FXRagdoll* FXRagdoll::ThrowCopy(const Vector3& velocity, const Vector3& spin, const std::string& layer,
                                 float lifetime, const std::string& name) {
-    if (rigidbodies.empty()) FindObjects();  // so the copy's list points into the copy
     Transform& from = transform();
     GameObject* copy = Instantiate(gameObject(), from.position(), from.rotation());
     if (!copy) return nullptr;

@@ -4,8 +4,8 @@
 // animator and rig run, and the props are back on the character (the fallen copies stay).
 //
 // Each property write applies at once to every body in `rigidbodies`. Our data files list the rig,
-// not the bodies it makes, so a ragdoll whose list is empty collects them (FindObjects) when it
-// starts, or when it is first switched on if that comes sooner.
+// not the bodies it makes (a rig makes them when first needed), so a ragdoll whose list is empty
+// has the rig make them and collects them (FindObjects) when it is switched on.
 #pragma once
 
 #include <string>
@@ -67,6 +67,8 @@ protected:
     void Start() override;
 
 private:
+    void EnsureBodies();
+
     bool isKinematic = true;
     bool isTrigger = true;
     std::string layerName;

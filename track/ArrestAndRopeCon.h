@@ -56,7 +56,7 @@ public:
     static constexpr float kShowWalkSpeed = 7.0f;
     // A dropped prisoner's throw: sideways and up (m/s), plus this share of the crowd's speed so it
     // falls beside the crowd rather than back through the camera behind it.
-    static constexpr float kDropSideSpeed = 6.5f, kDropUpSpeed = 4.5f, kDropKeepSpeed = 0.55f;
+    static constexpr float kDropSideSpeed = 7.0f, kDropUpSpeed = 5.0f, kDropKeepSpeed = 0.7f;
     // The history covers this much physics time.
     static constexpr float kHistorySeconds = 5.0f;
     // The finale starts once the bar's fill is strictly above this.

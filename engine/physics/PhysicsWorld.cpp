@@ -306,7 +306,7 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_numIterations = kSolverIterations;
     }
     static constexpr int kSolverIterations = 4;
-    static constexpr int kJointSolverIterations = 16;
+    static constexpr int kJointSolverIterations = 8;
 
     ~Impl() {
         // Bullet's world touches its objects when it dies, so take them out first.
@@ -541,7 +541,7 @@ struct PhysicsWorld::Impl {
         } else {
             auto cone = std::make_unique<btConeTwistConstraint>(*a->rb, rbB, fa, fb);
             cone->setLimit(std::max(d.swing1Limit, 0.0f) * kRad, std::max(d.swing2Limit, 0.0f) * kRad,
-                           std::max(d.twistLimit, 0.0f) * kRad);
+                           std::max(d.twistLimit, 0.0f) * kRad, 0.9f, 0.3f, 0.8f);
             j.constraint = std::move(cone);
         }
         // The world's few solver passes suit resting contacts; a chain of limbs swinging into its

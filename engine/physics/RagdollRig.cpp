@@ -53,7 +53,9 @@ Collider* MakeCollider(GameObject& go, const RagdollBone& b) {
 
 }  // namespace
 
-void RagdollRig::Reflect(TypeBuilder<RagdollRig>& t) { t.Field("bones", &RagdollRig::bones); }
+void RagdollRig::Reflect(TypeBuilder<RagdollRig>& t) {
+    t.Field("bones", &RagdollRig::bones).Field("settleTime", &RagdollRig::settleTime);
+}
 
 std::vector<Rigidbody*> RagdollRig::Bodies() const {
     std::vector<Rigidbody*> out;
@@ -62,10 +64,7 @@ std::vector<Rigidbody*> RagdollRig::Bodies() const {
     return out;
 }
 
-void RagdollRig::Awake() { Build(); }
-
 void RagdollRig::Build() {
-    // A rig added by code wakes before its bones are listed: it builds at its first switch then.
     if (built_ || bones.empty()) return;
     built_ = true;
     for (size_t index = 0; index < bones.size(); ++index) {
@@ -87,7 +86,7 @@ void RagdollRig::Build() {
             auto* rb = AddOff<Rigidbody>(go);
             rb->mass(bone.mass);
             rb->isKinematic(true);
-            rb->angularDrag(0.5f);
+            rb->angularDrag(3.0f);
             b.body = rb;
             b.collider = MakeCollider(go, bone);
         }
@@ -124,16 +123,29 @@ void RagdollRig::Build() {
     }
 }
 
-void RagdollRig::OnEnable() {
-    // Back to animation: out of the world (colliders first, or they would stay behind as static
-    // shapes), and every bone where it was when physics took over.
+void RagdollRig::TakeOut() {
     for (Built& b : built_list_) {
         if (Joint* j = b.joint.get()) j->enabled(false);
         if (Collider* c = b.collider.get()) c->enabled(false);
         if (Rigidbody* rb = b.body.get()) rb->enabled(false);
-        if (Transform* t = b.part.get(); t && saved_) t->SetLocalPositionAndRotation(b.savedPosition, b.savedRotation);
     }
+}
+
+void RagdollRig::OnEnable() {
+    // Back to animation: out of the world, and every bone where it was when physics took over.
+    CancelInvoke("settle");
+    TakeOut();
+    if (saved_)
+        for (Built& b : built_list_)
+            if (Transform* t = b.part.get()) t->SetLocalPositionAndRotation(b.savedPosition, b.savedRotation);
     saved_ = false;
+    settled_ = false;
+}
+
+void RagdollRig::Settle() {
+    if (enabled() || settled_) return;
+    settled_ = true;
+    TakeOut();  // the bones keep the pose physics left them in
 }
 
 void RagdollRig::OnDisable() {
@@ -153,6 +165,9 @@ void RagdollRig::OnDisable() {
         if (Joint* j = b.joint.get()) j->enabled(true);
     }
     saved_ = true;
+    settled_ = false;
+    // Delayed calls run while the component is off, which it is for as long as physics has the bones.
+    if (settleTime > 0) Invoke("settle", settleTime, [this] { Settle(); });
 }
 
 }  // namespace engine

@@ -146,12 +146,14 @@ Character MakeCharacter(World& world) {
 TEST_F(FXPhysics, RagdollOnLetsTheBonesFallAndPropsLooseUpToTheFirstHiddenOne) {
     world.gravity({0, -9.81f, 0});
     Character ch = MakeCharacter(world);
-    // Collected at start: the two bone bodies below the rig's root.
-    ASSERT_EQ(ch.ragdoll->rigidbodies.size(), 2u);
+    // The rig makes its bodies only when physics first takes over.
+    EXPECT_TRUE(ch.rig->Bodies().empty());
     EXPECT_EQ(ch.ragdoll->animator.get(), ch.animator);
     const size_t objectsBefore = world.RootObjects().size();
 
     ch.ragdoll->EnableRagdoll(true);
+    // Collected then: the two bone bodies below the rig's root (not the props' own).
+    ASSERT_EQ(ch.ragdoll->rigidbodies.size(), 2u);
     EXPECT_FALSE(ch.animator->enabled());
     EXPECT_TRUE(ch.rig->simulated());
     for (Rigidbody* rb : ch.rig->Bodies()) {

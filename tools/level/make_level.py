@@ -206,6 +206,10 @@ def track():
     pieces.append(gate("Air", plat_z0 + 40))
     pieces.append(gate("Rocket", 560))
     pieces.append(gate("Normal", 800))
+    # Out of sight below the track's sides: what is thrown off the track lands here and comes to
+    # rest instead of falling for ever. Only loose bodies meet it (it is on their layer).
+    pieces.append({"name": "Loose Floor", "layer": "Ragdoll", "position": [0, -4.5, (TRACK_END_Z - 30) / 2 - 15],
+                   "scale": [120, 1, TRACK_END_Z + 60], "components": [{"type": "BoxCollider"}]})
     pieces.append({"name": "End", "position": [0, 0, END_Z]})
     pieces.append({"name": "EndPos", "position": [0, 0, END_POS_Z]})
     # Side rails so the speed reads.

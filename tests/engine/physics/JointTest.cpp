@@ -6,6 +6,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -153,7 +154,7 @@ struct RigScene : ::testing::Test {
         a.center = {0, -0.25f, 0};
         a.height = 0.5f;
         a.radius = 0.06f;
-        rig = root->AddComponent<RagdollRig>();  // built on its first wake, here
+        rig = root->AddComponent<RagdollRig>();
         rig->bones = {t, a};
         rig->enabled(false);
         rig->enabled(true);
@@ -165,9 +166,11 @@ struct RigScene : ::testing::Test {
 };
 
 TEST_F(RigScene, AnimatedCostsNothingPhysicsTumblesAndBackRestoresThePose) {
-    // AddComponent woke the rig before its bones were set: it builds on the first switch instead.
+    // A rig that has never been switched has made nothing.
     RagdollRig* fresh = world.CreateGameObject("Other")->AddComponent<RagdollRig>();
+    fresh->bones = rig->bones;
     EXPECT_TRUE(fresh->Bodies().empty());
+    EXPECT_EQ(fresh->gameObject()->transform().childCount(), 0);
 
     const Vector3 armPos = arm->localPosition();
     const Quaternion armRot = arm->localRotation();
@@ -200,6 +203,90 @@ TEST_F(RigScene, AnimatedCostsNothingPhysicsTumblesAndBackRestoresThePose) {
     EXPECT_NEAR(Quaternion::Angle(arm->localRotation(), armRot), 0.0f, 1e-3f);
     Steps(3);
     EXPECT_EQ(torso->localPosition(), Vector3(0, 1, 0));  // nothing moves it any more
+}
+
+TEST_F(RigScene, SettlesAfterItsTimeLeavingTheBonesWhereTheyLay) {
+    rig->settleTime = 0.5f;
+    rig->enabled(false);
+    for (Rigidbody* rb : rig->Bodies()) rb->isKinematic(false);
+    Steps(10);
+    EXPECT_TRUE(rig->simulated());
+    EXPECT_EQ(BodiesInWorld(), 2u);
+    Steps(20);  // past half a second
+    EXPECT_FALSE(rig->simulated());
+    EXPECT_EQ(BodiesInWorld(), 0u);
+    const Vector3 lying = torso->localPosition();
+    EXPECT_LT(lying.y, 0.9f);
+    Steps(10);
+    EXPECT_EQ(torso->localPosition(), lying);  // left as it lay
+    rig->enabled(true);
+    EXPECT_EQ(torso->localPosition(), Vector3(0, 1, 0));  // animation gets its pose back
+}
+
+}  // namespace
+
+namespace {
+
+// A six-bone humanoid (as the game's template lists it) dropped on a floor settles and sleeps, so
+// ragdolls lying on the track cost nothing after a few seconds.
+TEST(RagdollRigRest, ADroppedHumanoidComesToRestAndSleeps) {
+    World world;
+    RegisterPhysicsTypes();
+    world.time().fixedDeltaTime = 0.02f;
+    GameObject* floor = world.CreateGameObject("floor");
+    floor->transform().position({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size({20, 1, 20});
+    GameObject* root = world.CreateGameObject("character");
+    struct Part {
+        const char* name;
+        Vector3 at;
+    };
+    const Part parts[] = {{"Torso", {0, 0.85f, 0}}, {"Head", {0, 1.45f, 0}},  {"ArmL", {-0.31f, 1.38f, 0}},
+                          {"ArmR", {0.31f, 1.38f, 0}}, {"LegL", {-0.12f, 0.85f, 0}}, {"LegR", {0.12f, 0.85f, 0}}};
+    for (const Part& p : parts) world.CreateGameObject(p.name, &root->transform())->transform().localPosition(p.at);
+    auto bone = [](const char* part, const char* parent, RagdollShape shape, Vector3 center, float mass) {
+        RagdollBone b;
+        b.part = part;
+        b.parent = parent;
+        b.shape = shape;
+        b.center = center;
+        b.mass = mass;
+        return b;
+    };
+    std::vector<RagdollBone> bones = {bone("Torso", "", RagdollShape::Box, {0, 0.3f, 0}, 3),
+                                      bone("Head", "Torso", RagdollShape::Sphere, {0, 0.17f, 0}, 1)};
+    bones[0].size = {0.46f, 0.6f, 0.26f};
+    bones[1].radius = 0.17f;
+    bones[1].axis = {0, 1, 0};
+    for (const char* arm : {"ArmL", "ArmR"}) {
+        bones.push_back(bone(arm, "Torso", RagdollShape::Capsule, {0, -0.3f, 0}, 0.5f));
+        bones.back().radius = 0.07f;
+        bones.back().height = 0.66f;
+        bones.back().swingLimit = 70;
+    }
+    for (const char* leg : {"LegL", "LegR"}) {
+        bones.push_back(bone(leg, "Torso", RagdollShape::Capsule, {0, -0.42f, 0}, 1.2f));
+        bones.back().radius = 0.08f;
+        bones.back().height = 0.84f;
+        bones.back().joint = RagdollJoint::Hinge;
+        bones.back().axis = {1, 0, 0};
+        bones.back().minLimit = -90;
+        bones.back().maxLimit = 30;
+    }
+    auto* rig = root->AddComponent<RagdollRig>();
+    rig->bones = bones;
+    rig->enabled(false);
+    for (Rigidbody* rb : rig->Bodies()) rb->isKinematic(false);
+    for (Collider* c : root->GetComponentsInChildren<Collider>()) c->isTrigger(false);
+    for (Rigidbody* rb : rig->Bodies()) rb->velocity({3, 4, 0});
+    int asleep = 0;
+    for (int i = 0; i < 400 && asleep < 6; ++i) {
+        world.Frame(0.02f);
+        asleep = 0;
+        for (Rigidbody* rb : rig->Bodies()) asleep += rb->IsSleeping() ? 1 : 0;
+    }
+    EXPECT_EQ(asleep, 6);
+    EXPECT_GT(rig->Bodies()[0]->transform().position().y, 0.0f);  // on the floor, not through it
 }
 
 }  // namespace
