@@ -142,8 +142,10 @@ TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
     EXPECT_EQ(r["caught"].get<int>() + r["uncaught"].get<int>(), r["enemies_total"].get<int>()) << r.dump();
     EXPECT_LE(r["escaped"].get<int>(), r["uncaught"].get<int>()) << r.dump();
     EXPECT_GE(r["fill"].get<double>(), 0.99);
+    // Every effect copy the run spawned (explosions, catches, vehicle changes, thrown members) is gone.
+    EXPECT_EQ(r["fx_alive"].get<int>(), 0) << r.dump();
     for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind", "hits",
-                            "hp", "shield", "members_alive", "members_lost", "seed"})
+                            "hp", "shield", "members_alive", "members_lost", "fx_alive", "seed"})
         EXPECT_TRUE(r.contains(key)) << key;
 
     // What the player saw, heard: every throw and catch, each vehicle change, the landings, the
