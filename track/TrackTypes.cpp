@@ -2,6 +2,7 @@
 #include "track/TrackTypes.h"
 
 #include "engine/io/Reflection.h"
+#include "fx/FXTypes.h"
 #include "track/ArrestAndRopeCon.h"
 #include "track/GroundManager.h"
 #include "track/Item.h"
@@ -13,6 +14,8 @@
 namespace cuff {
 
 void RegisterTrackTypes() {
+    // The pickups' templates are built with effect components (their pulse).
+    RegisterFXTypes();
     engine::RegisterType<ArrestAndRopeCon>("ArrestAndRopeCon");
     engine::RegisterType<ScoreGrid>("ScoreGrid");
     engine::RegisterType<SceneMoveFast>("SceneMoveFast");
