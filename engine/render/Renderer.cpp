@@ -110,7 +110,13 @@ bool IsMirrored(const Matrix4x4& m) {
 
 struct Renderer::Impl {
     GraphicsContext* context = nullptr;
-    std::unique_ptr<Shader> meshShader, outlineShader, spriteShader, shader2D, brightShader, blurShader,
+    // Mesh programs by variant bits (kVariantLit | ...), built on first use.
+    static constexpr unsigned kVariantLit = 1, kVariantTextured = 2, kVariantShadows = 4, kVariantPoints = 8;
+    std::unique_ptr<Shader> meshPrograms[16];
+    unsigned meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
+    Shader* activeMesh = nullptr;
+    bool meshProgramFailed = false;
+    std::unique_ptr<Shader> outlineShader, spriteShader, shader2D, brightShader, blurShader,
         compositeShader, shadowShader, skyShader;
     // Sun shadow map (depth texture with comparison), and a 1x1 stand-in bound while shadows are off.
     GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
@@ -154,6 +160,8 @@ struct Renderer::Impl {
     // Frame state.
     bool inFrame = false;
     bool frameUsesPost = false;
+    bool skyPending = false;  // this camera clears to the sky, drawn behind its opaque meshes
+    SkyParams skyColors;
     int frameSamples = 0;  // > 1 while this frame's cameras draw into msaa
     bool warnedOutsideFrame = false;
     int width = 0, height = 0;
@@ -352,9 +360,50 @@ struct Renderer::Impl {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
     }
 
-    void SetMeshUniforms(const LightingParams& lighting) {
-        Shader& s = *meshShader;
-        s.Use();
+    // Unlit programs ignore shadows and point lights, so those share one variant.
+    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool points) {
+        unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0);
+        if (lit) v |= (shadows ? kVariantShadows : 0) | (points ? kVariantPoints : 0);
+        return v;
+    }
+
+    Shader* MeshProgram(unsigned variant, std::string* error = nullptr) {
+        std::unique_ptr<Shader>& slot = meshPrograms[variant & 15];
+        if (slot) return slot.get();
+        std::string fs = "#version 330 core\n";
+        if (variant & kVariantLit) fs += "#define LIT\n";
+        if (variant & kVariantTextured) fs += "#define TEXTURED\n";
+        if (variant & kVariantShadows) fs += "#define SHADOWS\n";
+        if (variant & kVariantPoints) fs += "#define POINT_LIGHTS\n";
+        fs += shaders::kMeshFragment;
+        std::string log;
+        slot = Shader::Compile("mesh", shaders::kMeshVertex, fs.c_str(), &log);
+        if (!slot) {
+            if (error)
+                *error = log;
+            else if (!meshProgramFailed)
+                Log::Error("Renderer: " + log + "; meshes needing it are not drawn");
+            meshProgramFailed = true;
+        }
+        return slot.get();
+    }
+
+    // Binds the program a batch needs, giving it this pass's uniforms on its first use.
+    Shader* UseMeshProgram(const LightingParams& lighting, bool lit, bool textured) {
+        bool points = !lighting.pointLights.empty();
+        unsigned variant = VariantOf(lit, textured, shadowActive, points);
+        Shader* s = MeshProgram(variant);
+        if (!s) return nullptr;
+        if (s != activeMesh) s->Use();
+        activeMesh = s;
+        if (!(meshUniformsSet & (1u << variant))) {
+            SetMeshUniforms(*s, lighting);
+            meshUniformsSet |= 1u << variant;
+        }
+        return s;
+    }
+
+    void SetMeshUniforms(Shader& s, const LightingParams& lighting) {
         s.Set("uViewProj", viewProj);
         s.Set("uTexture", 0);
         s.Set("uCameraPos", cameraPos);
@@ -384,7 +433,6 @@ struct Renderer::Impl {
         SetFog(s, lighting.fog);
         // A depth-comparison sampler must never share a unit with a colour one, so unit 1 always
         // holds a depth texture, the real map or a stand-in.
-        s.Set("uShadowOn", shadowActive ? 1 : 0);
         s.Set("uShadowMap", 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowMap : noShadowMap);
@@ -533,7 +581,8 @@ struct Renderer::Impl {
             bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (bits) glClear(bits);
-        if (camera.clear == CameraParams::Clear::Sky) DrawSky(sky);
+        skyPending = camera.clear == CameraParams::Clear::Sky;
+        skyColors = sky;
     }
 
     void FlushCamera(const LightingParams& lighting, bool instanced);
@@ -585,8 +634,12 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
                                    item.mode == MaterialParams::TransparentUnlit)
                                     ? 1
                                     : 0;
-                    meshShader->Set("uLit", lit ? 1 : 0);
-                    meshShader->Set("uBlend", blend);
+                    Shader* program = UseMeshProgram(lighting, lit, item.texture > 0);
+                    if (!program) {
+                        i = j;
+                        continue;
+                    }
+                    program->Set("uBlend", blend);
                     if (blend == 2)
                         glBlendFunc(GL_ONE, GL_ONE);
                     else
@@ -606,10 +659,11 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         base += list.size();
     };
 
+    meshUniformsSet = 0;
+    activeMesh = nullptr;
     if (!opaque.empty()) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        SetMeshUniforms(lighting);
         drawList(opaque, true);
     }
     if (!outlines.empty()) {
@@ -618,6 +672,7 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
         outlineShader->Use();
+        activeMesh = nullptr;
         outlineShader->Set("uViewProj", viewProj);
         Rect vp = camera.viewport;
         if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
@@ -625,10 +680,14 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         drawList(outlines, false);
         glCullFace(GL_BACK);
     }
+    if (skyPending) {
+        DrawSky(skyColors);
+        skyPending = false;
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        SetMeshUniforms(lighting);
+        activeMesh = nullptr;
         drawList(transparent, true);
         glDepthMask(GL_TRUE);
     }
@@ -648,11 +707,13 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 void Renderer::Impl::DrawSky(const SkyParams& sky) {
     Rect vp = camera.viewport;
     if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyShader->Use();
+    activeMesh = nullptr;
     skyShader->Set("uInvViewProj", viewProj.inverse());
     skyShader->Set("uCameraPos", cameraPos);
     skyShader->Set("uForward", cameraForward);
@@ -856,7 +917,6 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         const char* fs;
     };
     const Program programs[] = {
-        {&impl->meshShader, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
         {&impl->outlineShader, "outline", shaders::kOutlineVertex, shaders::kOutlineFragment},
         {&impl->spriteShader, "sprite", shaders::kSpriteVertex, shaders::kSpriteFragment},
         {&impl->shader2D, "2d", shaders::k2DVertex, shaders::k2DFragment},
@@ -864,11 +924,19 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         {&impl->blurShader, "bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment},
         {&impl->compositeShader, "post-composite", shaders::kFullscreenVertex, shaders::kCompositeFragment},
         {&impl->shadowShader, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
-        {&impl->skyShader, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment},
+        {&impl->skyShader, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
     };
     for (const Program& p : programs) {
         *p.slot = Shader::Compile(p.name, p.vs, p.fs, error);
         if (!*p.slot) return nullptr;
+    }
+    // The mesh variants every level draws; the rest are built when first needed.
+    for (unsigned variant : {Impl::kVariantLit, Impl::kVariantLit | Impl::kVariantShadows, 0u}) {
+        std::string log;
+        if (!impl->MeshProgram(variant, &log)) {
+            if (error) *error = log;
+            return nullptr;
+        }
     }
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -1142,7 +1210,8 @@ void Renderer::BeginCamera(const CameraParams& camera) {
         BeginFrame(camera);
         return;
     }
-    if (!m.opaque.empty() || !m.outlines.empty() || !m.transparent.empty() || !m.spriteBatches.empty())
+    if (!m.opaque.empty() || !m.outlines.empty() || !m.transparent.empty() || !m.spriteBatches.empty() ||
+        m.skyPending)
         m.FlushCamera(lighting, instancing);
     m.camera = camera;
     m.viewProj = camera.projection * camera.view;

@@ -44,14 +44,16 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" and "POINT_LIGHTS"
+// lines after the version line for what a batch needs. A software rasteriser runs both sides of
+// every branch, so work a batch cannot use is left out of its program rather than skipped at run time.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
@@ -64,17 +66,15 @@ uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 uniform vec4 uFog;  // start, end, enabled
 uniform vec3 uFogColor;
-uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world to shadow-map [0,1] coordinates
 uniform vec4 uShadowParams;  // strength, fade start, fade end, one texel in metres
 uniform float uShadowTexel;  // one texel in map coordinates
 out vec4 outColor;
 
+#ifdef SHADOWS
 // Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent).
-float SunVisibility(vec3 n, float ndl) {
-    if (uShadowOn == 0) return 1.0;
-    float dist = length(uCameraPos - vWorld);
+float SunVisibility(vec3 n, float ndl, float dist) {
     if (dist >= uShadowParams.z) return 1.0;
     // Push the lookup off the surface, more at grazing light, to keep acne away.
     vec3 offsetWorld = vWorld + n * uShadowParams.w * (2.0 - ndl);
@@ -88,30 +88,43 @@ float SunVisibility(vec3 n, float ndl) {
     shade *= 1.0 - clamp((dist - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 1e-3), 0.0, 1.0);
     return 1.0 - shade * uShadowParams.x;
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 toLight = -uLightDir;
-        float ndl = max(dot(n, toLight), 0.0);
-        float sun = ndl > 0.0 ? SunVisibility(n, ndl) : 1.0;
-        vec3 light = uAmbient + uLightColor * ndl * sun;
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float highlight = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPosRange[i].xyz - vWorld;
-            float dist = length(d);
-            float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-        }
-        rgb = rgb * light + uLightColor * highlight * sun;
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uLightDir;
+    float ndl = max(dot(n, toLight), 0.0);
+#ifdef SHADOWS
+    float sun = ndl > 0.0 ? SunVisibility(n, ndl, dist) : 1.0;
+#else
+    float sun = 1.0;
+#endif
+    vec3 light = uAmbient + uLightColor * ndl * sun;
+    vec3 toEye = toCamera / max(dist, 1e-6);
+    float highlight = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
+#ifdef POINT_LIGHTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float pd = length(d);
+        float att = clamp(1.0 - pd / uPointPosRange[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(pd, 1e-4)), 0.0) * att * att;
     }
+#endif
+    rgb = rgb * light + uLightColor * highlight * sun;
+#endif
     rgb += vEmission;
     float fog = 0.0;
-    if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    if (uFog.z > 0.5) fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     if (uBlend == 2) {
         outColor = vec4(rgb * base.a * (1.0 - fog), 1.0);
     } else {
@@ -229,8 +242,16 @@ void main() {
 }
 )";
 
+// The sky's full-screen triangle at the far plane: drawn after the opaque meshes with the depth
+// test on, it shades only the pixels nothing covers.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
