@@ -27,6 +27,8 @@ struct GpuMesh {
     bool instanceArrays = false;  // whether the VAO currently reads instance data from a buffer
     Vector3 boundsCentre;         // bounding sphere in mesh space, for frustum culling
     float boundsRadius = 0;
+    uint32_t coarser = 0;         // a cheaper stand-in, drawn while the bounding sphere looks small
+    float coarserBelow = 0;       // radius in pixels (or shadow-map texels) under which it is used
 };
 
 struct GpuTexture {
@@ -51,6 +53,8 @@ struct MeshItem {
     bool doubleSided;
     bool mirrored;  // negative determinant: the winding flips on screen
     bool castsShadow;
+    uint32_t shadowMesh;  // the detail level drawn into the shadow map
+    float radius;         // bounding sphere radius in world units
     float depth;  // view-space z, for back-to-front order
     InstanceData data;
 };
@@ -79,6 +83,7 @@ struct Batch2D {
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    GLenum format = 0;
 };
 
 // Colour and depth/stencil renderbuffers with several samples per pixel; resolved by a blit.
@@ -129,6 +134,8 @@ struct Renderer::Impl {
         size_t first, count;  // in the instance data
     };
     std::vector<CasterRun> casterRuns;
+    std::vector<std::pair<uint32_t, uint32_t>> casterOrder;  // mesh drawn, index in opaque
+    float pixelsPerRadian = 0;  // the current camera's pixels per unit of tan(angle), for detail levels
 
     std::vector<GpuMesh> meshes;  // index = id - 1; destroyed entries have vao == 0
     std::map<PrimitiveType, MeshHandle> primitives;
@@ -171,6 +178,26 @@ struct Renderer::Impl {
     Vector3 cameraPos, cameraRight, cameraUp, cameraForward;
     bool orthographic = false;
     Vector4 frustum[6];  // inward-facing planes (xyz normal, w offset) of the current camera
+
+    // Follows the mesh's chain of coarser stand-ins while the bounding sphere (radius in metres)
+    // spans fewer than their threshold in units of metresPerUnit.
+    uint32_t DetailLevel(uint32_t id, float radius, float metresPerUnit) {
+        if (metresPerUnit <= 0) return id;
+        float size = radius / metresPerUnit;
+        for (int guard = 0; guard < 8; ++guard) {
+            const GpuMesh* m = MeshOf(id);
+            if (!m || !m->coarser || size >= m->coarserBelow || !MeshOf(m->coarser)) break;
+            id = m->coarser;
+        }
+        return id;
+    }
+
+    static float MaxScale(const Matrix4x4& model) {
+        auto length = [&](int col) {
+            return Vector3{model.m[col * 4], model.m[col * 4 + 1], model.m[col * 4 + 2]}.magnitude();
+        };
+        return std::max({length(0), length(1), length(2)});
+    }
 
     // Conservative: only meshes whose bounding sphere lies wholly outside one plane are dropped.
     bool Visible(const GpuMesh& mesh, const Matrix4x4& model) const { return Inside(frustum, mesh, model); }
@@ -229,10 +256,11 @@ struct Renderer::Impl {
 
     // (Re)allocates a colour texture target, with depth/stencil when asked.
     static void EnsureTarget(Target& t, int w, int h, GLenum format, bool withDepth) {
-        if (t.fbo && t.width == w && t.height == h) return;
+        if (t.fbo && t.width == w && t.height == h && t.format == format) return;
         DeleteTarget(t);
         t.width = w;
         t.height = h;
+        t.format = format;
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, GL_RGBA,
@@ -525,12 +553,20 @@ struct Renderer::Impl {
             Matrix4x4 model;
             std::memcpy(model.m, item.data.model, sizeof(model.m));
             if (!item.castsShadow || !mesh || !Inside(planes, *mesh, model)) continue;
-            if (casterRuns.empty() || casterRuns.back().mesh != item.mesh)
-                casterRuns.push_back(CasterRun{item.mesh, instances.size(), 0});
-            instances.push_back(item.data);
+            casterOrder.push_back(
+                {DetailLevel(item.shadowMesh, item.radius, shadowWorldTexel), uint32_t(&item - opaque.data())});
+        }
+        // Grouped by the level drawn, which may differ from the one seen.
+        std::stable_sort(casterOrder.begin(), casterOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [meshId, index] : casterOrder) {
+            if (casterRuns.empty() || casterRuns.back().mesh != meshId)
+                casterRuns.push_back(CasterRun{meshId, instances.size(), 0});
+            instances.push_back(opaque[index].data);
             ++casterRuns.back().count;
             ++stats.shadowCasters;
         }
+        casterOrder.clear();
         return true;
     }
 
@@ -1064,6 +1100,13 @@ void Renderer::DestroyMesh(MeshHandle mesh) {
     *m = GpuMesh{};
 }
 
+void Renderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixels) {
+    GpuMesh* m = impl->MeshOf(mesh.id);
+    if (!m || coarser.id == mesh.id) return;
+    m->coarser = impl->MeshOf(coarser.id) ? coarser.id : 0;
+    m->coarserBelow = belowPixels;
+}
+
 bool Renderer::IsValid(MeshHandle mesh) const { return const_cast<Impl&>(*impl).MeshOf(mesh.id) != nullptr; }
 
 int Renderer::CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options) {
@@ -1183,10 +1226,13 @@ void Renderer::BeginFrame(const CameraParams& camera) {
     m.height = int(frame.height);
     if (!m.context->IsOffscreen()) Impl::EnsureTarget(m.output, m.width, m.height, GL_RGBA8, true);
     m.frameUsesPost = post.enabled && post.weight > 0.0f;
-    if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, GL_RGBA16F, true);
+    // Only bloom looks past 1.0; without it the graded image needs no more than 8 bits a channel,
+    // and a software rasteriser writes and reads those at half the cost.
+    GLenum sceneFormat = post.bloom ? GL_RGBA16F : GL_RGBA8;
+    if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, sceneFormat, true);
     m.frameSamples = std::min(antiAliasing, m.maxSamples);
     if (m.frameSamples > 1 &&
-        !m.EnsureMultisample(m.width, m.height, m.frameUsesPost ? GL_RGBA16F : GL_RGBA8, m.frameSamples)) {
+        !m.EnsureMultisample(m.width, m.height, m.frameUsesPost ? sceneFormat : GL_RGBA8, m.frameSamples)) {
         if (!m.warnedMultisample)
             Log::Warning("Renderer: no " + std::to_string(m.frameSamples) +
                          "x multisampled target here; drawing without anti-aliasing");
@@ -1227,6 +1273,8 @@ void Renderer::BeginCamera(const CameraParams& camera) {
     m.cameraPos = column(3);
     // A perspective matrix copies view z into w; an orthographic one leaves w at 1.
     m.orthographic = camera.projection(3, 2) == 0.0f;
+    float viewHeight = camera.viewport.height > 0 ? camera.viewport.height : float(m.height);
+    m.pixelsPerRadian = camera.projection(1, 1) * viewHeight * 0.5f;
     m.ClearCamera(lighting.sky);
 }
 
@@ -1245,13 +1293,22 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
         return;
     }
     MeshItem item;
+    item.radius = gpu->boundsRadius * Impl::MaxScale(model);
+    item.shadowMesh = mesh.id;
     item.mesh = mesh.id;
+    if (gpu->coarser) {
+        // Metres per pixel at the bounding sphere's depth (or across an orthographic view).
+        Vector3 c = model.MultiplyPoint3x4(gpu->boundsCentre);
+        float depth = m.orthographic ? 1.0f : Vector3::Dot(c - m.cameraPos, m.cameraForward);
+        if ((m.orthographic || depth > item.radius) && m.pixelsPerRadian > 0)
+            item.mesh = m.DetailLevel(mesh.id, item.radius, depth / m.pixelsPerRadian);
+    }
     item.texture = std::max(material.textureId, 0);
     item.mode = material.mode;
     item.doubleSided = material.doubleSided;
     item.mirrored = IsMirrored(model);
     item.castsShadow = castsShadow;
-    item.key = (uint64_t(mesh.id) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
+    item.key = (uint64_t(item.mesh) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
                (uint64_t(material.mode) << 2) | (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
     Color color = overrides ? overrides->ResolveColor(material) : material.color;

@@ -47,6 +47,10 @@ public:
     // Built and uploaded on first use, then shared.
     MeshHandle PrimitiveMesh(PrimitiveType type);
     void DestroyMesh(MeshHandle mesh);
+    // Detail levels: while the mesh's bounding sphere spans fewer than belowPixels of radius on
+    // screen (or texels of the sun's shadow map), coarser is drawn in its place; coarser may have
+    // a coarser mesh of its own. An invalid coarser mesh clears the link.
+    void SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixels);
     bool IsValid(MeshHandle mesh) const;
 
     // rgba: width * height * 4 bytes, bottom row first (GL order). Returns a texture id (> 0).
