@@ -3,6 +3,8 @@
 // (game update, 3D, post-processing, UI) at 540 x 960 in an offscreen context, per quality level.
 // The moments cover the run: the start, the chase, the vehicle changes and the cages.
 // Arguments: the quality level (0 Low, 1 Medium, 2 High) and the game second to start at.
+// With BENCH_RENDER_SHOTS=DIR set, each moment's last frame is written to
+// DIR/level_q<quality>_s<second>.png, to compare the look before and after a change.
 // Every frame ends with Finish(), so the figure is what llvmpipe really sustains. cpu_ms is the
 // processor time of all the process's threads (ours and the rasteriser's) per frame: the steadier
 // figure on a busy machine, where fps also depends on what else runs.
@@ -11,7 +13,9 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
@@ -101,6 +105,11 @@ void BM_LevelFrame(benchmark::State& state) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
     double cpu = double(c1.tv_sec - c0.tv_sec) + double(c1.tv_nsec - c0.tv_nsec) * 1e-9;
     state.counters["cpu_ms"] = cpu / double(state.iterations()) * 1e3;
+    if (const char* dir = std::getenv("BENCH_RENDER_SHOTS"); dir && *dir) {
+        std::string path = std::string(dir) + "/level_q" + std::to_string(state.range(0)) + "_s" +
+                           std::to_string(state.range(1)) + ".png";
+        if (!d->renderer->Screenshot(path, &error)) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = double(rs.lastStats().drawCalls);
     state.counters["triangles"] = double(rs.lastStats().triangles);

@@ -116,13 +116,16 @@ bool IsMirrored(const Matrix4x4& m) {
 struct Renderer::Impl {
     GraphicsContext* context = nullptr;
     // Mesh programs by variant bits (kVariantLit | ...), built on first use.
-    static constexpr unsigned kVariantLit = 1, kVariantTextured = 2, kVariantShadows = 4, kVariantPoints = 8;
-    std::unique_ptr<Shader> meshPrograms[16];
+    static constexpr unsigned kVariantLit = 1, kVariantTextured = 2, kVariantShadows = 4, kVariantPoints = 8,
+                              kVariantSoftShadows = 16;
+    std::unique_ptr<Shader> meshPrograms[32];
+    // The final pass by variant: bloom (1), edge smoothing (2).
+    std::unique_ptr<Shader> compositePrograms[4];
     unsigned meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
     Shader* activeMesh = nullptr;
     bool meshProgramFailed = false;
     std::unique_ptr<Shader> outlineShader, spriteShader, shader2D, brightShader, blurShader,
-        compositeShader, shadowShader, skyShader;
+        shadowShader, skyShader;
     // Sun shadow map (depth texture with comparison), and a 1x1 stand-in bound while shadows are off.
     GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
     int shadowResolution = 0;
@@ -389,19 +392,38 @@ struct Renderer::Impl {
     }
 
     // Unlit programs ignore shadows and point lights, so those share one variant.
-    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool points) {
+    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points) {
         unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0);
-        if (lit) v |= (shadows ? kVariantShadows : 0) | (points ? kVariantPoints : 0);
+        if (lit) v |= (shadows ? kVariantShadows | (soft ? kVariantSoftShadows : 0) : 0) | (points ? kVariantPoints : 0);
         return v;
     }
 
+    Shader* CompositeProgram(bool bloom, bool smoothing, std::string* error = nullptr) {
+        std::unique_ptr<Shader>& slot = compositePrograms[(bloom ? 1 : 0) | (smoothing ? 2 : 0)];
+        if (slot) return slot.get();
+        std::string fs = "#version 330 core\n";
+        if (bloom) fs += "#define BLOOM\n";
+        if (smoothing) fs += "#define EDGE_SMOOTHING\n";
+        fs += shaders::kCompositeFragment;
+        std::string log;
+        slot = Shader::Compile("post-composite", shaders::kFullscreenVertex, fs.c_str(), &log);
+        if (!slot) {
+            if (error)
+                *error = log;
+            else
+                Log::Error("Renderer: " + log);
+        }
+        return slot.get();
+    }
+
     Shader* MeshProgram(unsigned variant, std::string* error = nullptr) {
-        std::unique_ptr<Shader>& slot = meshPrograms[variant & 15];
+        std::unique_ptr<Shader>& slot = meshPrograms[variant & 31];
         if (slot) return slot.get();
         std::string fs = "#version 330 core\n";
         if (variant & kVariantLit) fs += "#define LIT\n";
         if (variant & kVariantTextured) fs += "#define TEXTURED\n";
         if (variant & kVariantShadows) fs += "#define SHADOWS\n";
+        if (variant & kVariantSoftShadows) fs += "#define SOFT_SHADOWS\n";
         if (variant & kVariantPoints) fs += "#define POINT_LIGHTS\n";
         fs += shaders::kMeshFragment;
         std::string log;
@@ -419,7 +441,7 @@ struct Renderer::Impl {
     // Binds the program a batch needs, giving it this pass's uniforms on its first use.
     Shader* UseMeshProgram(const LightingParams& lighting, bool lit, bool textured) {
         bool points = !lighting.pointLights.empty();
-        unsigned variant = VariantOf(lit, textured, shadowActive, points);
+        unsigned variant = VariantOf(lit, textured, shadowActive, lighting.shadows.soft, points);
         Shader* s = MeshProgram(variant);
         if (!s) return nullptr;
         if (s != activeMesh) s->Use();
@@ -829,17 +851,19 @@ void Renderer::Impl::RunPost(const PostProcessParams& post) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
     glViewport(0, 0, width, height);
-    compositeShader->Use();
-    compositeShader->Set("uScene", 0);
-    compositeShader->Set("uBloom", 1);
-    compositeShader->Set("uBloomOn", post.bloom ? 1 : 0);
-    compositeShader->Set("uBloomIntensity", post.bloomIntensity);
-    compositeShader->Set("uWeight", std::clamp(post.weight, 0.0f, 1.0f));
-    compositeShader->Set("uVignette", std::clamp(post.vignette, 0.0f, 1.0f));
-    compositeShader->Set("uExposure", post.exposure);
-    compositeShader->Set("uContrast", post.contrast);
-    compositeShader->Set("uSaturation", post.saturation);
-    compositeShader->SetRgb("uTint", post.tint);
+    Shader* composite = CompositeProgram(post.bloom, post.edgeSmoothing);
+    if (!composite) composite = CompositeProgram(false, false);  // built at start-up
+    composite->Use();
+    composite->Set("uScene", 0);
+    composite->Set("uBloom", 1);
+    composite->Set("uBloomIntensity", post.bloomIntensity);
+    composite->Set("uWeight", std::clamp(post.weight, 0.0f, 1.0f));
+    composite->Set("uVignette", std::clamp(post.vignette, 0.0f, 1.0f));
+    composite->Set("uExposure", post.exposure);
+    composite->Set("uContrast", post.contrast);
+    composite->Set("uSaturation", post.saturation);
+    composite->SetRgb("uTint", post.tint);
+    composite->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, post.bloom ? bloomA.color : whiteTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -958,7 +982,6 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         {&impl->shader2D, "2d", shaders::k2DVertex, shaders::k2DFragment},
         {&impl->brightShader, "bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment},
         {&impl->blurShader, "bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment},
-        {&impl->compositeShader, "post-composite", shaders::kFullscreenVertex, shaders::kCompositeFragment},
         {&impl->shadowShader, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
         {&impl->skyShader, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
     };
@@ -974,6 +997,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
             return nullptr;
         }
     }
+    if (!impl->CompositeProgram(false, false, error)) return nullptr;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &impl->whiteTexture);

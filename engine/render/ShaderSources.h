@@ -44,8 +44,9 @@ void main() {
 }
 )";
 
-// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" and "POINT_LIGHTS"
-// lines after the version line for what a batch needs. A software rasteriser runs both sides of
+// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" (with
+// "SOFT_SHADOWS" for the wider filter) and "POINT_LIGHTS" lines after the version line for what a
+// batch needs. A software rasteriser runs both sides of
 // every branch, so work a batch cannot use is left out of its program rather than skipped at run time.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
@@ -73,17 +74,22 @@ uniform float uShadowTexel;  // one texel in map coordinates
 out vec4 outColor;
 
 #ifdef SHADOWS
-// Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent).
+// Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent), or
+// one (a 2x2 texel box) when the quality level asks for the cheaper filter.
 float SunVisibility(vec3 n, float ndl, float dist) {
     if (dist >= uShadowParams.z) return 1.0;
     // Push the lookup off the surface, more at grazing light, to keep acne away.
     vec3 offsetWorld = vWorld + n * uShadowParams.w * (2.0 - ndl);
     vec4 c = uShadowMatrix * vec4(offsetWorld, 1.0);
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
     float t = uShadowTexel * 0.5;
     float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z))
               + texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
     float shade = 1.0 - lit * 0.25;
+#else
+    float shade = 1.0 - texture(uShadowMap, c.xyz);
+#endif
     // Fade out over the last part of the covered distance instead of ending in a hard line.
     shade *= 1.0 - clamp((dist - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 1e-3), 0.0, 1.0);
     return 1.0 - shade * uShadowParams.x;
@@ -304,11 +310,13 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCompositeFragment = R"(#version 330 core
+// Variants: "#define BLOOM" adds the glow; "#define EDGE_SMOOTHING" softens stair-stepped edges
+// along their direction, judged by luma in a 3x3 neighbourhood (a fast approximate
+// anti-aliasing, far cheaper than multisampling on a software rasteriser).
+inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform int uBloomOn;
 uniform float uBloomIntensity;
 uniform float uWeight;
 uniform float uVignette;
@@ -316,11 +324,45 @@ uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
+uniform vec2 uTexel;  // one scene pixel
 out vec4 outColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+#ifdef EDGE_SMOOTHING
+vec3 SmoothedScene() {
+    vec3 rgbM = texture(uScene, vUv).rgb;
+    // Diagonal taps half a pixel out: each is the bilinear mean of a 2x2 block.
+    float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = Luma(rgbM);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the luma gradient is along the edge.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    // The wide blend overshoots across a second edge: fall back to the narrow one then.
+    return (lb < lo || lb > hi) ? a : b;
+}
+#endif
+
 void main() {
+#ifdef EDGE_SMOOTHING
+    vec3 scene = SmoothedScene();
+#else
     vec3 scene = texture(uScene, vUv).rgb;
+#endif
     vec3 c = scene;
-    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
     c *= uExposure;
     c = (c - 0.5) * uContrast + 0.5;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
