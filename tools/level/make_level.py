@@ -4,8 +4,11 @@
 The scene file is committed; run this after changing the layout:
     python3 tools/level/make_level.py
 `--check` writes nothing and fails when the committed file differs from what this script makes.
+`--crowding N --out FILE` writes a variant with N times the enemies and bystanders (each placed
+N times a few metres apart along the track) for the scaling benchmark; the game never loads it.
 Everything placed here uses templates under assets/resources, so the level stays a short list.
 """
+import argparse
 import json
 import math
 import os
@@ -22,6 +25,24 @@ WIDTH = 10.0          # track width
 END_Z = 960.0         # end-of-track marker
 END_POS_Z = 975.0     # where the finale puts the crowd
 TRACK_END_Z = 1150.0  # the track runs on past the score grids
+CROWDING = 1          # copies of every enemy and bystander entry (benchmark variants only)
+
+
+def crowded(entries, spacing):
+    """Each entry CROWDING times, the copies spacing metres further along the track."""
+    if CROWDING == 1:
+        return entries
+    out = []
+    for e in entries:
+        for k in range(CROWDING):
+            c = json.loads(json.dumps(e))
+            if k:
+                c["name"] = "%s x%d" % (e["name"], k)
+                x, y, z = c["position"]
+                # The same height over whatever the track is at the new spot.
+                c["position"] = [x, surface_y(z + k * spacing) + y - surface_y(z), z + k * spacing]
+            out.append(c)
+    return out
 
 
 # The walkable tops of the ground pieces, (z0, z1, y at z0, y at z1), filled in as track() builds
@@ -256,17 +277,19 @@ def runners():
     for i, (z, x) in enumerate(spots):
         out.append({"template": "EnemyRunner", "name": "Runner %d" % i, "layer": "Enemy",
                     "position": [x, surface_y(z), z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
-    return {"name": "Runners", "children": out}
+    return {"name": "Runners", "children": crowded(out, 3.0)}
 
 
 def bystanders_and_pickups():
     """Friendly groups on ground stretches, hostile bystanders where a careless line loses members,
     money and a diamond along the track, and the enemy registry near the end."""
     out = []
-    for i, z in enumerate([40, 110, 230, 300, 500, 830, 880]):
-        out.append({"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, surface_y(z), z]})
-    for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)]):
-        out.append({"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, surface_y(z) + 1, z]})
+    groups = [{"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, surface_y(z), z]}
+              for i, z in enumerate([40, 110, 230, 300, 500, 830, 880])]
+    out += crowded(groups, 6.0)
+    hostiles = [{"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, surface_y(z) + 1, z]}
+                for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)])]
+    out += crowded(hostiles, 4.0)
     # A pickup floats one unit over whatever the crowd runs on there (the platform, a ramp).
     for i, z in enumerate(range(30, int(END_Z) - 20, 60)):
         x = (-2.5, 0, 2.5)[i % 3]
@@ -340,8 +363,19 @@ def scene_text():
 
 
 def main():
+    global CROWDING
+    parser = argparse.ArgumentParser(description="Writes the level's scene file.")
+    parser.add_argument("--check", action="store_true", help="compare with the committed file; write nothing")
+    parser.add_argument("--crowding", type=int, default=1, help="copies of every enemy and bystander")
+    parser.add_argument("--out", default=OUT, help="the scene file to write")
+    args = parser.parse_args()
+    if args.crowding < 1:
+        parser.error("--crowding must be at least 1")
+    if args.check and (args.crowding != 1 or args.out != OUT):
+        parser.error("--check compares the shipped level only")
+    CROWDING = args.crowding
     text = scene_text()
-    if sys.argv[1:] == ["--check"]:
+    if args.check:
         try:
             with open(OUT, "rb") as f:
                 committed = f.read()
@@ -352,11 +386,9 @@ def main():
                      % os.path.normpath(OUT))
         print("make_level:", os.path.normpath(OUT), "is up to date")
         return
-    if sys.argv[1:]:
-        sys.exit("usage: make_level.py [--check]")
-    with open(OUT, "w", encoding="utf-8") as f:
+    with open(args.out, "w", encoding="utf-8") as f:
         f.write(text)
-    print("wrote", os.path.normpath(OUT))
+    print("wrote", os.path.normpath(args.out))
 
 
 if __name__ == "__main__":
