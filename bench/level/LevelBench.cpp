@@ -7,9 +7,12 @@
 // Usage: bench_level [RUNS]
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Input.h"
 
@@ -108,6 +112,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetMinLevel(LogLevel::Warning);  // the landing lines would dominate the output
+    // The game saves its record as it plays: keep the player's own save out of it.
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("cuffchase-bench-" + std::to_string(getpid()));
+    SaveStore::SetDefault(dataDir);
     RegisterGameAndEngineTypes();
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
     Totals level;
@@ -126,5 +134,7 @@ int main(int argc, char** argv) {
                 "(not counted); peak memory %.1f MiB\n",
                 level.game / level.play, level.play / double(level.frames) * 1e6, level.load / level.runs * 1e3,
                 peakMiB);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

@@ -12,8 +12,11 @@
 
 #include <time.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +27,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Input.h"
@@ -52,6 +56,14 @@ Display* GetDisplay() {
         if (d->context) d->renderer = Renderer::Create(*d->context, &error);
         if (!d->renderer) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         cuff::RegisterGameAndEngineTypes();
+        // The game saves its record as it plays: keep the player's own save out of it.
+        static const std::filesystem::path dataDir =
+            std::filesystem::temp_directory_path() / ("cuffchase-bench-" + std::to_string(getpid()));
+        SaveStore::SetDefault(dataDir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dataDir, ignored);
+        });
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         return d;
     }();

@@ -640,11 +640,12 @@ struct PhysicsWorld::Impl {
             btRigidBody& rb = *b.rb;
             if (b.type == BodyType::Kinematic) {
                 if (b.hasTarget) {
-                    // Bullet derives the kinematic velocity from the last pose to this one.
+                    // Bullet derives the kinematic velocity from the last pose to this one. The
+                    // body never sleeps, and its triggers are always active, so the step itself
+                    // refreshes their boxes before it looks for pairs.
                     rb.setWorldTransform(b.target * b.com);
                     b.hasTarget = false;
-                    if (b.inWorld) world.updateSingleAabb(&rb);
-                    PlaceTriggers(b);
+                    PlaceTriggers(b, false);
                 }
                 continue;
             }
