@@ -117,8 +117,8 @@ struct Renderer::Impl {
     GraphicsContext* context = nullptr;
     // Mesh programs by variant bits (kVariantLit | ...), built on first use.
     static constexpr unsigned kVariantLit = 1, kVariantTextured = 2, kVariantShadows = 4, kVariantPoints = 8,
-                              kVariantSoftShadows = 16;
-    std::unique_ptr<Shader> meshPrograms[32];
+                              kVariantSoftShadows = 16, kVariantGrade = 32;
+    std::unique_ptr<Shader> meshPrograms[64];
     // The final pass by variant: bloom (1), edge smoothing (2).
     std::unique_ptr<Shader> compositePrograms[4];
     unsigned meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
@@ -170,6 +170,9 @@ struct Renderer::Impl {
     // Frame state.
     bool inFrame = false;
     bool frameUsesPost = false;
+    // The final pass would only grade and vignette: the 3D passes do it as they draw instead.
+    bool frameGrades = false;
+    PostProcessParams grade;
     bool skyPending = false;  // this camera clears to the sky, drawn behind its opaque meshes
     SkyParams skyColors;
     int frameSamples = 0;  // > 1 while this frame's cameras draw into msaa
@@ -392,8 +395,8 @@ struct Renderer::Impl {
     }
 
     // Unlit programs ignore shadows and point lights, so those share one variant.
-    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points) {
-        unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0);
+    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade) {
+        unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0);
         if (lit) v |= (shadows ? kVariantShadows | (soft ? kVariantSoftShadows : 0) : 0) | (points ? kVariantPoints : 0);
         return v;
     }
@@ -417,7 +420,7 @@ struct Renderer::Impl {
     }
 
     Shader* MeshProgram(unsigned variant, std::string* error = nullptr) {
-        std::unique_ptr<Shader>& slot = meshPrograms[variant & 31];
+        std::unique_ptr<Shader>& slot = meshPrograms[variant & 63];
         if (slot) return slot.get();
         std::string fs = "#version 330 core\n";
         if (variant & kVariantLit) fs += "#define LIT\n";
@@ -425,6 +428,7 @@ struct Renderer::Impl {
         if (variant & kVariantShadows) fs += "#define SHADOWS\n";
         if (variant & kVariantSoftShadows) fs += "#define SOFT_SHADOWS\n";
         if (variant & kVariantPoints) fs += "#define POINT_LIGHTS\n";
+        if (variant & kVariantGrade) fs += std::string("#define GRADE\n") + shaders::kGradeFunctions;
         fs += shaders::kMeshFragment;
         std::string log;
         slot = Shader::Compile("mesh", shaders::kMeshVertex, fs.c_str(), &log);
@@ -441,7 +445,7 @@ struct Renderer::Impl {
     // Binds the program a batch needs, giving it this pass's uniforms on its first use.
     Shader* UseMeshProgram(const LightingParams& lighting, bool lit, bool textured) {
         bool points = !lighting.pointLights.empty();
-        unsigned variant = VariantOf(lit, textured, shadowActive, lighting.shadows.soft, points);
+        unsigned variant = VariantOf(lit, textured, shadowActive, lighting.shadows.soft, points, frameGrades);
         Shader* s = MeshProgram(variant);
         if (!s) return nullptr;
         if (s != activeMesh) s->Use();
@@ -481,6 +485,7 @@ struct Renderer::Impl {
         glUniform4fv(s.Location("uPointPosRange"), LightingParams::kMaxPointLights, posRange);
         glUniform3fv(s.Location("uPointColor"), LightingParams::kMaxPointLights, colors);
         SetFog(s, lighting.fog);
+        SetGrade(s);
         // A depth-comparison sampler must never share a unit with a colour one, so unit 1 always
         // holds a depth texture, the real map or a stand-in.
         s.Set("uShadowMap", 1);
@@ -494,6 +499,18 @@ struct Renderer::Impl {
                   Vector4{std::clamp(lighting.shadows.strength, 0.0f, 1.0f), d * 0.85f, d, shadowWorldTexel});
             s.Set("uShadowTexel", 1.0f / float(shadowResolution));
         }
+    }
+
+    // Programs with kGradeFunctions: this frame's grading, or none (weight 0 leaves colours alone).
+    void SetGrade(Shader& s) const {
+        if (frameGrades)
+            s.Set("uGradeA", Vector4{grade.exposure, grade.contrast, grade.saturation,
+                                     std::clamp(grade.weight, 0.0f, 1.0f)});
+        else
+            s.Set("uGradeA", Vector4{1, 1, 1, 0});
+        const Color& t = frameGrades ? grade.tint : Color::white();
+        s.Set("uGradeB", Vector4{t.r, t.g, t.b, frameGrades ? std::clamp(grade.vignette, 0.0f, 1.0f) : 0.0f});
+        s.Set("uTargetSize", Vector2{float(width), float(height)});
     }
 
     void SetFog(Shader& s, const FogParams& fog) {
@@ -630,7 +647,12 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         GLbitfield bits = 0;
-        if (camera.clear == CameraParams::Clear::ColorAndDepth) {
+        bool flatSky = false;
+        if (camera.clear == CameraParams::Clear::ColorAndDepth && frameGrades) {
+            // The clear colour must be graded like the rest: fill behind the meshes as the sky does.
+            bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            flatSky = true;
+        } else if (camera.clear == CameraParams::Clear::ColorAndDepth) {
             const Color& c = camera.clearColor;
             glClearColor(c.r, c.g, c.b, c.a);
             bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -639,8 +661,8 @@ struct Renderer::Impl {
             bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (bits) glClear(bits);
-        skyPending = camera.clear == CameraParams::Clear::Sky;
-        skyColors = sky;
+        skyPending = camera.clear == CameraParams::Clear::Sky || flatSky;
+        skyColors = flatSky ? SkyParams{camera.clearColor, camera.clearColor, camera.clearColor} : sky;
     }
 
     void FlushCamera(const LightingParams& lighting, bool instanced);
@@ -730,6 +752,7 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
         outlineShader->Use();
+        SetGrade(*outlineShader);
         activeMesh = nullptr;
         outlineShader->Set("uViewProj", viewProj);
         Rect vp = camera.viewport;
@@ -771,6 +794,7 @@ void Renderer::Impl::DrawSky(const SkyParams& sky) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyShader->Use();
+    SetGrade(*skyShader);
     activeMesh = nullptr;
     skyShader->Set("uInvViewProj", viewProj.inverse());
     skyShader->Set("uCameraPos", cameraPos);
@@ -798,6 +822,7 @@ void Renderer::Impl::DrawSprites(const LightingParams& lighting) {
     spriteShader->Set("uTexture", 0);
     spriteShader->Set("uCameraPos", cameraPos);
     SetFog(*spriteShader, lighting.fog);
+    SetGrade(*spriteShader);
     glBindVertexArray(spriteVao);
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -986,11 +1011,17 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         {&impl->skyShader, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
     };
     for (const Program& p : programs) {
-        *p.slot = Shader::Compile(p.name, p.vs, p.fs, error);
+        std::string fs = p.fs;
+        // Drawn in the 3D passes: grading folds into them (kGradeFunctions after the version line).
+        if (p.slot == &impl->outlineShader || p.slot == &impl->spriteShader || p.slot == &impl->skyShader) {
+            size_t line = fs.find('\n') + 1;
+            fs.insert(line, shaders::kGradeFunctions);
+        }
+        *p.slot = Shader::Compile(p.name, p.vs, fs.c_str(), error);
         if (!*p.slot) return nullptr;
     }
-    // The mesh variants every level draws; the rest are built when first needed.
-    for (unsigned variant : {Impl::kVariantLit, Impl::kVariantLit | Impl::kVariantShadows, 0u}) {
+    // The default quality's (shadows, grading folded in) are built now, the rest on first use.
+    for (unsigned variant : {Impl::kVariantLit | Impl::kVariantShadows | Impl::kVariantGrade, Impl::kVariantGrade}) {
         std::string log;
         if (!impl->MeshProgram(variant, &log)) {
             if (error) *error = log;
@@ -1249,7 +1280,10 @@ void Renderer::BeginFrame(const CameraParams& camera) {
     m.width = int(frame.width);
     m.height = int(frame.height);
     if (!m.context->IsOffscreen()) Impl::EnsureTarget(m.output, m.width, m.height, GL_RGBA8, true);
-    m.frameUsesPost = post.enabled && post.weight > 0.0f;
+    bool postOn = post.enabled && post.weight > 0.0f;
+    m.frameGrades = postOn && !post.bloom && !post.edgeSmoothing;
+    m.grade = post;
+    m.frameUsesPost = postOn && !m.frameGrades;
     // Only bloom looks past 1.0; without it the graded image needs no more than 8 bits a channel,
     // and a software rasteriser writes and reads those at half the cost.
     GLenum sceneFormat = post.bloom ? GL_RGBA16F : GL_RGBA8;

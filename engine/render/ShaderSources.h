@@ -44,9 +44,29 @@ void main() {
 }
 )";
 
+// Colour grading and vignette folded into the 3D passes, for frames whose final pass would do
+// nothing else: the same formulas as the final pass (kCompositeFragment). Grading is affine
+// (M c + b), so grading each source before alpha blending equals grading the blend; an additive
+// source takes the linear part only (its offset b is already in what it is added to).
+inline constexpr const char* kGradeFunctions = R"(
+uniform vec4 uGradeA;      // exposure, contrast, saturation, weight (0: leaves colours as they are)
+uniform vec4 uGradeB;      // tint rgb, vignette
+uniform vec2 uTargetSize;  // pixels of the whole target, for the vignette
+vec3 Graded(vec3 c, bool additive) {
+    vec3 g = c * uGradeA.x;
+    g = (g - 0.5) * uGradeA.y + 0.5;
+    float luma = dot(g, vec3(0.2126, 0.7152, 0.0722));
+    g = mix(vec3(luma), g, uGradeA.z) * uGradeB.rgb;
+    if (additive) g -= uGradeB.rgb * (0.5 - 0.5 * uGradeA.y);
+    vec2 d = gl_FragCoord.xy / uTargetSize - 0.5;
+    g *= 1.0 - uGradeB.a * smoothstep(0.2, 0.75, length(d) * 1.4142);
+    return mix(c, g, uGradeA.w);
+}
+)";
+
 // Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" (with
-// "SOFT_SHADOWS" for the wider filter) and "POINT_LIGHTS" lines after the version line for what a
-// batch needs. A software rasteriser runs both sides of
+// "SOFT_SHADOWS" for the wider filter), "POINT_LIGHTS" and "GRADE" (kGradeFunctions before this)
+// lines after the version line for what a batch needs. A software rasteriser runs both sides of
 // every branch, so work a batch cannot use is left out of its program rather than skipped at run time.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
@@ -132,9 +152,17 @@ void main() {
     float fog = 0.0;
     if (uFog.z > 0.5) fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     if (uBlend == 2) {
-        outColor = vec4(rgb * base.a * (1.0 - fog), 1.0);
+        rgb = rgb * base.a * (1.0 - fog);
+#ifdef GRADE
+        rgb = Graded(rgb, true);
+#endif
+        outColor = vec4(rgb, 1.0);
     } else {
-        outColor = vec4(mix(rgb, uFogColor, fog), uBlend == 1 ? base.a : 1.0);
+        rgb = mix(rgb, uFogColor, fog);
+#ifdef GRADE
+        rgb = Graded(rgb, false);
+#endif
+        outColor = vec4(rgb, uBlend == 1 ? base.a : 1.0);
     }
 }
 )";
@@ -164,7 +192,7 @@ void main() {
 inline constexpr const char* kOutlineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vec4(vColor.rgb, 1.0); }
+void main() { outColor = vec4(Graded(vColor.rgb, false), 1.0); }
 )";
 
 // Depth only, from the sun, for the shadow map.
@@ -210,8 +238,8 @@ void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float fog = 0.0;
     if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    if (uAdditive == 1) outColor = vec4(c.rgb * c.a * (1.0 - fog), 1.0);
-    else outColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+    if (uAdditive == 1) outColor = vec4(Graded(c.rgb * c.a * (1.0 - fog), true), 1.0);
+    else outColor = vec4(Graded(mix(c.rgb, uFogColor, fog), false), c.a);
 }
 )";
 
@@ -274,7 +302,7 @@ void main() {
     vec3 dir = uOrthographic == 1 ? uForward : normalize(p.xyz / p.w - uCameraPos);
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.6));
-    outColor = vec4(c, 1.0);
+    outColor = vec4(Graded(c, false), 1.0);
 }
 )";
 

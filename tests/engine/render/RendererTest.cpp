@@ -411,6 +411,53 @@ TEST_F(RendererTest, AntiAliasingBlendsEdgesInStepsOfOneSample) {
     }
 }
 
+TEST_F(RendererTest, GradingInThe3DPassesMatchesTheFinalPass) {
+    // Grading alone is done as the 3D passes draw; with bloom (here adding nothing) it takes the
+    // final pass. Sky, a lit cube, an alpha-blended quad and an additive billboard must come out
+    // the same either way, vignette included.
+    PostProcessParams graded;
+    graded.enabled = true;
+    graded.bloom = false;
+    graded.vignette = 0.6f;
+    graded.exposure = 1.1f;
+    graded.contrast = 1.3f;
+    graded.saturation = 0.6f;
+    graded.tint = Color(1.0f, 0.9f, 0.8f);
+    graded.weight = 0.8f;
+    auto render = [&](const PostProcessParams& post) {
+        renderer->SetPostProcess(post);
+        CameraParams cam = FrontCamera();
+        cam.clear = CameraParams::Clear::Sky;
+        renderer->BeginFrame(cam);
+        MaterialParams lit;
+        lit.color = Color(0.9f, 0.3f, 0.2f);
+        renderer->DrawMesh(Box(), Matrix4x4::TRS({-0.4f, 0, 0}, Quaternion::Euler(20, 30, 0), Vector3::one() * 0.8f), lit);
+        renderer->DrawMesh(Quad(), Matrix4x4::TRS({0.3f, 0.2f, -0.5f}, Quaternion::identity(), Vector3::one() * 0.9f),
+                           TransparentUnlit(Color(0.2f, 0.5f, 1.0f, 0.5f)));
+        Billboard glow{{0.4f, -0.4f, -1}, 0.8f, 0, Color(0.3f, 0.6f, 0.2f, 1)};
+        renderer->DrawBillboards(std::span<const Billboard>(&glow, 1), 0, true);
+        renderer->EndFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        return rgba;
+    };
+    PostProcessParams throughPass = graded;
+    throughPass.bloom = true;
+    throughPass.bloomIntensity = 0;
+    throughPass.bloomThreshold = 100;
+    std::vector<uint8_t> folded = render(graded), pass = render(throughPass), plain = render(PostProcessParams{});
+    ASSERT_EQ(folded.size(), pass.size());
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < folded.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(int(folded[i + c]) - int(pass[i + c])));
+            if (std::abs(int(folded[i + c]) - int(plain[i + c])) > 8) ++changed;
+        }
+    EXPECT_LE(worst, 3) << "the two ways of grading differ by more than rounding";
+    EXPECT_GT(changed, int(folded.size() / 8)) << "the grading should show";
+}
+
 TEST_F(RendererTest, EdgeSmoothingSoftensOnlyTheEdges) {
     // The turned white quad through the final pass: with edge smoothing the stair-stepped border
     // gains in-between values; the inside stays white, the far corner black.
