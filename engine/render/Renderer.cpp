@@ -686,8 +686,10 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 
     // Order everything once, gather instance data in draw order, upload once.
     instances.clear();
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+    // Batches stay together; inside one, near to far, so the depth test spares what is hidden.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+    });
     std::stable_sort(outlines.begin(), outlines.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -1374,14 +1376,12 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
     Put(item.data.color, color);
     Put(item.data.emission, emission);
     ++m.stats.meshDraws;
-    if (material.IsTransparent()) {
-        Vector3 p{model.m[12], model.m[13], model.m[14]};
-        item.depth = m.camera.view.MultiplyPoint3x4(p).z;
+    Vector3 p{model.m[12], model.m[13], model.m[14]};
+    item.depth = m.camera.view.MultiplyPoint3x4(p).z;
+    if (material.IsTransparent())
         m.transparent.push_back(item);
-    } else {
-        item.depth = 0;
+    else
         m.opaque.push_back(item);
-    }
 }
 
 void Renderer::DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color, float widthPixels) {
