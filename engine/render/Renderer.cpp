@@ -121,7 +121,7 @@ struct Renderer::Impl {
     std::unique_ptr<Shader> meshPrograms[64];
     // The final pass by variant: bloom (1), edge smoothing (2).
     std::unique_ptr<Shader> compositePrograms[4];
-    unsigned meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
+    uint64_t meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
     Shader* activeMesh = nullptr;
     bool meshProgramFailed = false;
     std::unique_ptr<Shader> outlineShader, spriteShader, shader2D, brightShader, blurShader,
@@ -450,9 +450,9 @@ struct Renderer::Impl {
         if (!s) return nullptr;
         if (s != activeMesh) s->Use();
         activeMesh = s;
-        if (!(meshUniformsSet & (1u << variant))) {
+        if (!(meshUniformsSet & (uint64_t(1) << variant))) {
             SetMeshUniforms(*s, lighting);
-            meshUniformsSet |= 1u << variant;
+            meshUniformsSet |= uint64_t(1) << variant;
         }
         return s;
     }
