@@ -9,6 +9,7 @@ namespace cuff {
 
 class AutoplayBot final : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::InputDriver;
     // A bot that does not drive only decides and counts (beside a replay of its own run).
     explicit AutoplayBot(bool drive = true) : drive_(drive) {}
     void PollInput() override;

@@ -1,9 +1,11 @@
 // The command line (CLI11 lives in this translation unit only: it is slow to compile).
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/Options.h"
+#include "engine/core/Application.h"
 
 namespace cuff {
 
@@ -36,6 +38,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png");
     app.add_option("--report", o.report, "Write a JSON summary to FILE, or - for stdout");
     app.add_option("--size", size, "Window size WxH (default 540x960)");
+    CLI::Option* quality =
+        app.add_option("--quality", o.quality, "Graphics quality for this run: Low, Medium, High or Ultra");
     app.add_flag("--dev", o.dev, "Development mode: debug overlay, simulated devices");
     app.add_option("--sim-device", o.simDevice, "Simulated device safe area (with --dev)");
     app.add_option("--record", o.record, "Record pointer input by step to FILE");
@@ -65,6 +69,17 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         }
         o.width = w;
         o.height = h;
+    }
+    if (quality->count() > 0) {
+        const auto& names = engine::QualitySettings::names();
+        if (std::find(names.begin(), names.end(), o.quality) == names.end()) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "cuffchase: --quality must be one of %s (got \"%s\")\n", list.c_str(),
+                         o.quality.c_str());
+            exitCode = 2;
+            return false;
+        }
     }
     if (!o.simDevice.empty() && !o.dev) {
         std::fprintf(stderr, "cuffchase: --sim-device needs --dev\n");

@@ -1,7 +1,9 @@
 // The run: set-up, the first scene, the frame loop, the stop conditions and the report.
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,8 @@
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
+#include "game/DataManager.h"
+#include "game/GamePause.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -66,6 +70,10 @@ struct Display {
     std::unique_ptr<Renderer> renderer;
 };
 
+// A portrait game: a window wider than 3:4 shows a 3:4 frame between bars rather than a landscape
+// view, and the screen's canvas (Expand) always holds its whole reference layout.
+constexpr float kMaxAspect = 3.0f / 4.0f;
+
 bool HasDisplayServer() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* e = std::getenv(v); e && *e) return true;
@@ -89,12 +97,15 @@ Display OpenDisplay(const Options& o) {
         }
     }
     if (!d.context && !o.screenshot.empty()) {
-        d.context = GraphicsContext::CreateOffscreen(o.width, o.height, &error);
+        // An offscreen frame is the shape a window would show: no wider than portrait allows.
+        int w = std::min(o.width, std::max(1, int(std::lround(o.height * kMaxAspect))));
+        d.context = GraphicsContext::CreateOffscreen(w, o.height, &error);
         if (!d.context) Log::Warning("cuffchase: no offscreen GL context (" + error + ")");
     }
     if (d.context) {
         d.renderer = Renderer::Create(*d.context, &error);
         if (!d.renderer) Log::Warning("cuffchase: no renderer (" + error + ")");
+        else d.renderer->SetMaxAspect(kMaxAspect);
     }
     if (!d.renderer) {
         d.context.reset();
@@ -159,34 +170,45 @@ int RunGame(const Options& given) {
     SaveStore::SetDefault(dataDir);
     Analytics::Instance().Initialize(dataDir);
 
+    // Levels start with this quality rather than the saved one (the options page can change it).
+    DataManager::runQuality.reset();
+    for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
+        if (name == o.quality) DataManager::runQuality = static_cast<QualityLevelType>(value);
     RegisterAllTypes();
     std::filesystem::path root = AssetRoot(o);
     Resources::SetAssetRoot(root);
 
     World world;
+    GamePause::Reset();  // a new run is neither hidden nor paused
     bool quit = false;
-    Screen::SetSize(o.width, o.height);
+    if (display.renderer)
+        Screen::SetSize(display.renderer->Width(), display.renderer->Height());
+    else
+        Screen::SetSize(o.width, o.height);
     if (Window* window = display.window.get()) {
         window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
-        world.AddSystem(std::make_unique<InputSystem>([window, &quit, &world, replaying] {
+        Renderer* renderer = display.renderer.get();
+        world.AddSystem(std::make_unique<InputSystem>([window, renderer, &quit, &world, replaying] {
             const WindowEvents& ev = window->PollEvents();
-            // A replay owns the pointer's held state; the window still moves it and clicks the UI.
-            if (replaying)
-                Input::SetPointer(Input::pointerHeld(), ev.pointerPosition);
-            else
-                Input::SetPointer(ev.pointerHeld, ev.pointerPosition, ev.pointerDown, ev.pointerUp);
-            Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            // The game's screen is the frame, which may sit between bars in a wide window.
+            Rect frame = renderer->FrameRect();
+            Screen::SetSize(int(frame.width), int(frame.height));
             UISystem& ui = UISystem::Of(world);
-            // A tap that begins and ends within one poll still presses and releases the UI.
-            if (ev.pointerDown && !ev.pointerHeld) ui.SetPointer(ev.pointerPosition, true);
-            ui.SetPointer(ev.pointerPosition, ev.pointerHeld);
-            for (Key k : ev.keysPressed) ui.KeyPressed(k);
+            // A replay owns the pointer's held state; the window still moves it and clicks the UI.
+            ui.FeedPointer(ev.pointerPosition - Vector2{frame.x, frame.y}, ev.pointerHeld, ev.pointerDown,
+                           ev.pointerUp, !replaying);
+            for (Key k : ev.keysPressed) {
+                if (k == Key::F11)
+                    window->SetFullscreen(!window->IsFullscreen());
+                else
+                    ui.KeyPressed(k);
+            }
             if (ev.quitRequested) quit = true;
         }));
     } else {
         world.AddSystem(std::make_unique<InputSystem>());
     }
-    // Systems are added up front, in frame-phase order, so none is made from inside another's phase.
+    // Each system runs at its slot of the frame's schedule (engine/core/World.h).
     InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
@@ -196,6 +218,7 @@ int RunGame(const Options& given) {
     if (display.renderer) {
         RenderSystem::Get().Attach(display.renderer.get());
         RenderSystem::Get().AddOverlay([&ui](Renderer& r) { ui.Draw(r); }, 100);
+        ui.drawn(true);
     }
     std::string sceneName;
     try {

@@ -1,4 +1,4 @@
-// Type registration and the world's systems in a fixed order.
+// Type registration and the world's engine systems.
 #include "app/GameSetup.h"
 
 #include "audio/AudioGameTypes.h"
@@ -14,8 +14,12 @@
 #include "engine/render/RenderEffectTypes.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/VirtualCameraSystem.h"
 #include "engine/tweening/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "fx/FXTypes.h"
 #include "game/GameTypes.h"
 #include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
@@ -34,6 +38,7 @@ void RegisterGameAndEngineTypes() {
     engine::RegisterAudioTypes();
     RegisterUtilTypes();
     RegisterTweenTypes();
+    RegisterFXTypes();
     RegisterAudioGameTypes();
     RegisterGameTypes();
     RegisterCrowdTypes();
@@ -46,8 +51,11 @@ void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio) {
     engine::Resources::Get();
     engine::PhysicsSystem::Of(world);
     engine::TweenSystem::Of(world);
-    engine::RenderList::Get();
+    if (!world.GetSystem<engine::VirtualCameraSystem>()) world.AddSystem(std::make_unique<engine::VirtualCameraSystem>());
     if (!world.GetSystem<engine::AudioSystem>()) world.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    engine::UISystem::Of(world);
+    if (!world.GetSystem<engine::RenderSystem>()) world.AddSystem(std::make_unique<engine::RenderSystem>());
+    engine::RenderList::Get();
 }
 
 }  // namespace cuff

@@ -1,6 +1,7 @@
 // GameSetup: what every run of the game needs before its first scene: the types that data files
-// may name, and the world's engine systems, added up front so that none is created from inside
-// another system's phase.
+// may name, and the world's engine systems. Each runs at its slot of the frame's schedule
+// (engine/core/World.h), whatever the order they are made in; making them up front only spares a
+// scene's first frame the work.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
@@ -11,7 +12,8 @@ namespace cuff {
 // Engine and game types, for data files. Idempotent.
 void RegisterGameAndEngineTypes();
 
-// Physics, transitions, audio (the given device mode), resources, render list. Call once per world.
+// Physics, transitions, virtual cameras, audio (the given device mode), UI, rendering, resources,
+// render list. Call once per world.
 void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio);
 
 }  // namespace cuff

@@ -62,6 +62,7 @@ const char* BuildId();
 // Samples the pointer at the start of every physics step (what the crowd reads in that step).
 class InputRecorder final : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::Recording;
     explicit InputRecorder(InputRecording& into) : rec_(into) {}
     void BeginFixedStep() override;
 
@@ -72,6 +73,7 @@ private:
 // Sets the pointer from a recording at the start of every physics step; released past its end.
 class InputReplayer final : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::InputDriver;
     explicit InputReplayer(const InputRecording& from) : rec_(from) {}
     void BeginFixedStep() override;
 

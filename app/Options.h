@@ -19,6 +19,7 @@ struct Options {
     std::string screenshot;
     std::string report;     // a file, or "-" for stdout
     int width = 540, height = 960;
+    std::string quality;    // a quality level's name for this run; empty: the saved choice
     bool dev = false;
     std::string simDevice;
     std::string record, replay;

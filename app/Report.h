@@ -8,7 +8,7 @@
 
 namespace cuff {
 
-using ReportValue = std::variant<std::nullptr_t, bool, long long, double, std::string>;
+using ReportValue = std::variant<std::nullptr_t, bool, long long, double, std::string, std::map<std::string, long long>>;
 
 struct Report {
     std::map<std::string, ReportValue> fields;

@@ -11,16 +11,16 @@ namespace cuff {
 
 Ref<AudioClip> AudioData::Clip() const {
     if (clips.empty()) return {};
-    return clips[Random::Range(0, static_cast<int>(clips.size()))];
+    return clips[Random::Cosmetic().Range(0, static_cast<int>(clips.size()))];
 }
 
 float AudioData::Volume() const {
-    return Mathf::Clamp01(volume + Random::Range(-volumeVariant, volumeVariant));
+    return Mathf::Clamp01(volume + Random::Cosmetic().Range(-volumeVariant, volumeVariant));
 }
 
-float AudioData::Pitch() const { return pitch + Random::Range(-pitchVariant, pitchVariant); }
+float AudioData::Pitch() const { return pitch + Random::Cosmetic().Range(-pitchVariant, pitchVariant); }
 
-float AudioData::Delay() const { return Random::Range(delay.x, delay.y); }
+float AudioData::Delay() const { return Random::Cosmetic().Range(delay.x, delay.y); }
 
 Ref<AudioUnit> AudioData::Play() {
     AudioManager* m = AudioManager::Instance();

@@ -75,6 +75,7 @@ Ref<AudioUnit> AudioManager::Play(cuff::AudioData* audioData, const Vector3& pos
     unit->Volume(volume);
     unit->Position(position);
     unit->IsPlaying(true);
+    ++plays[audioData->resourceName()];
     return unit;
 }
 

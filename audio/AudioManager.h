@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     std::deque<PlayQueueInfo> playQueue;
     float playQueueTimer = 0.0f;
     int audioID = 0;
+    // How often each sound has started on this service, by resource name (what a run has sounded
+    // like, for the run report).
+    std::map<std::string, int> plays;
 
     // The service; made from the template on first use. None (and one error line) when the
     // template cannot be loaded.

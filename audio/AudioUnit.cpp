@@ -48,7 +48,7 @@ void AudioUnit::AudioData(const Ref<cuff::AudioData>& data) {
     src->spatialBlend(d->spatialBlend);
     src->outputAudioMixerGroup(d->mixerGroup);
     int start = 0;
-    if (d->randomStartPos && clip) start = static_cast<int>(std::floor(Random::value() * clip->samples()));
+    if (d->randomStartPos && clip) start = static_cast<int>(std::floor(Random::Cosmetic().value() * clip->samples()));
     src->timeSamples(start);
     if (d->fade.x > 0) fadeVolumeMultiplier = 0;
 }

@@ -197,6 +197,9 @@ bool OnLayer(const GameObject* go, const char* layer) {
 
 void PlayersMove::OnCollisionEnter(const Collision& c) {
     if (!OnLayer(c.gameObject.get(), "Ground") || !rig) return;
+    // A landing is a touch-down once the grace time has made the crowd airborne, not a seam.
+    if (!isOnGroud)
+        if (AudioData* sound = audioLanding.get()) sound->Play();
     if (groundState == GroundUpOrDown::UpGround && !cd_reduceSpeed) {
         rig->velocity(rig->velocity() / 1.5f);
         cd_reduceSpeed = true;
@@ -254,6 +257,7 @@ void PlayersMove::Kind(PlayerMoveKind v) {
     kind = v;
     ++kindChanges;
     ShowBody(v);
+    if (AudioData* sound = audioVehicleChange.get()) sound->Play();
     if (v == PlayerMoveKind::Normal) HuDun(0);
     if (v == PlayerMoveKind::Motor || v == PlayerMoveKind::Car) HuDun(1);
     if (FxPrefab) {
@@ -327,6 +331,10 @@ void PlayersMove::Reflect(TypeBuilder<PlayersMove>& t) {
         .Field("shouKaoPrefab", &PlayersMove::shouKaoPrefab)
         .Field("fx_shouKao", &PlayersMove::fx_shouKao)
         .Field("groundState", &PlayersMove::groundState)
+        .Field("audioThrow", &PlayersMove::audioThrow)
+        .Field("audioCatch", &PlayersMove::audioCatch)
+        .Field("audioVehicleChange", &PlayersMove::audioVehicleChange)
+        .Field("audioLanding", &PlayersMove::audioLanding)
         .Field("startRopeInTra", &PlayersMove::startRopeInTra);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "audio/AudioData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Reflection.h"
@@ -48,6 +49,11 @@ public:
     engine::Ref<engine::GameObject> shouKaoPrefab;
     engine::Ref<engine::GameObject> fx_shouKao;
     GroundUpOrDown groundState = GroundUpOrDown::DownGround;
+    // Sounds of what the crowd does; each may be none.
+    engine::Ref<cuff::AudioData> audioThrow;          // a handcuff leaves the hand
+    engine::Ref<cuff::AudioData> audioCatch;          // it reaches its runner
+    engine::Ref<cuff::AudioData> audioVehicleChange;  // the kind changes
+    engine::Ref<cuff::AudioData> audioLanding;        // back on the ground after counting as airborne
 
     // --- run state (public: other parts of the game read and write some of it) ---
     std::vector<engine::Ref<EnemyMove>> enemies;

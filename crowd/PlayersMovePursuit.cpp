@@ -64,6 +64,7 @@ void PlayersMove::ThrowCheck() {
         end->localPosition(Vector3::zero());
     }
     if (Transform* hand = hands[k]->get()) cuff->transform().position(hand->position());
+    if (AudioData* sound = audioThrow.get()) sound->Play();
 }
 
 void PlayersMove::RopeBackToRest() {
@@ -115,6 +116,7 @@ void PlayersMove::ShouKaoStep(float dt) {
     }
     world().Destroy(cuff);
     currentShouKao = nullptr;
+    if (AudioData* sound = audioCatch.get()) sound->Play();
     target->BeHit();
     auto it = std::find(enemies.begin(), enemies.end(), Ref<EnemyMove>(target));
     if (it != enemies.end()) enemies.erase(it);

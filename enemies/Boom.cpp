@@ -53,6 +53,7 @@ void Boom::OnTriggerEnter(Collider& other) {
     // on the last stretch must not strip prisoners that are already lined up for their cages.
     if (crowd && (!crowd->enabled() || crowd->isEnd)) return;
     isFirst = false;
+    if (AudioData* sound = audioExplosion.get()) sound->Play();
     if (crowd) crowd->Hp(crowd->Hp() - 1);
     if (auto* finale = go->GetComponentInParent<ArrestAndRopeCon>()) finale->RemoveEnemy(kPrisonersLost);
     if (auto* body = go->GetComponentInParent<Rigidbody>()) body->velocity(body->velocity() / kSlowDown);

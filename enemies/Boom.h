@@ -4,6 +4,7 @@
 // the explosive lies. Only the model flies; the explosive's trigger is on the spot from the start.
 #pragma once
 
+#include "audio/AudioData.h"
 #include "engine/core/Component.h"
 #include "engine/io/Reflection.h"
 
@@ -16,6 +17,7 @@ public:
     engine::Ref<engine::Transform> model;     // what is seen of it; tossed
     engine::Vector3 tossFrom;                 // where the toss starts, from the spot (none: zero)
     float tossAngle = 60;                     // launch elevation, degrees
+    engine::Ref<cuff::AudioData> audioExplosion;  // may be none
 
     bool isFirst = true;  // not gone off yet
 
@@ -26,7 +28,8 @@ public:
         t.Field("fx_boom", &Boom::fx_boom)
             .Field("model", &Boom::model)
             .Field("tossFrom", &Boom::tossFrom)
-            .Field("tossAngle", &Boom::tossAngle);
+            .Field("tossAngle", &Boom::tossAngle)
+            .Field("audioExplosion", &Boom::audioExplosion);
     }
 
     void OnTriggerEnter(engine::Collider& other) override;

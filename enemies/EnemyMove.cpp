@@ -106,6 +106,7 @@ void EnemyMove::OnCollisionExit(const Collision& c) {
 void EnemyMove::Update() {
     GameManager* gm = GameManager::instance.get();
     if (gm && gm->endTra && transform().position().z > gm->endTra->position().z) {
+        escaped = true;
         gameObject()->SetActive(false);  // escaped past the end of the track
         return;
     }

@@ -29,6 +29,7 @@ public:
     bool leaveGround = false;
     float timer_isOnGround = 0;  // physics seconds since ground contact ended
     bool isEnd = false;          // caught
+    bool escaped = false;        // ran past the end marker uncaught (for the run report)
     float speed_onGround = 0;    // forward acceleration of the current tier, grounded
     float speed_noOnGround = 0;  // the same, airborne
     float timer_boomCreat = 0;   // ground-contact time since the last explosive

@@ -11,11 +11,14 @@
 #include "enemies/NpcEnemy.h"
 #include "enemies/ShouKao.h"
 #include "enemies/SuoDing.h"
+#include "fx/FXTypes.h"
 
 namespace cuff {
 
 void RegisterEnemyTypes() {
     using engine::RegisterType;
+    // The enemies' templates are built with effect components (ragdolls, explosions, the ring).
+    RegisterFXTypes();
     RegisterType<EnemyMove>("EnemyMove");
     RegisterType<Enemy>("Enemy");
     RegisterType<Boss, Enemy>("Boss");

@@ -6,7 +6,9 @@
 #include "engine/core/Layers.h"
 #include "engine/io/Instantiate.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "fx/FXRagdoll.h"
 
 using namespace engine;
 
@@ -24,6 +26,14 @@ void NpcEnemy::OnTriggerEnter(Collider& other) {
     if (member->layer() != LayerMask::NameToLayer("Player")) return;
     // The crowd's root is on layer "Player" too; taking it would end the run.
     if (member->GetComponent<PlayersMove>()) return;
+    // The member leaves the crowd at once; what the player sees is a limp copy thrown out sideways.
+    if (FXRagdoll* ragdoll = member->GetComponentInChildren<FXRagdoll>()) {
+        const float side = member->transform().position().x >= transform().position().x ? 1.0f : -1.0f;
+        const Rigidbody* crowd = PlayersMove::instance ? PlayersMove::instance->GetComponent<Rigidbody>() : nullptr;
+        const float forward = crowd ? crowd->velocity().z * kThrowKeepSpeed : 0.0f;
+        ragdoll->ThrowCopy({side * kThrowSideSpeed, kThrowUpSpeed, forward}, {4.0f, 0, -side * 5.0f},
+                           FXRagdoll::kLooseLayer, kThrownLifetime, "fx_ragdoll");
+    }
     // Both go at the end of the frame, so a second member touching it in the same step goes too.
     Destroy(member);
     Destroy(gameObject());

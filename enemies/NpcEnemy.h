@@ -19,6 +19,11 @@ public:
     engine::Ref<engine::Animator> ani;         // first animator on the bystander; taken at start
     engine::Ref<engine::GameObject> fx_enemy;  // spawned where it is destroyed
 
+    // The limp copy of a taken member: thrown sideways and up (m/s) with this share of the crowd's
+    // speed, and removed after its time.
+    static constexpr float kThrowSideSpeed = 4.5f, kThrowUpSpeed = 6.0f, kThrowKeepSpeed = 1.05f;
+    static constexpr float kThrownLifetime = 2.5f;
+
     static void Reflect(engine::TypeBuilder<NpcEnemy>& t) {
         t.Field("isFirst", &NpcEnemy::isFirst).Field("fx_enemy", &NpcEnemy::fx_enemy);
     }

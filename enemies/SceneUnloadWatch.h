@@ -9,6 +9,7 @@ namespace cuff {
 
 class SceneUnloadWatch final : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::Input;
     // The world's watch, added on first use.
     static SceneUnloadWatch& Of(engine::World& world);
 

@@ -32,11 +32,17 @@ public:
     QualityLevelType qualityLevel = QualityLevelType::Medium;
 
     static inline const std::string kSaveKey = "Player Data";
+    // Where Load keeps a stored record that does not read back, before anything saves over it.
+    static inline const std::string kUnreadableKey = "Player Data (unreadable)";
     void Save();
     // Overwrites the fields with the stored record when there is one; a record that does not read
-    // back (hand-edited, older) leaves the fields as they were and says so in one line.
+    // back (hand-edited, older) leaves the fields as they were, is kept under kUnreadableKey and
+    // is reported in one line.
     void Load();
     void Reset();
+    // Progress, each saved at once so that a run cut short keeps what it earned.
+    void AddMoney(int amount);   // a negative amount is ignored
+    void LevelCompleted();       // one more level reached
 
     static void Reflect(engine::TypeBuilder<PlayerData>& t) {
         t.Field("money", &PlayerData::money)

@@ -1,6 +1,8 @@
 // Data service and the data assets' operations.
 #include "game/DataManager.h"
 
+#include <limits>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,6 +18,41 @@ using namespace engine;
 namespace cuff {
 
 Ref<DataManager> DataManager::instance;
+std::optional<QualityLevelType> DataManager::runQuality;
+
+bool DataManager::SetQuality(const std::string& name) {
+    cuff::QualityData* quality = QualityData();
+    if (!quality) return false;
+    bool listed = false;
+    for (const QualityInfo& info : quality->qualityInfos) listed = listed || QualityName(info.level) == name;
+    if (listed) quality->SetQuality(name);
+    return listed;
+}
+
+std::string DataManager::QualityName(QualityLevelType level) {
+    for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
+        if (value == static_cast<int>(level)) return name;
+    return {};
+}
+
+namespace {
+// The record this process has read from the store. A Ref, so a record released with the
+// resources (tests, a data reload) is read again rather than trusted.
+Ref<PlayerData> loadedRecord;
+}  // namespace
+
+bool DataManager::LoadSavedOnce(cuff::PlayerData& record) {
+    if (loadedRecord.get() == &record) return false;
+    record.Load();
+    loadedRecord = &record;
+    return true;
+}
+
+cuff::PlayerData* DataManager::SavedPlayerData() {
+    cuff::PlayerData* record = PlayerData();
+    if (record) LoadSavedOnce(*record);
+    return record;
+}
 
 DataManager* DataManager::Instance() {
     if (instance) return instance.get();
@@ -48,7 +85,9 @@ void PlayerData::Load() {
     cuff::PlayerData scratch;
     std::string error;
     if (!ReadFieldsJson(scratch, *info, *text, error, store.FilePath().string() + " (\"" + kSaveKey + "\")")) {
-        Log::Error(error);
+        // The next save replaces the record: keep what could not be read beside it, not lost.
+        bool kept = store.Save(kUnreadableKey, *text);
+        Log::Error(error + (kept ? "; the record is kept as \"" + kUnreadableKey + "\"" : ""));
         return;
     }
     money = scratch.money;
@@ -64,6 +103,19 @@ void PlayerData::Reset() {
     enableSound = true;
     enableHaptic = true;
     qualityLevel = QualityLevelType::Medium;
+    Save();
+}
+
+void PlayerData::AddMoney(int amount) {
+    if (amount <= 0) return;
+    // Saturates rather than wrapping: a record can never turn a fortune into a debt.
+    long long sum = static_cast<long long>(money) + amount;
+    money = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+    Save();
+}
+
+void PlayerData::LevelCompleted() {
+    if (level < std::numeric_limits<int>::max()) ++level;
     Save();
 }
 

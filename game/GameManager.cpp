@@ -8,9 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Image.h"
 #include "game/DataManager.h"
+#include "game/GamePause.h"
 
 using namespace engine;
 
@@ -25,9 +27,11 @@ void GameManager::Awake() {
     if (sdk.IsInitialized()) {
         sdk.ActivateApp();
     } else {
+        // The SDK keeps these for the whole run, past this level controller's scene: the hide/show
+        // handler must not need the component (a replay destroys it).
         Ref<GameManager> self = this;
         sdk.Initialize([self](bool) { if (self) self->InitCallback(); },
-                       [self](bool shown) { if (self) self->OnHideGame(shown); });
+                       [](bool shown) { GamePause::Hidden(!shown); });
     }
     instance = this;
     if (GlobalData* g = DataManager::GlobalData()) Application::targetFrameRate = g->targetFrameRate;
@@ -42,11 +46,24 @@ void GameManager::InitCallback() {
     }
 }
 
-void GameManager::OnHideGame(bool isGameShown) { Time::timeScale(isGameShown ? 1.0f : 0.0f); }
+// Shown again, the game runs only when no open page holds it paused (GamePause).
+void GameManager::OnHideGame(bool isGameShown) { GamePause::Hidden(!isGameShown); }
 
 void GameManager::Start() {
     if (PlayersMove* pm = PlayersMove::instance.get()) startPosZ = pm->transform().position().z;
     if (endTra) AllPosZ = endTra->position().z - startPosZ;
+    if (AudioData* m = music.get()) musicVoice_ = m->Play();
+}
+
+void GameManager::CompleteLevel(int caged) {
+    if (levelCompleted) return;
+    levelCompleted = true;
+    if (cuff::PlayerData* record = DataManager::SavedPlayerData()) record->LevelCompleted();
+    Analytics::Instance().ProgressionComplete(world().activeSceneName(), caged);
+    // Only while it is still this level's music: a voice handed back to the pool may play another sound.
+    if (AudioUnit* voice = musicVoice_.get(); voice && voice->IsPlaying() && voice->AudioData().get() == music.get())
+        voice->Stop();
+    musicVoice_ = nullptr;
 }
 
 void GameManager::Update() {
@@ -68,6 +85,7 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .Field("Fill", &GameManager::Fill)
         .Field("endTra", &GameManager::endTra)
         .Field("endPos", &GameManager::endPos)
+        .Field("music", &GameManager::music)
         .Method("ReturnScene", &GameManager::ReturnScene);
 }
 

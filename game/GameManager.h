@@ -3,6 +3,8 @@
 // keeps the scene references the finale needs, and reloads the first scene on request.
 #pragma once
 
+#include "audio/AudioData.h"
+#include "audio/AudioUnit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Event.h"
@@ -34,11 +36,18 @@ public:
     float AllPosZ = 0;
     engine::Event Succeed;
     engine::Event Failed;
+    // Loops under the level from its start until it is completed; may be none.
+    engine::Ref<cuff::AudioData> music;
+    // Set once the level has been completed.
+    bool levelCompleted = false;
 
     // The covered fraction as last shown on the bar (0..1); 0 without a bar.
     float FillAmount() const;
 
     void ReturnScene();
+    // The level is done (the success page is on its way): counts it in the saved record, reports
+    // it to analytics with the prisoners caged, and lets the music fade out for the jingle. Once.
+    void CompleteLevel(int caged);
     void InitCallback();
     void OnHideGame(bool isGameShown);
 
@@ -48,6 +57,9 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    engine::Ref<AudioUnit> musicVoice_;
 };
 
 // CameraManager: publishes the scene camera and the post-processing volume.

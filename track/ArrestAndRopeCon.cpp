@@ -12,6 +12,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tweening/TransformTweens.h"
 #include "engine/tweening/TweenSystem.h"
+#include "fx/FXRagdoll.h"
 #include "game/GameManager.h"
 #include "ui/UIGame.h"
 #include "ui/UIPage.h"
@@ -48,12 +49,23 @@ void ArrestAndRopeCon::AddEnemy(Transform* tras) {
 
 void ArrestAndRopeCon::RemoveEnemy(int Num) {
     size_t before = enemies.size();
-    if (Num < static_cast<int>(enemies.size())) {
-        for (int i = 0; i < Num; ++i) enemies.pop_back();
-    } else {
-        enemies.clear();
-    }
+    const size_t keep = Num < static_cast<int>(enemies.size()) ? enemies.size() - std::max(Num, 0) : 0;
+    std::vector<Ref<Transform>> dropped(enemies.begin() + static_cast<std::ptrdiff_t>(keep), enemies.end());
+    enemies.resize(keep);
     released += static_cast<int>(before - enemies.size());
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    const Vector3 crowdVelocity = body ? body->velocity() : Vector3::zero();
+    for (size_t i = 0; i < dropped.size(); ++i) {
+        Transform* prisoner = dropped[i].get();
+        FXRagdoll* ragdoll = prisoner ? prisoner->gameObject()->GetComponent<FXRagdoll>() : nullptr;
+        if (!ragdoll) continue;
+        // Alternate sides, the last in the column to the left.
+        const float side = (dropped.size() - 1 - i) % 2 == 0 ? -1.0f : 1.0f;
+        ragdoll->LayerName(FXRagdoll::kLooseLayer);
+        ragdoll->EnableRagdoll(true);
+        ragdoll->Launch({side * kDropSideSpeed, kDropUpSpeed, crowdVelocity.z * kDropKeepSpeed},
+                        {3.0f, side * 2.0f, -side * 4.0f});
+    }
 }
 
 void ArrestAndRopeCon::FixedUpdate() {
@@ -179,6 +191,7 @@ void ArrestAndRopeCon::ClosingShot() {
     RotateTo(transform(), {0, 180, 0}, 1.0f);
     if (transform().childCount() > 0)
         if (Animator* ani = AnimatorOf(transform().GetChild(0))) ani->SetTrigger("isSuccess");
+    if (gm) gm->CompleteLevel(caged);
     if (UIGame* ui = UIGame::instance.get())
         if (UIPage* page = ui->pageSucceeded.get()) page->In();
     successAskedIn = true;

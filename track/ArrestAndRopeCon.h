@@ -54,6 +54,9 @@ public:
 
     // Walk speed of the arrest show, units per second.
     static constexpr float kShowWalkSpeed = 7.0f;
+    // A dropped prisoner's throw: sideways and up (m/s), plus this share of the crowd's speed so it
+    // falls beside the crowd rather than back through the camera behind it.
+    static constexpr float kDropSideSpeed = 7.0f, kDropUpSpeed = 5.0f, kDropKeepSpeed = 0.7f;
     // The history covers this much physics time.
     static constexpr float kHistorySeconds = 5.0f;
     // The finale starts once the bar's fill is strictly above this.
@@ -61,8 +64,9 @@ public:
 
     // A caught enemy joins the back of the column.
     void AddEnemy(engine::Transform* tras);
-    // Drops Num prisoners from the back (all when Num is at least the count). Dropped prisoners stay
-    // where they stand.
+    // Drops Num prisoners from the back (all when Num is at least the count). A dropped prisoner
+    // with a ragdoll goes limp and is thrown off to the side of the track (it stays where it lands);
+    // one without stays where it stands.
     void RemoveEnemy(int Num);
     // Sends the front prisoner into the cage traPoint (child 1 is its door).
     void EnemyToLongZi(engine::Transform* traPoint);

@@ -1,8 +1,10 @@
 // Item: a money or diamond pickup on the track. It scales into view, faces a random way and spins
 // its visual, and keeps what a collector needs: its worth, whether it has been collected, and
-// whether it is still in the first second in which it refuses to be collected.
+// whether it is still in the first second in which it refuses to be collected. Its trigger hands
+// it to the ItemCollector of whatever touches it on layer "Player" (the crowd and its members).
 #pragma once
 
+#include "audio/AudioData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Reflection.h"
@@ -25,6 +27,7 @@ public:
     Type type = Type::Money;
     int amount = 0;
     float rejectTimer = 0;  // frame time since the item appeared, up to REJECT_TIME
+    engine::Ref<cuff::AudioData> audioCollect;  // played when collected; may be none
 
     bool IsRejecting() const;
     bool Collected() const { return collected; }
@@ -34,8 +37,15 @@ public:
 
     static void Reflect(engine::TypeBuilder<Item>& t) {
         // "type" names the component in data files, so the field goes by "itemType" there.
-        t.Field("meshArea", &Item::meshArea).Field("itemType", &Item::type).Field("amount", &Item::amount);
+        t.Field("meshArea", &Item::meshArea)
+            .Field("itemType", &Item::type)
+            .Field("amount", &Item::amount)
+            .Field("audioCollect", &Item::audioCollect);
     }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    // A touch during the rejection period is tried again while it lasts.
+    void OnTriggerStay(engine::Collider& other) override;
 
 protected:
     void Start() override;

@@ -13,6 +13,7 @@
 #include "ui/UIOptionsLink.h"
 #include "ui/UIPage.h"
 #include "ui/UIPause.h"
+#include "ui/UIMoneyCounter.h"
 #include "ui/UIPrisonerCounter.h"
 #include "audio/AudioGameTypes.h"
 #include "tween/TweenTypes.h"
@@ -35,6 +36,7 @@ void RegisterGameUITypes() {
     engine::RegisterType<UIOptionsLink>("UIOptionsLink");
     engine::RegisterType<UIPause>("UIPause");
     engine::RegisterType<UIPrisonerCounter>("UIPrisonerCounter");
+    engine::RegisterType<UIMoneyCounter>("UIMoneyCounter");
 }
 
 }  // namespace cuff

@@ -24,6 +24,20 @@ void UIButton::OnPointerClick(const PointerEventData& e) {
 
 void UIButton::OnMove(const PointerEventData&) { PointerMove.Invoke(); }
 
+bool UIButton::AnswersKey(Key key) const {
+    switch (altKey) {
+        case KeyCode::None: return false;
+        case KeyCode::Left: return key == Key::Left;
+        case KeyCode::Right: return key == Key::Right;
+        case KeyCode::Up: return key == Key::Up;
+        case KeyCode::Down: return key == Key::Down;
+        case KeyCode::Escape: return key == Key::Escape;
+        case KeyCode::Space: return key == Key::Space;
+        case KeyCode::Return: return key == Key::Return;
+    }
+    return false;
+}
+
 void UIButton::PressFeedback() {
     // A missing haptic service (its template failed to load, already logged) only skips the pulse.
     if (HapticManager* haptics = HapticManager::Instance()) haptics->Trigger(hapticType);

@@ -32,7 +32,7 @@ public:
     std::string eventName;                     // emitted on the named-event bus per click; empty: none
     engine::Ref<cuff::AudioData> audioClick;   // played on press; may be none
     HapticKind hapticType = HapticKind::None;  // triggered on press
-    KeyCode altKey = KeyCode::None;            // authored for a keyboard shortcut; nothing reads it yet
+    KeyCode altKey = KeyCode::None;            // a key that clicks the button while nothing covers it
 
     void OnPointerEnter(const engine::PointerEventData& e) override;
     void OnPointerExit(const engine::PointerEventData& e) override;
@@ -40,6 +40,7 @@ public:
     void OnPointerUp(const engine::PointerEventData& e) override;
     void OnPointerClick(const engine::PointerEventData& e) override;
     void OnMove(const engine::PointerEventData& e) override;
+    bool AnswersKey(engine::Key key) const override;
 
     static void Reflect(engine::TypeBuilder<UIButton>& t);
 

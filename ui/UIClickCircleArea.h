@@ -20,6 +20,8 @@ public:
 
     // Place the circle, Show it, pulse.
     void OnPointerDown(const engine::PointerEventData& e) override;
+    // The area lies over the game: a press on it is the game's press too.
+    bool PassesPressThrough() const override { return true; }
 
     static void Reflect(engine::TypeBuilder<UIClickCircleArea>& t);
 

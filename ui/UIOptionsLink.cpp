@@ -9,28 +9,45 @@ using namespace engine;
 
 namespace cuff {
 
-namespace {
-// The record this process has read from the store. A Ref, so a record released with the
-// resources (tests, a data reload) is read again rather than trusted.
-Ref<PlayerData> loadedRecord;
-}  // namespace
-
-bool UIOptionsLink::LoadSavedOnce(PlayerData& record) {
-    if (loadedRecord.get() == &record) return false;
-    record.Load();
-    loadedRecord = &record;
-    return true;
-}
+bool UIOptionsLink::LoadSavedOnce(PlayerData& record) { return DataManager::LoadSavedOnce(record); }
 
 void UIOptionsLink::Start() {
     PlayerData* record = DataManager::PlayerData();
     if (!record) return;  // the data service logged why
     LoadSavedOnce(*record);
+    Refresh();
+    // Every scene: the post-processing profile belongs to this scene's camera holder.
+    DataManager::SetQuality(DataManager::QualityName(DataManager::runQuality.value_or(record->qualityLevel)));
+    ShowQuality();
+}
+
+void UIOptionsLink::Refresh() {
+    PlayerData* record = DataManager::PlayerData();
+    if (!record) return;
     // Each write raises On or Off, whose bindings apply the choice and save the record unchanged.
     bool sound = record->enableSound;
     bool haptic = record->enableHaptic;
     if (UIButtonSwitch* s = soundSwitch.get()) s->State(sound);
     if (UIButtonSwitch* h = hapticSwitch.get()) h->State(haptic);
+}
+
+void UIOptionsLink::NextQuality() {
+    QualityData* quality = DataManager::QualityData();
+    if (!quality) return;
+    auto next = static_cast<QualityLevelType>((static_cast<int>(quality->QualityLevel()) + 1) % 4);
+    if (!DataManager::SetQuality(DataManager::QualityName(next))) return;
+    DataManager::runQuality.reset();
+    if (PlayerData* record = DataManager::PlayerData()) {
+        record->qualityLevel = next;
+        record->Save();
+    }
+    ShowQuality();
+}
+
+void UIOptionsLink::ShowQuality() {
+    Text* label = qualityLabel.get();
+    QualityData* quality = DataManager::QualityData();
+    if (label && quality) label->text = "QUALITY: " + DataManager::QualityName(quality->QualityLevel());
 }
 
 void UIOptionsLink::MusicVolume(float v) {
@@ -64,13 +81,16 @@ void UIOptionsLink::SavePlayerData() {
 void UIOptionsLink::Reflect(TypeBuilder<UIOptionsLink>& t) {
     t.Field("soundSwitch", &UIOptionsLink::soundSwitch)
         .Field("hapticSwitch", &UIOptionsLink::hapticSwitch)
+        .Field("qualityLabel", &UIOptionsLink::qualityLabel)
         .Method("MusicVolume", &UIOptionsLink::MusicVolume)
         .Method("SfxVolume", &UIOptionsLink::SfxVolume)
         .Method("EnvVolume", &UIOptionsLink::EnvVolume)
         .Method("HapticEnabled", &UIOptionsLink::HapticEnabled)
         .Method("SoundSetting", &UIOptionsLink::SoundSetting)
         .Method("HapticSetting", &UIOptionsLink::HapticSetting)
-        .Method("SavePlayerData", &UIOptionsLink::SavePlayerData);
+        .Method("SavePlayerData", &UIOptionsLink::SavePlayerData)
+        .Method("Refresh", &UIOptionsLink::Refresh)
+        .Method("NextQuality", &UIOptionsLink::NextQuality);
 }
 
 }  // namespace cuff

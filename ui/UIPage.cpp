@@ -36,15 +36,19 @@ void UIPage::State(bool v) {
         Out();
 }
 
+detail::WaitAwaiter UIPage::Wait(float seconds) const {
+    return ignoreTimeScale ? WaitForSecondsRealtime(seconds) : WaitForSeconds(seconds);
+}
+
 Routine UIPage::In_Internal() {
-    co_await WaitForSeconds(delayIn);
+    co_await Wait(delayIn);
     state = true;
     if (AudioData* a = audioIn.get()) a->Play();
     onIn.Invoke();
 }
 
 Routine UIPage::Out_Internal() {
-    co_await WaitForSeconds(delayOut);
+    co_await Wait(delayOut);
     state = false;
     if (AudioData* a = audioOut.get()) a->Play();
     if (disactiveWhenOut) Run(Disactive());
@@ -52,7 +56,7 @@ Routine UIPage::Out_Internal() {
 }
 
 Routine UIPage::Disactive() {
-    co_await WaitForSeconds(delayDisactive);
+    co_await Wait(delayDisactive);
     gameObject()->SetActive(false);
 }
 
@@ -63,6 +67,7 @@ void UIPage::Reflect(TypeBuilder<UIPage>& t) {
         .Field("delayDisactive", &UIPage::delayDisactive)
         .Field("delayIn", &UIPage::delayIn)
         .Field("delayOut", &UIPage::delayOut)
+        .Field("ignoreTimeScale", &UIPage::ignoreTimeScale)
         .Field("audioIn", &UIPage::audioIn)
         .Field("audioOut", &UIPage::audioOut)
         .Field("onIn", &UIPage::onIn)

@@ -20,6 +20,9 @@ public:
     float delayDisactive = 1;
     float delayIn = 0;
     float delayOut = 0;
+    // Wait on real time rather than game time: a page shown over a paused game must still come in,
+    // go out and switch itself off.
+    bool ignoreTimeScale = false;
     engine::Ref<AudioData> audioIn;
     engine::Ref<AudioData> audioOut;
     engine::Event onIn;
@@ -41,6 +44,7 @@ private:
     engine::Routine Out_Internal();
     engine::Routine Disactive();
     void Run(engine::Routine r);
+    engine::detail::WaitAwaiter Wait(float seconds) const;
 
     bool state = false;
 };

@@ -1,24 +1,14 @@
-// UIPause: the game clock's pause switch.
+// UIPause: a page's hold on the game pause.
 #include "ui/UIPause.h"
 
-#include "engine/core/World.h"
-
-using namespace engine;
+#include "game/GamePause.h"
 
 namespace cuff {
 
-void UIPause::Pause() {
-    paused_ = true;
-    world().time().timeScale = 0;
-}
+bool UIPause::Paused() const { return GamePause::Held(this); }
 
-void UIPause::Resume() {
-    paused_ = false;
-    world().time().timeScale = 1;
-}
+void UIPause::Pause() { GamePause::Hold(this, true); }
 
-void UIPause::OnDestroy() {
-    if (paused_) Resume();
-}
+void UIPause::Resume() { GamePause::Hold(this, false); }
 
 }  // namespace cuff

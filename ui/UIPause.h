@@ -1,6 +1,9 @@
-// UIPause: stops and restarts the game clock for a pause page (scene events call Pause / Resume).
-// Real-time tweens and the UI keep running while paused. The time scale outlives scene loads, so
-// a pause left on when its scene goes (replay from the pause page) is lifted on the way out.
+// UIPause: the pause a page that covers the game holds while it is open (scene events call Pause
+// when the page comes in and Resume on the way out). Each page holds its own pause (GamePause), so
+// the options page opened from the pause page and closed again leaves the game paused, and showing
+// a hidden game again does not resume it under an open page. Real-time tweens and the UI keep
+// running while paused. A hold is given back when its page is switched off or its scene goes
+// (replay from the pause page), so no later scene starts frozen.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,7 +13,7 @@ namespace cuff {
 
 class UIPause : public engine::Component {
 public:
-    bool Paused() const { return paused_; }
+    bool Paused() const;
     void Pause();
     void Resume();
 
@@ -19,10 +22,8 @@ public:
     }
 
 protected:
-    void OnDestroy() override;
-
-private:
-    bool paused_ = false;
+    void OnDisable() override { Resume(); }
+    void OnDestroy() override { Resume(); }
 };
 
 }  // namespace cuff

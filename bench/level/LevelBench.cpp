@@ -1,64 +1,140 @@
 // bench_level: the level played headless by the autoplay bot from start to the success page,
-// several times over. Prints each run, then one last line with game seconds per wall second and
-// the peak resident memory.
+// several times over. The scene load is timed apart from the play: the play's speed is game
+// seconds per wall second of frames alone. When built with the generated crowded variant (five
+// times the enemies and bystanders), the same runs on it give the per-frame cost against the
+// shipped level's. The last line has the play's speed, the load time and the peak resident memory
+// of the shipped level's runs.
+// Usage: bench_level [RUNS]
 #include <sys/resource.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/GameSetup.h"
 #include "app/RunReport.h"
-#include "crowd/PlayersMove.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Input.h"
-#include "game/GameManager.h"
 
 using namespace engine;
 using namespace cuff;
 
-int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    Log::SetMinLevel(LogLevel::Warning);  // the landing lines would dominate the output
-    RegisterGameAndEngineTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
-    double gameTotal = 0, wallTotal = 0;
-    for (int run = 0; run < runs; ++run) {
-        Random::InitState(1000 + run);
-        Input::Reset();
-        auto start = std::chrono::steady_clock::now();
-        auto world = std::make_unique<World>();
-        InstallGameSystems(*world, AudioDeviceMode::Silent);
-        world->AddSystem(std::make_unique<AutoplayBot>());
-        BuildList list = BuildList::Load(CUFF_ASSET_DIR);
-        InstallSceneLoader(*world, list);
-        std::string error;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    int frames = 0;
+    double game = 0, load = 0, play = 0;  // seconds
+    bool succeeded = false;
+};
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// file empty: build scene 0.
+bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
+    Random::InitState(seed);
+    Input::Reset();
+    auto start = Clock::now();
+    auto world = std::make_unique<World>();
+    InstallGameSystems(*world, AudioDeviceMode::Silent);
+    world->AddSystem(std::make_unique<AutoplayBot>());
+    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
+    InstallSceneLoader(*world, list);
+    std::string error;
+    if (file.empty()) {
         if (!world->LoadSceneNow(0, error)) {
             std::fprintf(stderr, "bench_level: %s\n", error.c_str());
-            return 3;
+            return false;
         }
-        int frames = 0;
-        while (!RunSucceeded() && frames < 60 * 300) {
-            world->Frame(1.0f / 60);
-            ++frames;
+    } else {
+        try {
+            world->BeginBatch();
+            LoadSceneFile(*world, file);
+            world->EndBatch();
+            world->RunPendingStarts();
+        } catch (const engine::LoadError& e) {
+            std::fprintf(stderr, "bench_level: %s\n", e.what());
+            return false;
         }
-        if (!RunSucceeded()) std::fprintf(stderr, "bench_level: run %d did not reach the success page\n", run);
-        double game = world->time().time;
-        world.reset();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gameTotal += game;
-        wallTotal += wall;
-        std::printf("run %d: %d frames, %.1f game s in %.3f wall s (%.0fx)\n", run, frames, game, wall, game / wall);
     }
+    out.load = Since(start);
+    auto playStart = Clock::now();
+    while (!RunSucceeded() && out.frames < 60 * 300) {
+        world->Frame(1.0f / 60);
+        ++out.frames;
+    }
+    out.play = Since(playStart);
+    out.succeeded = RunSucceeded();
+    out.game = world->time().time;
+    return true;
+}
+
+struct Totals {
+    double game = 0, load = 0, play = 0;
+    long frames = 0;
+    int runs = 0;
+};
+
+bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
+    for (int run = 0; run < runs; ++run) {
+        Run r;
+        if (!PlayOnce(1000 + run, file, r)) return false;
+        if (!r.succeeded) std::fprintf(stderr, "bench_level: %s run %d did not reach the success page\n", label, run);
+        t.game += r.game;
+        t.load += r.load;
+        t.play += r.play;
+        t.frames += r.frames;
+        ++t.runs;
+        std::printf("%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame\n",
+                    label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (runs < 1) {
+        std::fprintf(stderr, "bench_level: RUNS must be a positive number\n");
+        return 2;
+    }
+    Log::SetMinLevel(LogLevel::Warning);  // the landing lines would dominate the output
+    // The game saves its record as it plays: keep the player's own save out of it.
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("cuffchase-bench-" + std::to_string(getpid()));
+    SaveStore::SetDefault(dataDir);
+    RegisterGameAndEngineTypes();
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    Totals level;
+    if (!PlayRuns("level", "", runs, level)) return 3;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("bench_level: %.0f game seconds per wall second, peak memory %.1f MiB\n", gameTotal / wallTotal,
-                usage.ru_maxrss / 1024.0);
+    double peakMiB = usage.ru_maxrss / 1024.0;
+#ifdef CUFF_CROWDED_LEVEL
+    Totals crowded;
+    if (!PlayRuns("5x level", CUFF_CROWDED_LEVEL, runs, crowded)) return 3;
+    double perFrame1 = level.play / double(level.frames), perFrame5 = crowded.play / double(crowded.frames);
+    std::printf("bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); load %.1f ms\n",
+                perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, crowded.load / crowded.runs * 1e3);
+#endif
+    std::printf("bench_level: %.0f game seconds per wall second of play (%.1f us a frame); scene load %.1f ms "
+                "(not counted); peak memory %.1f MiB\n",
+                level.game / level.play, level.play / double(level.frames) * 1e6, level.load / level.runs * 1e3,
+                peakMiB);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

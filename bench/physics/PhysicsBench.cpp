@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RagdollRig.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -140,6 +141,85 @@ void BM_FrameRigidbodyBoxes(benchmark::State& state) {
     state.counters["stays/step"] = benchmark::Counter(static_cast<double>(stays) / state.iterations());
 }
 BENCHMARK(BM_FrameRigidbodyBoxes)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The humanoid's six bones (as its template lists them): a torso, a head and arms on cone-twist
+// joints, legs on hinges.
+std::vector<RagdollBone> HumanoidBones() {
+    auto bone = [](const char* part, const char* parent, RagdollShape shape, Vector3 center, float mass) {
+        RagdollBone b;
+        b.part = part;
+        b.parent = parent;
+        b.shape = shape;
+        b.center = center;
+        b.mass = mass;
+        return b;
+    };
+    std::vector<RagdollBone> bones;
+    bones.push_back(bone("Torso", "", RagdollShape::Box, {0, 0.3f, 0}, 3));
+    bones.back().size = {0.46f, 0.6f, 0.26f};
+    bones.push_back(bone("Head", "Torso", RagdollShape::Sphere, {0, 0.17f, 0}, 1));
+    bones.back().radius = 0.17f;
+    bones.back().axis = {0, 1, 0};
+    for (const char* arm : {"ArmL", "ArmR"}) {
+        bones.push_back(bone(arm, "Torso", RagdollShape::Capsule, {0, -0.3f, 0}, 0.5f));
+        bones.back().radius = 0.07f;
+        bones.back().height = 0.66f;
+        bones.back().swingLimit = 70;
+    }
+    for (const char* leg : {"LegL", "LegR"}) {
+        bones.push_back(bone(leg, "Torso", RagdollShape::Capsule, {0, -0.42f, 0}, 1.2f));
+        bones.back().radius = 0.08f;
+        bones.back().height = 0.84f;
+        bones.back().joint = RagdollJoint::Hinge;
+        bones.back().axis = {1, 0, 0};
+        bones.back().minLimit = -90;
+        bones.back().maxLimit = 30;
+    }
+    return bones;
+}
+
+// Whole frames of a World with `range(0)` ragdoll bones (humanoids of six) tumbling on a floor:
+// every 50 steps each is thrown up again with a spin, so they stay in the air and in contact with
+// each other and the floor rather than coming to rest.
+void BM_FrameRagdollBones(benchmark::State& state) {
+    World world;
+    world.time().fixedDeltaTime = 0.02f;
+    GameObject* floor = world.CreateGameObject("floor");
+    floor->transform().position({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size({60, 1, 60});
+    const std::vector<RagdollBone> bones = HumanoidBones();
+    const Vector3 partAt[] = {{0, 0.85f, 0}, {0, 1.45f, 0}, {-0.31f, 1.38f, 0},
+                              {0.31f, 1.38f, 0}, {-0.12f, 0.85f, 0}, {0.12f, 0.85f, 0}};
+    const int perCharacter = static_cast<int>(bones.size());
+    const int characters = (static_cast<int>(state.range(0)) + perCharacter - 1) / perCharacter;
+    std::vector<Rigidbody*> bodies;
+    for (int c = 0; c < characters; ++c) {
+        GameObject* root = world.CreateGameObject("character");
+        root->transform().position({(c % 6) * 2.5f - 7.5f, 0.5f + (c % 3) * 0.7f, (c / 6) * 2.5f - 7.5f});
+        for (size_t i = 0; i < bones.size(); ++i)
+            world.CreateGameObject(bones[i].part, &root->transform())->transform().localPosition(partAt[i]);
+        auto* rig = root->AddComponent<RagdollRig>();
+        rig->bones = bones;
+        rig->enabled(false);
+        for (Rigidbody* rb : rig->Bodies()) {
+            rb->isKinematic(false);
+            bodies.push_back(rb);
+        }
+        for (Collider* col : root->GetComponentsInChildren<Collider>()) col->isTrigger(false);
+    }
+    world.RunPendingStarts();
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 50 == 0)
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                bodies[i]->velocity({std::sin(i * 1.7f) * 2, 5, std::cos(i * 1.3f) * 2});
+                bodies[i]->angularVelocity({std::sin(i * 0.9f) * 6, 3, std::cos(i * 0.7f) * 6});
+            }
+        world.Frame(0.02f);
+    }
+    state.counters["bones"] = static_cast<double>(bodies.size());
+}
+BENCHMARK(BM_FrameRagdollBones)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@ class AudioSource;
 
 class AudioSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Audio;
     explicit AudioSystem(AudioDeviceMode mode = AudioDeviceMode::Silent, bool libraryLog = false);
     ~AudioSystem() override;
 

@@ -6,17 +6,6 @@
 namespace engine::Random {
 
 namespace {
-struct State {
-    uint32_t s[4];
-    uint32_t seed;
-};
-State& St() {
-    static State st = [] {
-        State s{};
-        return s;
-    }();
-    return st;
-}
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint32_t SplitMix(uint32_t& z) {
     z += 0x9E3779B9u;
@@ -25,29 +14,30 @@ uint32_t SplitMix(uint32_t& z) {
     r = (r ^ (r >> 13)) * 0xC2B2AE35u;
     return r ^ (r >> 16);
 }
-bool g_seeded = false;
-void EnsureSeeded() {
-    if (!g_seeded) InitState(0x5EEDu);
+struct State {
+    Stream game;
+    Stream cosmetic;
+    uint32_t seed = 0;
+    bool seeded = false;
+};
+State& St() {
+    static State st;
+    return st;
+}
+Stream& Game() {
+    if (!St().seeded) InitState(0x5EEDu);
+    return St().game;
 }
 }  // namespace
 
-void InitState(uint32_t seed) {
-    g_seeded = true;
-    State& st = St();
-    st.seed = seed;
+void Stream::Seed(uint32_t seed) {
     uint32_t z = seed;
-    for (auto& v : st.s) v = SplitMix(z);
-    if (!(st.s[0] | st.s[1] | st.s[2] | st.s[3])) st.s[0] = 1;
+    for (auto& v : s_) v = SplitMix(z);
+    if (!(s_[0] | s_[1] | s_[2] | s_[3])) s_[0] = 1;
 }
 
-uint32_t Seed() {
-    EnsureSeeded();
-    return St().seed;
-}
-
-uint32_t NextUInt() {
-    EnsureSeeded();
-    uint32_t* s = St().s;
+uint32_t Stream::NextUInt() {
+    uint32_t* s = s_;
     uint32_t result = Rotl(s[1] * 5, 7) * 9;
     uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -59,7 +49,7 @@ uint32_t NextUInt() {
     return result;
 }
 
-int Range(int a, int b) {
+int Stream::Range(int a, int b) {
     if (b <= a) return a;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
     // Multiply-shift keeps the draw unbiased enough for game use and is exact for small spans.
@@ -67,16 +57,42 @@ int Range(int a, int b) {
     return static_cast<int>(a + static_cast<int64_t>(r));
 }
 
-float value() {
+float Stream::value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Range(float a, float b) {
+float Stream::Range(float a, float b) {
     // Rounding in a + (b - a) * t can land one ulp outside the ends; the ends are a promise.
     float r = a + (b - a) * value();
     return a < b ? Mathf::Clamp(r, a, b) : Mathf::Clamp(r, b, a);
 }
+
+void InitState(uint32_t seed) {
+    State& st = St();
+    st.seeded = true;
+    st.seed = seed;
+    st.game.Seed(seed);
+    st.cosmetic.Seed(seed ^ 0xC05E71C5u);
+}
+
+Stream& Cosmetic() {
+    Game();
+    return St().cosmetic;
+}
+
+uint32_t Seed() {
+    Game();
+    return St().seed;
+}
+
+uint32_t NextUInt() { return Game().NextUInt(); }
+
+int Range(int a, int b) { return Game().Range(a, b); }
+
+float value() { return Game().value(); }
+
+float Range(float a, float b) { return Game().Range(a, b); }
 
 Vector3 insideUnitSphere() {
     for (;;) {

@@ -38,6 +38,7 @@ World::~World() {
     Compact();
     objects_.clear();
     templates_.clear();
+    schedule_.clear();
     systems_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -286,8 +287,26 @@ void World::Compact() {
 
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
+void World::Schedule(WorldSystem* s) {
+    auto at = std::upper_bound(schedule_.begin(), schedule_.end(), s->slot(),
+                               [](SystemSlot slot, const WorldSystem* o) { return slot < o->slot(); });
+    schedule_.insert(at, s);
+    ++scheduleVersion_;
+}
+
+// Index walk: a system may add another mid-phase; the walk then goes on after the running one.
+template <class F>
+void World::EachSystem(F&& fn) {
+    for (size_t i = 0; i < schedule_.size(); ++i) {
+        WorldSystem* s = schedule_[i];
+        const uint64_t version = scheduleVersion_;
+        fn(*s);
+        if (scheduleVersion_ != version) i = size_t(std::find(schedule_.begin(), schedule_.end(), s) - schedule_.begin());
+    }
+}
+
 void World::UnloadScene() {
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnSceneUnload();
+    EachSystem([](WorldSystem& s) { s.OnSceneUnload(); });
     std::vector<GameObject*> roots = RootObjects();
     for (GameObject* root : roots)
         if (!root->dontDestroyOnLoad_) DestroyTree(root);
@@ -498,7 +517,7 @@ void World::Frame(float realDt) {
     time_.time += scaled;
 
     // 1. input
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->PollInput();
+    EachSystem([](WorldSystem& s) { s.PollInput(); });
 
     // 2. fixed steps
     time_.accumulator += scaled;
@@ -509,10 +528,10 @@ void World::Frame(float realDt) {
         time_.inFixedTimeStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->BeginFixedStep();
+        EachSystem([](WorldSystem& s) { s.BeginFixedStep(); });
         RunPendingStarts();
         RunUpdatePhase(fixedList_, &Component::FixedUpdate, &Component::noFixedUpdate_);
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(time_.fixedDeltaTime);
+        EachSystem([this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         RunRoutines(WaitKind::FixedStep);
         time_.inFixedTimeStep = false;
         time_.deltaTime = scaled;
@@ -527,12 +546,12 @@ void World::Frame(float realDt) {
     RunInvokes();
 
     // 5. transitions
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AdvanceTransitions(scaled, capped);
+    EachSystem([&](WorldSystem& s) { s.AdvanceTransitions(scaled, capped); });
 
     // 6. late update, camera selection, render
     RunUpdatePhase(lateList_, &Component::LateUpdate, &Component::noLateUpdate_);
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->AfterLateUpdate();
-    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Render();
+    EachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
+    EachSystem([](WorldSystem& s) { s.Render(); });
 
     // 7. deferred destruction, then a pending scene load
     FlushDestroyed();

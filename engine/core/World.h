@@ -4,16 +4,37 @@
 //   1. systems' PollInput
 //   2. fixed steps: the accumulator gains the scaled frame time (real delta capped at
 //      maximumDeltaTime); while it holds a step: systems' BeginFixedStep (input by step), pending
-//      Starts, FixedUpdate, systems' FixedStep
-//      (physics step, then contact callbacks), routines waiting for the fixed step
+//      Starts, FixedUpdate, systems' FixedStep (physics step, then contact callbacks), routines
+//      waiting for the fixed step
 //   3. pending Starts, then Update
 //   4. routines (next-frame, scaled and real waits, WaitUntil), then delayed calls and timed destroys
 //   5. systems' AdvanceTransitions (the transition service)
-//   6. LateUpdate, systems' AfterLateUpdate (camera selection, listener), systems' Render
+//   6. LateUpdate, systems' AfterLateUpdate (camera selection, listener, UI layout), systems' Render
 //   7. deferred destruction, then a pending scene load
 //
-// Within a phase components run in creation order. One World is "current" at a time (the most
-// recently constructed one still alive); the static helpers (Time, Destroy, ...) act on it.
+// Within a phase components run in creation order. Engine systems run in the schedule below
+// (SystemSlot), in every phase, whichever was created first; so what a frame changes is heard and
+// drawn in that same frame:
+//
+//   Input        PollInput: the window's events, then the frame's input edges
+//   InputDriver  PollInput: simulated input over the polled state (the autoplay bot);
+//                BeginFixedStep: a replay sets the pointer the step reads
+//   Recording    BeginFixedStep: the pointer the step reads, recorded (after every driver)
+//   Physics      FixedStep: the physics step, then contact callbacks
+//   Transitions  AdvanceTransitions: every running transition
+//   Cameras      AfterLateUpdate: virtual cameras place the main camera (after LateUpdate moved
+//                what they follow)
+//   Audio        AfterLateUpdate: the listener on the camera just placed, voices on their objects,
+//                the device step
+//   UI           PollInput: layout, then pointer events (after the input above);
+//                AfterLateUpdate: the layout this frame is drawn with (after Update, routines,
+//                transitions and LateUpdate moved things, and after the camera)
+//   Render       Render: the cameras' passes, then the overlays (the UI among them)
+//   Registry     no phase work: per-world lists and caches
+//
+// Each system type names its slot (`static constexpr SystemSlot kSlot`); systems sharing a slot run
+// in the order they were added. One World is "current" at a time (the most recently constructed one
+// still alive); the static helpers (Time, Destroy, ...) act on it.
 #pragma once
 
 #include <functional>
@@ -46,9 +67,24 @@ struct TimeState {
     float frameDeltaTime = 0;  // scaled frame delta, kept while deltaTime reads the fixed step
 };
 
+// A system's place in the frame's schedule (see the top of this file); lower runs first.
+enum class SystemSlot : uint8_t {
+    Input,
+    InputDriver,
+    Recording,
+    Physics,
+    Transitions,
+    Cameras,
+    Audio,
+    UI,
+    Render,
+    Registry,
+};
+
 // Engine services hook into the frame loop through this interface.
 class WorldSystem {
 public:
+    SystemSlot slot() const { return slot_; }
     virtual ~WorldSystem() = default;
     virtual void PollInput() {}
     // Start of a physics step, before anything of the step runs (input recorded or replayed by step).
@@ -59,6 +95,10 @@ public:
     virtual void Render() {}
     // The running scene's objects are about to be destroyed for a scene load.
     virtual void OnSceneUnload() {}
+
+private:
+    friend class World;
+    SystemSlot slot_ = SystemSlot::Registry;
 };
 
 // Builds a scene into the world (inside a batch); returns false with a message on bad data.
@@ -122,13 +162,20 @@ public:
     const TimeState& time() const { return time_; }
 
     // --- systems ---
+    // Takes the system into the schedule at its type's slot (T::kSlot). One added during a phase
+    // runs in that phase when its slot comes later than the running system's, else from the next.
     template <class T>
     T* AddSystem(std::unique_ptr<T> s) {
+        static_assert(requires { T::kSlot; }, "a WorldSystem names its place: static constexpr SystemSlot kSlot");
         T* raw = s.get();
+        raw->slot_ = T::kSlot;
         systemByType_[std::type_index(typeid(T))] = raw;
         systems_.push_back(std::move(s));
+        Schedule(raw);
         return raw;
     }
+    // The systems in the order they run.
+    const std::vector<WorldSystem*>& Systems() const { return schedule_; }
     template <class T>
     T* GetSystem() const {
         auto it = systemByType_.find(std::type_index(typeid(T)));
@@ -199,6 +246,9 @@ private:
     void DestroyComponentNow(Component* c);
     void UnloadScene();
     void Compact();
+    void Schedule(WorldSystem* s);
+    template <class F>
+    void EachSystem(F&& fn);
 
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -219,7 +269,9 @@ private:
     uint64_t nextRoutineId_ = 1;
     std::vector<InvokeEntry> invokes_;
 
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;  // ownership, in creation order
+    std::vector<WorldSystem*> schedule_;                 // by slot, then by creation
+    uint64_t scheduleVersion_ = 0;
     std::unordered_map<std::type_index, WorldSystem*> systemByType_;
 
     SceneLoader sceneLoader_;

@@ -74,6 +74,8 @@ struct TypeDesc {
     // Event: its bound calls, and the type of the object it is raised with (void: none).
     EventCalls* (*eventCalls)(void*) = nullptr;
     std::type_index eventArg = typeid(void);
+    // Struct: called once a data file has written its fields (a struct's void OnAfterRead()).
+    void (*afterRead)(void*) = nullptr;
 };
 
 struct FieldInfo {
@@ -194,6 +196,8 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 template <class T>
 concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+template <class T>
+concept HasAfterRead = requires(T& v) { v.OnAfterRead(); };
 
 template <class T>
 void CopyValue(void* dst, const void* src) {
@@ -305,6 +309,7 @@ const TypeDesc* MakeTypeDesc() {
         } else if constexpr (HasReflect<T>) {
             t.kind = FieldKind::Struct;
             t.structInfo = nullptr;  // filled below, once the builder exists
+            if constexpr (HasAfterRead<T>) t.afterRead = [](void* p) { static_cast<T*>(p)->OnAfterRead(); };
         } else {
             static_assert(sizeof(T) == 0, "field type is not reflectable");
         }

@@ -27,6 +27,7 @@ using AssetLoader =
 
 class Resources final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     // The assets folder (holding build.json, scenes/, resources/). Process-wide.
     static void SetAssetRoot(std::filesystem::path root);
     static const std::filesystem::path& AssetRoot();

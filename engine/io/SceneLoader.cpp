@@ -398,6 +398,7 @@ void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
                 ci.field = c.field + "." + it.key();
                 ReadValue(f->address(dst), f->type, *it, ci);
             }
+            if (t->afterRead) t->afterRead(dst);
             return;
         }
     }

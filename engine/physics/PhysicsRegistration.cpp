@@ -4,8 +4,11 @@
 #include "engine/io/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsEnumNames.h"
+#include "engine/physics/RagdollRig.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -18,6 +21,10 @@ void RegisterPhysicsTypes() {
     RegisterType<SphereCollider, Collider>("SphereCollider");
     RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
     RegisterType<LayerCollisionMatrix>("LayerCollisionMatrix");
+    RegisterType<Joint>("Joint");
+    RegisterType<CharacterJoint, Joint>("CharacterJoint");
+    RegisterType<HingeJoint, Joint>("HingeJoint");
+    RegisterType<RagdollRig>("RagdollRig");
     // Enums used by game fields rather than ours (ForceMode) get their table here.
     TypeOf<ForceMode>();
     TypeOf<CollisionDetectionMode>();

@@ -27,6 +27,7 @@ class Rigidbody;
 
 class PhysicsSystem : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Physics;
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 

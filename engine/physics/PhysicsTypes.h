@@ -22,6 +22,12 @@ struct ShapeId {
     auto operator<=>(const ShapeId&) const = default;
 };
 
+struct JointId {
+    uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    auto operator<=>(const JointId&) const = default;
+};
+
 enum class BodyType { Static, Dynamic, Kinematic };
 
 // Force: newtons over the step (dv = F/m * dt). Acceleration: m/s^2 over the step, mass ignored.

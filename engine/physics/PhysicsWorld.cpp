@@ -110,6 +110,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> rb;
     std::vector<ShapeRec*> solids;  // compound children, in child order
     std::vector<uint32_t> shapes;   // every shape of the body, ascending id
+    std::vector<uint32_t> joints;   // every joint on either side of it
     int triggerCount = 0;
     bool inWorld = false;
 
@@ -196,6 +197,28 @@ void BuildShape(ShapeRec& s) {
     }
 }
 
+// A joint: its frames in each body's own frame (B's in world space when B is none), kept so the
+// Bullet constraint can be made again whenever a body's centre of mass moves.
+struct JointRec {
+    uint32_t id = 0;
+    JointDesc desc;
+    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// A rotation whose x axis is `first` and whose z axis is `second` made square to it.
+btMatrix3x3 Basis(const Vector3& first, const Vector3& second) {
+    btVector3 x = ToBt(first);
+    if (!(x.length2() > 1e-12f)) x = btVector3(1, 0, 0);
+    x.normalize();
+    btVector3 z = ToBt(second);
+    z -= x * x.dot(z);
+    if (!(z.length2() > 1e-8f)) z = x.cross(std::fabs(x.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0));
+    z.normalize();
+    const btVector3 y = z.cross(x);
+    return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+}
+
 // A touching pair as the next step's Exit needs it: values only, as its shapes may be gone by then.
 struct PairRec {
     uint64_t key = 0;
@@ -232,6 +255,8 @@ struct PhysicsWorld::Impl {
             auto* w0 = static_cast<const Owner*>(o0->getUserPointer());
             auto* w1 = static_cast<const Owner*>(o1->getUserPointer());
             if (!w0 || !w1) return false;
+            // Bodies joined by a joint that keeps them apart (the bones of a limb) never pair.
+            if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
             return impl->Pairs(*w0, *w1);
         }
     };
@@ -248,6 +273,9 @@ struct PhysicsWorld::Impl {
     btVector3 gravity{0, -9.81f, 0};
     IdTable<BodyRec> bodyTable;
     IdTable<ShapeRec> shapes;
+    IdTable<JointRec> joints;
+    size_t jointCount = 0;
+    uint32_t nextJointId = 1;
     std::vector<BodyRec*> bodies;  // every body, ascending id: steps walk bodies in id order
     std::vector<BodyRec*> moving;  // the kinematic and dynamic ones among them
     bool movingStale = false;
@@ -278,9 +306,16 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_numIterations = kSolverIterations;
     }
     static constexpr int kSolverIterations = 4;
+    static constexpr int kJointSolverIterations = 8;
 
     ~Impl() {
         // Bullet's world touches its objects when it dies, so take them out first.
+        for (BodyRec* b : bodies)
+            for (uint32_t jid : b->joints)
+                if (JointRec* j = joints.Find(jid); j && j->constraint) {
+                    world.removeConstraint(j->constraint.get());
+                    j->constraint.reset();
+                }
         for (BodyRec* b : bodies) RemoveFromWorld(*b);
     }
 
@@ -481,6 +516,50 @@ struct PhysicsWorld::Impl {
         Configure(b);
         AddToWorld(b);
         aabbsStale = true;
+        // The centre of mass may have moved: Bullet's joint frames are relative to it.
+        for (uint32_t jid : b.joints)
+            if (JointRec* j = joints.Find(jid)) BuildJoint(*j);
+    }
+
+    void BuildJoint(JointRec& j) {
+        if (j.constraint) {
+            world.removeConstraint(j.constraint.get());
+            j.constraint.reset();
+        }
+        BodyRec* a = bodyTable.Find(j.desc.bodyA.value);
+        BodyRec* b = bodyTable.Find(j.desc.bodyB.value);
+        if (!a) return;
+        btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
+        const btTransform fa = a->comInverse * j.frameA;
+        const btTransform fb = b ? b->comInverse * j.frameB : j.frameB;
+        constexpr float kRad = 0.017453292f;
+        const JointDesc& d = j.desc;
+        if (d.kind == JointDesc::Hinge) {
+            auto hinge = std::make_unique<btHingeConstraint>(*a->rb, rbB, fa, fb);
+            if (d.useLimits) hinge->setLimit(d.minLimit * kRad, d.maxLimit * kRad);
+            j.constraint = std::move(hinge);
+        } else {
+            auto cone = std::make_unique<btConeTwistConstraint>(*a->rb, rbB, fa, fb);
+            cone->setLimit(std::max(d.swing1Limit, 0.0f) * kRad, std::max(d.swing2Limit, 0.0f) * kRad,
+                           std::max(d.twistLimit, 0.0f) * kRad, 0.9f, 0.3f, 0.8f);
+            j.constraint = std::move(cone);
+        }
+        // The world's few solver passes suit resting contacts; a chain of limbs swinging into its
+        // limits needs more, and only joint rows take them (contacts stay at the world's count).
+        j.constraint->setOverrideNumSolverIterations(kJointSolverIterations);
+        world.addConstraint(j.constraint.get(), !d.enableCollision);
+        if (a->type == BodyType::Dynamic) a->rb->activate(true);
+        if (b && b->type == BodyType::Dynamic) b->rb->activate(true);
+    }
+
+    void DestroyJoint(uint32_t id) {
+        JointRec* j = joints.Find(id);
+        if (!j) return;
+        if (j->constraint) world.removeConstraint(j->constraint.get());
+        for (BodyId side : {j->desc.bodyA, j->desc.bodyB})
+            if (BodyRec* b = bodyTable.Find(side.value)) std::erase(b->joints, id);
+        joints.Erase(id);
+        --jointCount;
     }
 
     void Teleport(BodyRec& b, const btTransform& t) {
@@ -561,11 +640,12 @@ struct PhysicsWorld::Impl {
             btRigidBody& rb = *b.rb;
             if (b.type == BodyType::Kinematic) {
                 if (b.hasTarget) {
-                    // Bullet derives the kinematic velocity from the last pose to this one.
+                    // Bullet derives the kinematic velocity from the last pose to this one. The
+                    // body never sleeps, and its triggers are always active, so the step itself
+                    // refreshes their boxes before it looks for pairs.
                     rb.setWorldTransform(b.target * b.com);
                     b.hasTarget = false;
-                    if (b.inWorld) world.updateSingleAabb(&rb);
-                    PlaceTriggers(b);
+                    PlaceTriggers(b, false);
                 }
                 continue;
             }
@@ -803,6 +883,7 @@ BodyId PhysicsWorld::CreateBody(BodyType type, const Vector3& position, const Qu
 void PhysicsWorld::DestroyBody(BodyId id) {
     BodyRec* b = impl_->Find(id);
     if (!b) return;
+    while (!b->joints.empty()) impl_->DestroyJoint(b->joints.back());
     impl_->RemoveFromWorld(*b);
     for (uint32_t sid : b->shapes) impl_->shapes.Erase(sid);
     auto& list = impl_->bodies;
@@ -1084,6 +1165,33 @@ void PhysicsWorld::AddExplosionForce(BodyId id, float force, const Vector3& cent
     impl_->AddLinear(*b, ToBt(dir * magnitude), mode);
 }
 
+JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
+    BodyRec* a = impl_->Find(desc.bodyA);
+    BodyRec* b = desc.bodyB ? impl_->Find(desc.bodyB) : nullptr;
+    if (!a || (desc.bodyB && !b) || a == b || (!b && a->type != BodyType::Dynamic)) return {};
+    auto j = std::make_unique<JointRec>();
+    j->id = impl_->nextJointId++;
+    j->desc = desc;
+    // A JointDesc::Hinge turns about the frame's z axis, a cone-twist twists about its x axis.
+    // (The hinge takes the cone-twist basis with its axes turned round: x, y, z become z, x, y.)
+    btMatrix3x3 basis = Basis(desc.axis, desc.swingAxis);
+    if (desc.kind == JointDesc::Hinge) basis = basis * btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0);
+    j->frameA = btTransform(basis, ToBt(desc.anchor));
+    const btTransform worldFrame = a->Pose() * j->frameA;
+    j->frameB = b ? b->Pose().inverse() * worldFrame : worldFrame;
+    const uint32_t id = j->id;
+    JointRec& rec = impl_->joints.Add(id, std::move(j));
+    ++impl_->jointCount;
+    a->joints.push_back(id);
+    if (b) b->joints.push_back(id);
+    impl_->BuildJoint(rec);
+    return JointId{id};
+}
+
+void PhysicsWorld::DestroyJoint(JointId joint) { impl_->DestroyJoint(joint.value); }
+bool PhysicsWorld::IsValid(JointId joint) const { return impl_->joints.Find(joint.value) != nullptr; }
+size_t PhysicsWorld::JointCount() const { return impl_->jointCount; }
+
 void PhysicsWorld::WakeUp(BodyId id) {
     if (BodyRec* b = impl_->FindDynamic(id)) b->rb->activate(true);
 }
@@ -1166,6 +1274,38 @@ std::vector<ShapeId> PhysicsWorld::OverlapSphere(const Vector3& centre, float ra
     return std::move(cb.found);
 }
 
+namespace {
+// Where the segment from -> to enters the box (world pose t, half extents h): the fraction along
+// it and the face normal. Bullet's ray-versus-convex test is iterative and on long flat boxes (a
+// track piece) misses or stops short by most of a unit, so boxes are tested exactly here.
+bool RayBox(const btTransform& t, const btVector3& h, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    btTransform inv = t.inverse();
+    btVector3 a = inv(from), d = inv(to) - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+        btScalar s = -1;  // entering through the -i face
+        if (t0 > t1) std::swap(t0, t1), s = 1;
+        if (t0 > enter) enter = t0, axis = i, sign = s;
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside: no surface crossed, as Bullet reports it
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            uint32_t layerMask, ShapeRaycastHit& hit, bool includeTriggers) const {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -1177,7 +1317,34 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             auto* w = static_cast<const Owner*>(o->getUserPointer());
-            return w && impl->Visible(*w, mask, triggers);
+            if (!w || !impl->Visible(*w, mask, triggers)) return false;
+            // Boxes, bare or all the children of a compound, are tested here (RayBox).
+            const btCollisionShape* shape = o->getCollisionShape();
+            auto* self = const_cast<Callback*>(this);
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                self->TestBox(o, o->getWorldTransform(), *static_cast<const btBoxShape*>(shape), -1);
+                return false;
+            }
+            if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+                auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    self->TestBox(o, o->getWorldTransform() * compound->getChildTransform(i),
+                                  *static_cast<const btBoxShape*>(compound->getChildShape(i)), i);
+                return false;
+            }
+            return true;
+        }
+        void TestBox(const btCollisionObject* o, const btTransform& t, const btBoxShape& box, int child) {
+            btScalar f = 0;
+            btVector3 n;
+            if (!RayBox(t, box.getHalfExtentsWithMargin(), m_rayFromWorld, m_rayToWorld, f, n) ||
+                f >= m_closestHitFraction)
+                return;
+            btCollisionWorld::LocalShapeInfo info{-1, child};
+            btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, n, f);
+            addSingleResult(r, true);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

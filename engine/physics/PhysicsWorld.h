@@ -13,6 +13,8 @@
 // - Writing a pose, velocity or force wakes the body. A kinematic body's new pose is reached
 //   during the next Step, so it pushes dynamic bodies and meets triggers on the way; a dynamic
 //   or static body's new pose is a teleport.
+// - Joints tie two bodies (or one to the world) with limits; destroying either body removes its
+//   joints. A joint between two bodies that are not dynamic does nothing until one is.
 // - Drag: each step, before gravity, v *= 1 / (1 + drag * dt) (and the same for angular drag),
 //   stable for any drag. Angular velocities are radians per second, world axes.
 // - The centre of mass is the centre of the body's shape when it has one solid shape, else the
@@ -28,6 +30,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/ContactEvent.h"
+#include "engine/physics/JointDesc.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeDesc.h"
 #include "engine/physics/ShapeRaycastHit.h"
@@ -106,6 +109,12 @@ public:
     // throws bodies upwards. Applied at the centre of mass (no spin).
     void AddExplosionForce(BodyId body, float force, const Vector3& centre, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+
+    // Joints. None when a body is unknown, when A is B, or when B is none and A is not dynamic.
+    JointId CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointId joint);
+    bool IsValid(JointId joint) const;
+    size_t JointCount() const;
 
     void WakeUp(BodyId body);
     void Sleep(BodyId body);  // stops the body and lets it sleep until something wakes it

@@ -14,6 +14,7 @@ namespace {
 
 // The world's enabled cameras in the order they were enabled; dies with the world.
 struct CameraList final : WorldSystem {
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     std::vector<Camera*> items;
     static CameraList& Get() {
         World& w = World::Current();

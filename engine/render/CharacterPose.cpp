@@ -215,6 +215,7 @@ namespace {
 // The main camera's position, looked up once per frame for all characters of a world (kept in the
 // world, so a new world never sees an old one's camera).
 struct PoseViewCache final : WorldSystem {
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     int frame = -1;
     bool hasCamera = false;
     Vector3 cameraPosition;

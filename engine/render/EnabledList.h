@@ -13,6 +13,7 @@ namespace engine {
 template <class T>
 class EnabledList final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     static void Add(T* c) {
         auto& v = Get(true)->items_;
         if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);

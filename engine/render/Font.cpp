@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -33,7 +32,15 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, std::str
         face->path = path;
         std::ifstream in(path, std::ios::binary);
         if (!in) return fail(path, "cannot open font file");
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Sized up front: grown by doubling, a 5 MB face would hold 8 MB.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            face->data.resize(size_t(size));
+            in.read(reinterpret_cast<char*>(face->data.data()), size);
+            face->data.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+        }
         if (face->data.size() < 12) return fail(path, "not a TrueType font (file too short)");
         // .ttc collections hold several faces; the first is the regular one.
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);

@@ -11,6 +11,7 @@ namespace engine {
 
 class InputSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Input;
     explicit InputSystem(std::function<void()> poll = {}) : poll_(std::move(poll)) {}
     void PollInput() override {
         if (poll_) poll_();

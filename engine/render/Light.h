@@ -20,7 +20,9 @@ public:
     bool shadows = true;  // directional lights
 
     static void Reflect(TypeBuilder<Light>& t) {
+        // In a data file "type" names the component itself, so the kind of light is "lightType".
         t.Field("type", &Light::type)
+            .Field("lightType", &Light::type)
             .Field("color", &Light::color)
             .Field("intensity", &Light::intensity)
             .Field("range", &Light::range)

@@ -35,6 +35,7 @@ struct ShadowParams {
     float strength = 0.6f;  // 0 = no darkening in shade, 1 = ambient only
     float distance = 40.0f;
     int resolution = 1024;  // texels per side
+    bool soft = true;       // 4 filtered taps per lookup (a 3x3 texel tent); false: one (2x2 box)
 };
 
 // Gradient behind everything for cameras that clear to the sky: by the height of the view direction.

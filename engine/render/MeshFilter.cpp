@@ -35,6 +35,35 @@ MeshData LowPoly(PrimitiveType kind) {
     }
 }
 
+// The round primitives again with 8 segments, for when they look small: the bounding radius in
+// pixels below which each stands in. With 8 segments a round edge of radius r pixels strays
+// r(1 - cos 22.5 deg) = 0.076 r from the true circle, so an 8-pixel radius keeps it under a
+// pixel; capsules, cylinders and cones are rounder than their bounding sphere suggests (their
+// radius is half of it or less), so they switch at twice that.
+struct Coarse {
+    MeshData mesh;
+    float belowPixels;
+};
+
+bool CoarseOf(PrimitiveType kind, Coarse& out) {
+    switch (kind) {
+        case PrimitiveType::Sphere:
+            out = {MeshData::Sphere(8, 6), 8.0f};
+            return true;
+        case PrimitiveType::Capsule:
+            out = {MeshData::Capsule(8, 2), 16.0f};
+            return true;
+        case PrimitiveType::Cylinder:
+            out = {MeshData::Cylinder(8), 16.0f};
+            return true;
+        case PrimitiveType::Cone:
+            out = {MeshData::Cone(8), 16.0f};
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 MeshHandle MeshFilter::SharedMesh(Renderer& renderer, PrimitiveType kind) {
@@ -42,7 +71,12 @@ MeshHandle MeshFilter::SharedMesh(Renderer& renderer, PrimitiveType kind) {
     if (c.owner != &renderer) c = SharedMeshes{&renderer, {}};
     size_t i = static_cast<size_t>(kind);
     if (i >= c.meshes.size()) return renderer.PrimitiveMesh(kind);
-    if (!c.meshes[i] || !renderer.IsValid(c.meshes[i])) c.meshes[i] = renderer.UploadMesh(LowPoly(kind));
+    if (!c.meshes[i] || !renderer.IsValid(c.meshes[i])) {
+        c.meshes[i] = renderer.UploadMesh(LowPoly(kind));
+        Coarse coarse;
+        if (CoarseOf(kind, coarse))
+            renderer.SetCoarserMesh(c.meshes[i], renderer.UploadMesh(coarse.mesh), coarse.belowPixels);
+    }
     return c.meshes[i];
 }
 

@@ -20,6 +20,10 @@ struct PostProcessParams {
     float saturation = 1.0f;
     Color tint = Color::white();
 
+    // Softens stair-stepped edges in this pass (a fast approximate anti-aliasing): the cheap
+    // alternative to multisampling where fragments are costly. Blended by weight like the rest.
+    bool edgeSmoothing = false;
+
     // Samples per pixel of the 3D passes (0 or 1: no multisampling). A quality choice rather than
     // part of the pass: it holds whether or not the pass is enabled, and is not blended by weight.
     int antiAliasing = 0;

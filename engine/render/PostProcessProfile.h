@@ -20,7 +20,8 @@ public:
     float contrast = 1.0f;
     float saturation = 1.0f;
     Color tint = Color::white();
-    int antiAliasing = 0;  // samples the quality level asks for (0, 2, 4, 8)
+    bool edgeSmoothing = false;  // fast approximate anti-aliasing in the final pass
+    int antiAliasing = 0;        // samples the quality level asks for (0, 2, 4, 8)
 
     // The pass as drawn with this weight (a zero weight or a disabled profile turns it off; the
     // anti-aliasing stays as asked).
@@ -36,6 +37,7 @@ public:
         p.contrast = contrast;
         p.saturation = saturation;
         p.tint = tint;
+        p.edgeSmoothing = edgeSmoothing;
         p.antiAliasing = antiAliasing;
         return p;
     }
@@ -50,6 +52,7 @@ public:
             .Field("contrast", &PostProcessProfile::contrast)
             .Field("saturation", &PostProcessProfile::saturation)
             .Field("tint", &PostProcessProfile::tint)
+            .Field("edgeSmoothing", &PostProcessProfile::edgeSmoothing)
             .Field("antiAliasing", &PostProcessProfile::antiAliasing);
     }
 };

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 struct VolumeList final : WorldSystem {
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     std::vector<PostProcessVolume*> items;  // in enable order
 };
 

@@ -85,6 +85,7 @@ LightingParams RenderSystem::GatherLighting() {
     l.shadows.strength = s->shadowStrength;
     l.shadows.distance = s->shadowDistance;
     l.shadows.resolution = quality >= 3 ? 2048 : 1024;
+    l.shadows.soft = quality >= 2;  // the wide filter is four lookups a pixel
     return l;
 }
 

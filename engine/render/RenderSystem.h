@@ -21,6 +21,7 @@ class Renderer;
 
 class RenderSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Render;
     using Overlay = std::function<void(Renderer&)>;
 
     // The current world's render system (made on first use, detached).

@@ -42,6 +42,7 @@ protected:
 // The world's renderables in the order they were enabled (a WorldSystem so it dies with the world).
 class RenderList final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Registry;
     static RenderList& Get();
     const std::vector<Renderable*>& items() const { return items_; }
     void Add(Renderable* r);

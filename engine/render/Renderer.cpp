@@ -27,6 +27,8 @@ struct GpuMesh {
     bool instanceArrays = false;  // whether the VAO currently reads instance data from a buffer
     Vector3 boundsCentre;         // bounding sphere in mesh space, for frustum culling
     float boundsRadius = 0;
+    uint32_t coarser = 0;         // a cheaper stand-in, drawn while the bounding sphere looks small
+    float coarserBelow = 0;       // radius in pixels (or shadow-map texels) under which it is used
 };
 
 struct GpuTexture {
@@ -51,6 +53,8 @@ struct MeshItem {
     bool doubleSided;
     bool mirrored;  // negative determinant: the winding flips on screen
     bool castsShadow;
+    uint32_t shadowMesh;  // the detail level drawn into the shadow map
+    float radius;         // bounding sphere radius in world units
     float depth;  // view-space z, for back-to-front order
     InstanceData data;
 };
@@ -79,6 +83,7 @@ struct Batch2D {
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    GLenum format = 0;
 };
 
 // Colour and depth/stencil renderbuffers with several samples per pixel; resolved by a blit.
@@ -110,8 +115,17 @@ bool IsMirrored(const Matrix4x4& m) {
 
 struct Renderer::Impl {
     GraphicsContext* context = nullptr;
-    std::unique_ptr<Shader> meshShader, outlineShader, spriteShader, shader2D, brightShader, blurShader,
-        compositeShader, shadowShader, skyShader;
+    // Mesh programs by variant bits (kVariantLit | ...), built on first use.
+    static constexpr unsigned kVariantLit = 1, kVariantTextured = 2, kVariantShadows = 4, kVariantPoints = 8,
+                              kVariantSoftShadows = 16, kVariantGrade = 32;
+    std::unique_ptr<Shader> meshPrograms[64];
+    // The final pass by variant: bloom (1), edge smoothing (2).
+    std::unique_ptr<Shader> compositePrograms[4];
+    uint64_t meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
+    Shader* activeMesh = nullptr;
+    bool meshProgramFailed = false;
+    std::unique_ptr<Shader> outlineShader, spriteShader, shader2D, brightShader, blurShader,
+        shadowShader, skyShader;
     // Sun shadow map (depth texture with comparison), and a 1x1 stand-in bound while shadows are off.
     GLuint shadowFbo = 0, shadowMap = 0, noShadowMap = 0;
     int shadowResolution = 0;
@@ -123,6 +137,8 @@ struct Renderer::Impl {
         size_t first, count;  // in the instance data
     };
     std::vector<CasterRun> casterRuns;
+    std::vector<std::pair<uint32_t, uint32_t>> casterOrder;  // mesh drawn, index in opaque
+    float pixelsPerRadian = 0;  // the current camera's pixels per unit of tan(angle), for detail levels
 
     std::vector<GpuMesh> meshes;  // index = id - 1; destroyed entries have vao == 0
     std::map<PrimitiveType, MeshHandle> primitives;
@@ -154,14 +170,40 @@ struct Renderer::Impl {
     // Frame state.
     bool inFrame = false;
     bool frameUsesPost = false;
+    // The final pass would only grade and vignette: the 3D passes do it as they draw instead.
+    bool frameGrades = false;
+    PostProcessParams grade;
+    bool skyPending = false;  // this camera clears to the sky, drawn behind its opaque meshes
+    SkyParams skyColors;
     int frameSamples = 0;  // > 1 while this frame's cameras draw into msaa
     bool warnedOutsideFrame = false;
     int width = 0, height = 0;
+    int frameX = 0, frameY = 0;  // where the frame lands in the window (bars beside it)
     CameraParams camera;
     Matrix4x4 viewProj;
     Vector3 cameraPos, cameraRight, cameraUp, cameraForward;
     bool orthographic = false;
     Vector4 frustum[6];  // inward-facing planes (xyz normal, w offset) of the current camera
+
+    // Follows the mesh's chain of coarser stand-ins while the bounding sphere (radius in metres)
+    // spans fewer than their threshold in units of metresPerUnit.
+    uint32_t DetailLevel(uint32_t id, float radius, float metresPerUnit) {
+        if (metresPerUnit <= 0) return id;
+        float size = radius / metresPerUnit;
+        for (int guard = 0; guard < 8; ++guard) {
+            const GpuMesh* m = MeshOf(id);
+            if (!m || !m->coarser || size >= m->coarserBelow || !MeshOf(m->coarser)) break;
+            id = m->coarser;
+        }
+        return id;
+    }
+
+    static float MaxScale(const Matrix4x4& model) {
+        auto length = [&](int col) {
+            return Vector3{model.m[col * 4], model.m[col * 4 + 1], model.m[col * 4 + 2]}.magnitude();
+        };
+        return std::max({length(0), length(1), length(2)});
+    }
 
     // Conservative: only meshes whose bounding sphere lies wholly outside one plane are dropped.
     bool Visible(const GpuMesh& mesh, const Matrix4x4& model) const { return Inside(frustum, mesh, model); }
@@ -220,10 +262,11 @@ struct Renderer::Impl {
 
     // (Re)allocates a colour texture target, with depth/stencil when asked.
     static void EnsureTarget(Target& t, int w, int h, GLenum format, bool withDepth) {
-        if (t.fbo && t.width == w && t.height == h) return;
+        if (t.fbo && t.width == w && t.height == h && t.format == format) return;
         DeleteTarget(t);
         t.width = w;
         t.height = h;
+        t.format = format;
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, GL_RGBA,
@@ -351,9 +394,70 @@ struct Renderer::Impl {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
     }
 
-    void SetMeshUniforms(const LightingParams& lighting) {
-        Shader& s = *meshShader;
-        s.Use();
+    // Unlit programs ignore shadows and point lights, so those share one variant.
+    static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade) {
+        unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0);
+        if (lit) v |= (shadows ? kVariantShadows | (soft ? kVariantSoftShadows : 0) : 0) | (points ? kVariantPoints : 0);
+        return v;
+    }
+
+    Shader* CompositeProgram(bool bloom, bool smoothing, std::string* error = nullptr) {
+        std::unique_ptr<Shader>& slot = compositePrograms[(bloom ? 1 : 0) | (smoothing ? 2 : 0)];
+        if (slot) return slot.get();
+        std::string fs = "#version 330 core\n";
+        if (bloom) fs += "#define BLOOM\n";
+        if (smoothing) fs += "#define EDGE_SMOOTHING\n";
+        fs += shaders::kCompositeFragment;
+        std::string log;
+        slot = Shader::Compile("post-composite", shaders::kFullscreenVertex, fs.c_str(), &log);
+        if (!slot) {
+            if (error)
+                *error = log;
+            else
+                Log::Error("Renderer: " + log);
+        }
+        return slot.get();
+    }
+
+    Shader* MeshProgram(unsigned variant, std::string* error = nullptr) {
+        std::unique_ptr<Shader>& slot = meshPrograms[variant & 63];
+        if (slot) return slot.get();
+        std::string fs = "#version 330 core\n";
+        if (variant & kVariantLit) fs += "#define LIT\n";
+        if (variant & kVariantTextured) fs += "#define TEXTURED\n";
+        if (variant & kVariantShadows) fs += "#define SHADOWS\n";
+        if (variant & kVariantSoftShadows) fs += "#define SOFT_SHADOWS\n";
+        if (variant & kVariantPoints) fs += "#define POINT_LIGHTS\n";
+        if (variant & kVariantGrade) fs += std::string("#define GRADE\n") + shaders::kGradeFunctions;
+        fs += shaders::kMeshFragment;
+        std::string log;
+        slot = Shader::Compile("mesh", shaders::kMeshVertex, fs.c_str(), &log);
+        if (!slot) {
+            if (error)
+                *error = log;
+            else if (!meshProgramFailed)
+                Log::Error("Renderer: " + log + "; meshes needing it are not drawn");
+            meshProgramFailed = true;
+        }
+        return slot.get();
+    }
+
+    // Binds the program a batch needs, giving it this pass's uniforms on its first use.
+    Shader* UseMeshProgram(const LightingParams& lighting, bool lit, bool textured) {
+        bool points = !lighting.pointLights.empty();
+        unsigned variant = VariantOf(lit, textured, shadowActive, lighting.shadows.soft, points, frameGrades);
+        Shader* s = MeshProgram(variant);
+        if (!s) return nullptr;
+        if (s != activeMesh) s->Use();
+        activeMesh = s;
+        if (!(meshUniformsSet & (uint64_t(1) << variant))) {
+            SetMeshUniforms(*s, lighting);
+            meshUniformsSet |= uint64_t(1) << variant;
+        }
+        return s;
+    }
+
+    void SetMeshUniforms(Shader& s, const LightingParams& lighting) {
         s.Set("uViewProj", viewProj);
         s.Set("uTexture", 0);
         s.Set("uCameraPos", cameraPos);
@@ -381,9 +485,9 @@ struct Renderer::Impl {
         glUniform4fv(s.Location("uPointPosRange"), LightingParams::kMaxPointLights, posRange);
         glUniform3fv(s.Location("uPointColor"), LightingParams::kMaxPointLights, colors);
         SetFog(s, lighting.fog);
+        SetGrade(s);
         // A depth-comparison sampler must never share a unit with a colour one, so unit 1 always
         // holds a depth texture, the real map or a stand-in.
-        s.Set("uShadowOn", shadowActive ? 1 : 0);
         s.Set("uShadowMap", 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowActive ? shadowMap : noShadowMap);
@@ -395,6 +499,18 @@ struct Renderer::Impl {
                   Vector4{std::clamp(lighting.shadows.strength, 0.0f, 1.0f), d * 0.85f, d, shadowWorldTexel});
             s.Set("uShadowTexel", 1.0f / float(shadowResolution));
         }
+    }
+
+    // Programs with kGradeFunctions: this frame's grading, or none (weight 0 leaves colours alone).
+    void SetGrade(Shader& s) const {
+        if (frameGrades)
+            s.Set("uGradeA", Vector4{grade.exposure, grade.contrast, grade.saturation,
+                                     std::clamp(grade.weight, 0.0f, 1.0f)});
+        else
+            s.Set("uGradeA", Vector4{1, 1, 1, 0});
+        const Color& t = frameGrades ? grade.tint : Color::white();
+        s.Set("uGradeB", Vector4{t.r, t.g, t.b, frameGrades ? std::clamp(grade.vignette, 0.0f, 1.0f) : 0.0f});
+        s.Set("uTargetSize", Vector2{float(width), float(height)});
     }
 
     void SetFog(Shader& s, const FogParams& fog) {
@@ -476,12 +592,20 @@ struct Renderer::Impl {
             Matrix4x4 model;
             std::memcpy(model.m, item.data.model, sizeof(model.m));
             if (!item.castsShadow || !mesh || !Inside(planes, *mesh, model)) continue;
-            if (casterRuns.empty() || casterRuns.back().mesh != item.mesh)
-                casterRuns.push_back(CasterRun{item.mesh, instances.size(), 0});
-            instances.push_back(item.data);
+            casterOrder.push_back(
+                {DetailLevel(item.shadowMesh, item.radius, shadowWorldTexel), uint32_t(&item - opaque.data())});
+        }
+        // Grouped by the level drawn, which may differ from the one seen.
+        std::stable_sort(casterOrder.begin(), casterOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [meshId, index] : casterOrder) {
+            if (casterRuns.empty() || casterRuns.back().mesh != meshId)
+                casterRuns.push_back(CasterRun{meshId, instances.size(), 0});
+            instances.push_back(opaque[index].data);
             ++casterRuns.back().count;
             ++stats.shadowCasters;
         }
+        casterOrder.clear();
         return true;
     }
 
@@ -523,7 +647,12 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         GLbitfield bits = 0;
-        if (camera.clear == CameraParams::Clear::ColorAndDepth) {
+        bool flatSky = false;
+        if (camera.clear == CameraParams::Clear::ColorAndDepth && frameGrades) {
+            // The clear colour must be graded like the rest: fill behind the meshes as the sky does.
+            bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            flatSky = true;
+        } else if (camera.clear == CameraParams::Clear::ColorAndDepth) {
             const Color& c = camera.clearColor;
             glClearColor(c.r, c.g, c.b, c.a);
             bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -532,12 +661,9 @@ struct Renderer::Impl {
             bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (bits) glClear(bits);
-        // Drawn after the opaque meshes, where they left the far plane (see FlushCamera).
-        skyPending = camera.clear == CameraParams::Clear::Sky;
-        pendingSky = sky;
+        skyPending = camera.clear == CameraParams::Clear::Sky || flatSky;
+        skyColors = flatSky ? SkyParams{camera.clearColor, camera.clearColor, camera.clearColor} : sky;
     }
-    bool skyPending = false;
-    SkyParams pendingSky;
 
     void FlushCamera(const LightingParams& lighting, bool instanced);
     void DrawSky(const SkyParams& sky);
@@ -560,8 +686,10 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 
     // Order everything once, gather instance data in draw order, upload once.
     instances.clear();
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+    // Batches stay together; inside one, near to far, so the depth test spares what is hidden.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+    });
     std::stable_sort(outlines.begin(), outlines.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -588,8 +716,12 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
                                    item.mode == MaterialParams::TransparentUnlit)
                                     ? 1
                                     : 0;
-                    meshShader->Set("uLit", lit ? 1 : 0);
-                    meshShader->Set("uBlend", blend);
+                    Shader* program = UseMeshProgram(lighting, lit, item.texture > 0);
+                    if (!program) {
+                        i = j;
+                        continue;
+                    }
+                    program->Set("uBlend", blend);
                     if (blend == 2)
                         glBlendFunc(GL_ONE, GL_ONE);
                     else
@@ -609,15 +741,12 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         base += list.size();
     };
 
+    meshUniformsSet = 0;
+    activeMesh = nullptr;
     if (!opaque.empty()) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        SetMeshUniforms(lighting);
         drawList(opaque, true);
-    }
-    if (skyPending) {
-        DrawSky(pendingSky);
-        skyPending = false;
     }
     if (!outlines.empty()) {
         // Inverted hull: only the back faces of the pushed-out shell survive, around the silhouette.
@@ -625,6 +754,8 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
         outlineShader->Use();
+        SetGrade(*outlineShader);
+        activeMesh = nullptr;
         outlineShader->Set("uViewProj", viewProj);
         Rect vp = camera.viewport;
         if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
@@ -632,10 +763,14 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
         drawList(outlines, false);
         glCullFace(GL_BACK);
     }
+    if (skyPending) {
+        DrawSky(skyColors);
+        skyPending = false;
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        SetMeshUniforms(lighting);
+        activeMesh = nullptr;
         drawList(transparent, true);
         glDepthMask(GL_TRUE);
     }
@@ -655,13 +790,14 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
 void Renderer::Impl::DrawSky(const SkyParams& sky) {
     Rect vp = camera.viewport;
     if (vp.width <= 0 || vp.height <= 0) vp = Rect(0, 0, float(width), float(height));
-    // On the far plane, behind everything opaque already drawn: only uncovered pixels are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyShader->Use();
+    SetGrade(*skyShader);
+    activeMesh = nullptr;
     skyShader->Set("uInvViewProj", viewProj.inverse());
     skyShader->Set("uCameraPos", cameraPos);
     skyShader->Set("uForward", cameraForward);
@@ -688,6 +824,7 @@ void Renderer::Impl::DrawSprites(const LightingParams& lighting) {
     spriteShader->Set("uTexture", 0);
     spriteShader->Set("uCameraPos", cameraPos);
     SetFog(*spriteShader, lighting.fog);
+    SetGrade(*spriteShader);
     glBindVertexArray(spriteVao);
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -741,17 +878,19 @@ void Renderer::Impl::RunPost(const PostProcessParams& post) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
     glViewport(0, 0, width, height);
-    compositeShader->Use();
-    compositeShader->Set("uScene", 0);
-    compositeShader->Set("uBloom", 1);
-    compositeShader->Set("uBloomOn", post.bloom ? 1 : 0);
-    compositeShader->Set("uBloomIntensity", post.bloomIntensity);
-    compositeShader->Set("uWeight", std::clamp(post.weight, 0.0f, 1.0f));
-    compositeShader->Set("uVignette", std::clamp(post.vignette, 0.0f, 1.0f));
-    compositeShader->Set("uExposure", post.exposure);
-    compositeShader->Set("uContrast", post.contrast);
-    compositeShader->Set("uSaturation", post.saturation);
-    compositeShader->SetRgb("uTint", post.tint);
+    Shader* composite = CompositeProgram(post.bloom, post.edgeSmoothing);
+    if (!composite) composite = CompositeProgram(false, false);  // built at start-up
+    composite->Use();
+    composite->Set("uScene", 0);
+    composite->Set("uBloom", 1);
+    composite->Set("uBloomIntensity", post.bloomIntensity);
+    composite->Set("uWeight", std::clamp(post.weight, 0.0f, 1.0f));
+    composite->Set("uVignette", std::clamp(post.vignette, 0.0f, 1.0f));
+    composite->Set("uExposure", post.exposure);
+    composite->Set("uContrast", post.contrast);
+    composite->Set("uSaturation", post.saturation);
+    composite->SetRgb("uTint", post.tint);
+    composite->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, post.bloom ? bloomA.color : whiteTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -865,20 +1004,33 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         const char* fs;
     };
     const Program programs[] = {
-        {&impl->meshShader, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
         {&impl->outlineShader, "outline", shaders::kOutlineVertex, shaders::kOutlineFragment},
         {&impl->spriteShader, "sprite", shaders::kSpriteVertex, shaders::kSpriteFragment},
         {&impl->shader2D, "2d", shaders::k2DVertex, shaders::k2DFragment},
         {&impl->brightShader, "bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment},
         {&impl->blurShader, "bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment},
-        {&impl->compositeShader, "post-composite", shaders::kFullscreenVertex, shaders::kCompositeFragment},
         {&impl->shadowShader, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
         {&impl->skyShader, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
     };
     for (const Program& p : programs) {
-        *p.slot = Shader::Compile(p.name, p.vs, p.fs, error);
+        std::string fs = p.fs;
+        // Drawn in the 3D passes: grading folds into them (kGradeFunctions after the version line).
+        if (p.slot == &impl->outlineShader || p.slot == &impl->spriteShader || p.slot == &impl->skyShader) {
+            size_t line = fs.find('\n') + 1;
+            fs.insert(line, shaders::kGradeFunctions);
+        }
+        *p.slot = Shader::Compile(p.name, p.vs, fs.c_str(), error);
         if (!*p.slot) return nullptr;
     }
+    // The default quality's (shadows, grading folded in) are built now, the rest on first use.
+    for (unsigned variant : {Impl::kVariantLit | Impl::kVariantShadows | Impl::kVariantGrade, Impl::kVariantGrade}) {
+        std::string log;
+        if (!impl->MeshProgram(variant, &log)) {
+            if (error) *error = log;
+            return nullptr;
+        }
+    }
+    if (!impl->CompositeProgram(false, false, error)) return nullptr;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &impl->whiteTexture);
@@ -1005,6 +1157,13 @@ void Renderer::DestroyMesh(MeshHandle mesh) {
     *m = GpuMesh{};
 }
 
+void Renderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixels) {
+    GpuMesh* m = impl->MeshOf(mesh.id);
+    if (!m || coarser.id == mesh.id) return;
+    m->coarser = impl->MeshOf(coarser.id) ? coarser.id : 0;
+    m->coarserBelow = belowPixels;
+}
+
 bool Renderer::IsValid(MeshHandle mesh) const { return const_cast<Impl&>(*impl).MeshOf(mesh.id) != nullptr; }
 
 int Renderer::CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options) {
@@ -1102,21 +1261,38 @@ Font* Renderer::GetFont() {
     return impl->font.get();
 }
 
-int Renderer::Width() const { return impl->context->Width(); }
-int Renderer::Height() const { return impl->context->Height(); }
+int Renderer::Width() const { return int(FrameRect().width); }
+int Renderer::Height() const { return int(FrameRect().height); }
+
+Rect Renderer::FrameRect() const {
+    int w = std::max(1, impl->context->Width()), h = std::max(1, impl->context->Height());
+    if (impl->context->IsOffscreen() || maxAspect <= 0 || float(w) <= float(h) * maxAspect)
+        return Rect(0, 0, float(w), float(h));
+    int fw = std::max(1, int(std::lround(float(h) * maxAspect)));
+    return Rect(float((w - fw) / 2), 0, float(fw), float(h));
+}
 
 void Renderer::BeginFrame(const CameraParams& camera) {
     Impl& m = *impl;
     if (m.inFrame) EndFrame();
     m.context->MakeCurrent();
-    m.width = std::max(1, m.context->Width());
-    m.height = std::max(1, m.context->Height());
+    Rect frame = FrameRect();
+    m.frameX = int(frame.x);
+    m.frameY = int(frame.y);
+    m.width = int(frame.width);
+    m.height = int(frame.height);
     if (!m.context->IsOffscreen()) Impl::EnsureTarget(m.output, m.width, m.height, GL_RGBA8, true);
-    m.frameUsesPost = post.enabled && post.weight > 0.0f;
-    if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, GL_RGBA16F, true);
+    bool postOn = post.enabled && post.weight > 0.0f;
+    m.frameGrades = postOn && !post.bloom && !post.edgeSmoothing;
+    m.grade = post;
+    m.frameUsesPost = postOn && !m.frameGrades;
+    // Only bloom looks past 1.0; without it the graded image needs no more than 8 bits a channel,
+    // and a software rasteriser writes and reads those at half the cost.
+    GLenum sceneFormat = post.bloom ? GL_RGBA16F : GL_RGBA8;
+    if (m.frameUsesPost) Impl::EnsureTarget(m.scene, m.width, m.height, sceneFormat, true);
     m.frameSamples = std::min(antiAliasing, m.maxSamples);
     if (m.frameSamples > 1 &&
-        !m.EnsureMultisample(m.width, m.height, m.frameUsesPost ? GL_RGBA16F : GL_RGBA8, m.frameSamples)) {
+        !m.EnsureMultisample(m.width, m.height, m.frameUsesPost ? sceneFormat : GL_RGBA8, m.frameSamples)) {
         if (!m.warnedMultisample)
             Log::Warning("Renderer: no " + std::to_string(m.frameSamples) +
                          "x multisampled target here; drawing without anti-aliasing");
@@ -1140,7 +1316,8 @@ void Renderer::BeginCamera(const CameraParams& camera) {
         BeginFrame(camera);
         return;
     }
-    if (!m.opaque.empty() || !m.outlines.empty() || !m.transparent.empty() || !m.spriteBatches.empty())
+    if (!m.opaque.empty() || !m.outlines.empty() || !m.transparent.empty() || !m.spriteBatches.empty() ||
+        m.skyPending)
         m.FlushCamera(lighting, instancing);
     m.camera = camera;
     m.viewProj = camera.projection * camera.view;
@@ -1156,6 +1333,8 @@ void Renderer::BeginCamera(const CameraParams& camera) {
     m.cameraPos = column(3);
     // A perspective matrix copies view z into w; an orthographic one leaves w at 1.
     m.orthographic = camera.projection(3, 2) == 0.0f;
+    float viewHeight = camera.viewport.height > 0 ? camera.viewport.height : float(m.height);
+    m.pixelsPerRadian = camera.projection(1, 1) * viewHeight * 0.5f;
     m.ClearCamera(lighting.sky);
 }
 
@@ -1174,13 +1353,22 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
         return;
     }
     MeshItem item;
+    item.radius = gpu->boundsRadius * Impl::MaxScale(model);
+    item.shadowMesh = mesh.id;
     item.mesh = mesh.id;
+    if (gpu->coarser) {
+        // Metres per pixel at the bounding sphere's depth (or across an orthographic view).
+        Vector3 c = model.MultiplyPoint3x4(gpu->boundsCentre);
+        float depth = m.orthographic ? 1.0f : Vector3::Dot(c - m.cameraPos, m.cameraForward);
+        if ((m.orthographic || depth > item.radius) && m.pixelsPerRadian > 0)
+            item.mesh = m.DetailLevel(mesh.id, item.radius, depth / m.pixelsPerRadian);
+    }
     item.texture = std::max(material.textureId, 0);
     item.mode = material.mode;
     item.doubleSided = material.doubleSided;
     item.mirrored = IsMirrored(model);
     item.castsShadow = castsShadow;
-    item.key = (uint64_t(mesh.id) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
+    item.key = (uint64_t(item.mesh) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
                (uint64_t(material.mode) << 2) | (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
     Color color = overrides ? overrides->ResolveColor(material) : material.color;
@@ -1188,14 +1376,12 @@ void Renderer::DrawMesh(MeshHandle mesh, const Matrix4x4& model, const MaterialP
     Put(item.data.color, color);
     Put(item.data.emission, emission);
     ++m.stats.meshDraws;
-    if (material.IsTransparent()) {
-        Vector3 p{model.m[12], model.m[13], model.m[14]};
-        item.depth = m.camera.view.MultiplyPoint3x4(p).z;
+    Vector3 p{model.m[12], model.m[13], model.m[14]};
+    item.depth = m.camera.view.MultiplyPoint3x4(p).z;
+    if (material.IsTransparent())
         m.transparent.push_back(item);
-    } else {
-        item.depth = 0;
+    else
         m.opaque.push_back(item);
-    }
 }
 
 void Renderer::DrawOutline(MeshHandle mesh, const Matrix4x4& model, Color color, float widthPixels) {
@@ -1383,7 +1569,13 @@ void Renderer::EndFrame() {
     if (!m.context->IsOffscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.output.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (m.frameX > 0 || m.frameY > 0) {  // the bars beside a frame narrower than the window
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, m.width, m.height, m.frameX, m.frameY, m.frameX + m.width, m.frameY + m.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.context->Present();
     }

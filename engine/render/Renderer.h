@@ -47,6 +47,10 @@ public:
     // Built and uploaded on first use, then shared.
     MeshHandle PrimitiveMesh(PrimitiveType type);
     void DestroyMesh(MeshHandle mesh);
+    // Detail levels: while the mesh's bounding sphere spans fewer than belowPixels of radius on
+    // screen (or texels of the sun's shadow map), coarser is drawn in its place; coarser may have
+    // a coarser mesh of its own. An invalid coarser mesh clears the link.
+    void SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixels);
     bool IsValid(MeshHandle mesh) const;
 
     // rgba: width * height * 4 bytes, bottom row first (GL order). Returns a texture id (> 0).
@@ -73,6 +77,11 @@ public:
     // Instanced batches (default) or one draw call per mesh: same picture, different cost.
     void SetInstancing(bool enabled) { instancing = enabled; }
     bool Instancing() const { return instancing; }
+    // The widest shape (width / height) a frame takes in a window: a wider window shows the frame
+    // centred between black bars, so a portrait game keeps a portrait view. 0: fill the window.
+    // Offscreen targets are always filled (create them in the shape wanted).
+    void SetMaxAspect(float widthOverHeight) { maxAspect = widthOverHeight; }
+    float MaxAspect() const { return maxAspect; }
     // The font for DrawText / MeasureText; the default (DejaVu Sans + CJK fallback) loads on first use.
     void SetFont(std::unique_ptr<Font> font);
     Font* GetFont();
@@ -111,8 +120,10 @@ public:
     void EndFrame();
 
     // --- reading back -----------------------------------------------------------------------
-    int Width() const;  // size of the target frames are drawn at
+    int Width() const;  // size of the target frames are drawn at (FrameRect's)
     int Height() const;
+    // Where frames land in the window's drawable, pixels from its bottom-left corner.
+    Rect FrameRect() const;
     // The last finished frame as RGBA8, bottom row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // One pixel of the last finished frame (x, y from the bottom-left), 0..1 per channel.
@@ -131,6 +142,7 @@ private:
     PostProcessParams post;
     bool instancing = true;
     int antiAliasing = 0;
+    float maxAspect = 0;
     FrameStats lastStats;
 };
 

@@ -44,14 +44,37 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Colour grading and vignette folded into the 3D passes, for frames whose final pass would do
+// nothing else: the same formulas as the final pass (kCompositeFragment). Grading is affine
+// (M c + b), so grading each source before alpha blending equals grading the blend; an additive
+// source takes the linear part only (its offset b is already in what it is added to).
+inline constexpr const char* kGradeFunctions = R"(
+uniform vec4 uGradeA;      // exposure, contrast, saturation, weight (0: leaves colours as they are)
+uniform vec4 uGradeB;      // tint rgb, vignette
+uniform vec2 uTargetSize;  // pixels of the whole target, for the vignette
+vec3 Graded(vec3 c, bool additive) {
+    vec3 g = c * uGradeA.x;
+    g = (g - 0.5) * uGradeA.y + 0.5;
+    float luma = dot(g, vec3(0.2126, 0.7152, 0.0722));
+    g = mix(vec3(luma), g, uGradeA.z) * uGradeB.rgb;
+    if (additive) g -= uGradeB.rgb * (0.5 - 0.5 * uGradeA.y);
+    vec2 d = gl_FragCoord.xy / uTargetSize - 0.5;
+    g *= 1.0 - uGradeB.a * smoothstep(0.2, 0.75, length(d) * 1.4142);
+    return mix(c, g, uGradeA.w);
+}
+)";
+
+// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" (with
+// "SOFT_SHADOWS" for the wider filter), "POINT_LIGHTS" and "GRADE" (kGradeFunctions before this)
+// lines after the version line for what a batch needs. A software rasteriser runs both sides of
+// every branch, so work a batch cannot use is left out of its program rather than skipped at run time.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
@@ -64,58 +87,82 @@ uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 uniform vec4 uFog;  // start, end, enabled
 uniform vec3 uFogColor;
-uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world to shadow-map [0,1] coordinates
 uniform vec4 uShadowParams;  // strength, fade start, fade end, one texel in metres
 uniform float uShadowTexel;  // one texel in map coordinates
 out vec4 outColor;
 
-// Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent).
-float SunVisibility(vec3 n, float ndl) {
-    if (uShadowOn == 0) return 1.0;
-    float dist = length(uCameraPos - vWorld);
+#ifdef SHADOWS
+// Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent), or
+// one (a 2x2 texel box) when the quality level asks for the cheaper filter.
+float SunVisibility(vec3 n, float ndl, float dist) {
     if (dist >= uShadowParams.z) return 1.0;
     // Push the lookup off the surface, more at grazing light, to keep acne away.
     vec3 offsetWorld = vWorld + n * uShadowParams.w * (2.0 - ndl);
     vec4 c = uShadowMatrix * vec4(offsetWorld, 1.0);
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
     float t = uShadowTexel * 0.5;
     float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z))
               + texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
     float shade = 1.0 - lit * 0.25;
+#else
+    float shade = 1.0 - texture(uShadowMap, c.xyz);
+#endif
     // Fade out over the last part of the covered distance instead of ending in a hard line.
     shade *= 1.0 - clamp((dist - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 1e-3), 0.0, 1.0);
     return 1.0 - shade * uShadowParams.x;
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 toLight = -uLightDir;
-        float ndl = max(dot(n, toLight), 0.0);
-        float sun = ndl > 0.0 ? SunVisibility(n, ndl) : 1.0;
-        vec3 light = uAmbient + uLightColor * ndl * sun;
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float highlight = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPosRange[i].xyz - vWorld;
-            float dist = length(d);
-            float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-        }
-        rgb = rgb * light + uLightColor * highlight * sun;
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uLightDir;
+    float ndl = max(dot(n, toLight), 0.0);
+#ifdef SHADOWS
+    float sun = ndl > 0.0 ? SunVisibility(n, ndl, dist) : 1.0;
+#else
+    float sun = 1.0;
+#endif
+    vec3 light = uAmbient + uLightColor * ndl * sun;
+    vec3 toEye = toCamera / max(dist, 1e-6);
+    float highlight = ndl > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess) * uSpecular : 0.0;
+#ifdef POINT_LIGHTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float pd = length(d);
+        float att = clamp(1.0 - pd / uPointPosRange[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(pd, 1e-4)), 0.0) * att * att;
     }
+#endif
+    rgb = rgb * light + uLightColor * highlight * sun;
+#endif
     rgb += vEmission;
     float fog = 0.0;
-    if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    if (uFog.z > 0.5) fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     if (uBlend == 2) {
-        outColor = vec4(rgb * base.a * (1.0 - fog), 1.0);
+        rgb = rgb * base.a * (1.0 - fog);
+#ifdef GRADE
+        rgb = Graded(rgb, true);
+#endif
+        outColor = vec4(rgb, 1.0);
     } else {
-        outColor = vec4(mix(rgb, uFogColor, fog), uBlend == 1 ? base.a : 1.0);
+        rgb = mix(rgb, uFogColor, fog);
+#ifdef GRADE
+        rgb = Graded(rgb, false);
+#endif
+        outColor = vec4(rgb, uBlend == 1 ? base.a : 1.0);
     }
 }
 )";
@@ -145,7 +192,7 @@ void main() {
 inline constexpr const char* kOutlineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vec4(vColor.rgb, 1.0); }
+void main() { outColor = vec4(Graded(vColor.rgb, false), 1.0); }
 )";
 
 // Depth only, from the sun, for the shadow map.
@@ -191,8 +238,8 @@ void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float fog = 0.0;
     if (uFog.z > 0.5) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    if (uAdditive == 1) outColor = vec4(c.rgb * c.a * (1.0 - fog), 1.0);
-    else outColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+    if (uAdditive == 1) outColor = vec4(Graded(c.rgb * c.a * (1.0 - fog), true), 1.0);
+    else outColor = vec4(Graded(mix(c.rgb, uFogColor, fog), false), c.a);
 }
 )";
 
@@ -229,19 +276,16 @@ void main() {
 }
 )";
 
-// The full-screen triangle on the far plane: with the depth test it fills only what no opaque
-// mesh covered, so the sky costs nothing behind the scene.
+// The sky's full-screen triangle at the far plane: drawn after the opaque meshes with the depth
+// test on, it shades only the pixels nothing covers.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
@@ -258,7 +302,7 @@ void main() {
     vec3 dir = uOrthographic == 1 ? uForward : normalize(p.xyz / p.w - uCameraPos);
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.6));
-    outColor = vec4(c, 1.0);
+    outColor = vec4(Graded(c, false), 1.0);
 }
 )";
 
@@ -294,11 +338,13 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCompositeFragment = R"(#version 330 core
+// Variants: "#define BLOOM" adds the glow; "#define EDGE_SMOOTHING" softens stair-stepped edges
+// along their direction, judged by luma in a 3x3 neighbourhood (a fast approximate
+// anti-aliasing, far cheaper than multisampling on a software rasteriser).
+inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform int uBloomOn;
 uniform float uBloomIntensity;
 uniform float uWeight;
 uniform float uVignette;
@@ -306,11 +352,45 @@ uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
+uniform vec2 uTexel;  // one scene pixel
 out vec4 outColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+#ifdef EDGE_SMOOTHING
+vec3 SmoothedScene() {
+    vec3 rgbM = texture(uScene, vUv).rgb;
+    // Diagonal taps half a pixel out: each is the bilinear mean of a 2x2 block.
+    float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = Luma(rgbM);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    // Across the luma gradient is along the edge.
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    // The wide blend overshoots across a second edge: fall back to the narrow one then.
+    return (lb < lo || lb > hi) ? a : b;
+}
+#endif
+
 void main() {
+#ifdef EDGE_SMOOTHING
+    vec3 scene = SmoothedScene();
+#else
     vec3 scene = texture(uScene, vUv).rgb;
+#endif
     vec3 c = scene;
-    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
     c *= uExposure;
     c = (c - 0.5) * uContrast + 0.5;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));

@@ -15,6 +15,7 @@ class VirtualCamera;
 
 class VirtualCameraSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Cameras;
     static VirtualCameraSystem& Get();
 
     float blendTime = 0.5f;  // seconds of the ease between two live cameras; 0 cuts

@@ -12,6 +12,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool ownsVideo = false;
+    int windowedWidth = 0, windowedHeight = 0;  // the size to come back to from fullscreen
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -91,6 +92,20 @@ int Window::DrawableHeight() const {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl->window, title.c_str()); }
+bool Window::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) return true;
+    if (on) SDL_GetWindowSize(impl->window, &impl->windowedWidth, &impl->windowedHeight);
+    if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    // Back to the window it was: without a window manager to restore it, SDL keeps the
+    // fullscreen size.
+    if (!on && impl->windowedWidth > 0) SDL_SetWindowSize(impl->window, impl->windowedWidth, impl->windowedHeight);
+    return true;
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
 
@@ -164,6 +179,9 @@ const WindowEvents& Window::PollEvents() {
                         break;
                     case SDLK_RETURN:
                         events.keysPressed.push_back(Key::Return);
+                        break;
+                    case SDLK_F11:
+                        events.keysPressed.push_back(Key::F11);
                         break;
                     default:
                         break;

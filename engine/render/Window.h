@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, Escape, Space, Return };
+enum class Key { Left, Right, Up, Down, Escape, Space, Return, F11 };
 
 struct WindowOptions {
     std::string title = "Cuff Chase";
@@ -59,6 +59,10 @@ public:
     int DrawableHeight() const;
     bool IsVisible() const { return visible; }
     void SetTitle(const std::string& title);
+    // Desktop fullscreen (the window covers its display at the display's own resolution) or back
+    // to the window it was. False when the platform refuses.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
     void SwapBuffers();
     void MakeCurrent();
 

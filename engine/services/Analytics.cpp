@@ -32,8 +32,8 @@ bool Analytics::Initialize(const std::filesystem::path& dataDir) {
     return out_ != nullptr;
 }
 
-void Analytics::Event(std::string_view type, std::string_view name) {
-    AnalyticsEvent e{std::string(type), std::string(name), static_cast<int64_t>(std::time(nullptr))};
+void Analytics::Event(std::string_view type, std::string_view name, std::optional<int64_t> score) {
+    AnalyticsEvent e{std::string(type), std::string(name), score, static_cast<int64_t>(std::time(nullptr))};
     events_.push_back(std::move(e));
     Drain();
 }
@@ -42,7 +42,9 @@ void Analytics::Event(std::string_view type, std::string_view name) {
 void Analytics::Drain() {
     while (out_ && written_ < events_.size()) {
         const AnalyticsEvent& e = events_[written_];
-        nlohmann::json line = {{"event", e.type}, {"name", e.name}, {"time", e.time}};
+        nlohmann::ordered_json line = {{"event", e.type}, {"name", e.name}};
+        if (e.score) line["score"] = *e.score;
+        line["time"] = e.time;
         // Names come from game data; a stray byte must not cost the whole line.
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         // Flushed per line so a crash keeps everything sent before it.

@@ -1,6 +1,7 @@
 // Analytics: the stand-in for the outside analytics package. Events are appended, one JSON object
 // per line, to <dataDir>/analytics.jsonl and kept in memory for tests and the run report:
 //   {"event":"progression_start","name":"Level 3","time":1766457370}
+//   {"event":"progression_complete","name":"Level 3","score":7,"time":1766457412}
 // Events sent before Initialize are queued and written when it runs, as the real service would.
 // A file that cannot be written costs one log line; the game carries on.
 #pragma once
@@ -24,7 +25,8 @@ public:
     bool IsInitialized() const { return initialized_; }
 
     void ProgressionStart(std::string_view name) { Event("progression_start", name); }
-    void Event(std::string_view type, std::string_view name);
+    void ProgressionComplete(std::string_view name, int64_t score) { Event("progression_complete", name, score); }
+    void Event(std::string_view type, std::string_view name, std::optional<int64_t> score = std::nullopt);
 
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     const std::filesystem::path& FilePath() const { return file_; }

@@ -35,8 +35,22 @@ int AnimationCurve::AddKey(Keyframe key) {
     return static_cast<int>(inserted - keys_.begin());
 }
 
+void AnimationCurve::OnAfterRead() { std::stable_sort(keys_.begin(), keys_.end(), EarlierKey); }
+
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
+    const float first = keys_.front().time, last = keys_.back().time;
+    const float span = last - first;
+    const WrapMode mode = time < first ? preWrapMode : time > last ? postWrapMode : WrapMode::Clamp;
+    if (mode == WrapMode::Clamp || !(span > 0.0f) || !std::isfinite(time)) return EvaluateInside(time);
+    // Both repeating modes measure from the first key, in whole passes over the keys.
+    const float passes = std::floor((time - first) / span);
+    float local = (time - first) - passes * span;
+    if (mode == WrapMode::PingPong && std::fmod(std::fabs(passes), 2.0f) == 1.0f) local = span - local;
+    return EvaluateInside(first + std::clamp(local, 0.0f, span));
+}
+
+float AnimationCurve::EvaluateInside(float time) const {
     if (!(time > keys_.front().time)) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
 

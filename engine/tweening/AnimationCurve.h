@@ -1,5 +1,8 @@
 // AnimationCurve: a value over time from keyframes joined by cubic Hermite segments. Authored in data
 // files and also usable as a custom ease for a transition.
+//
+// In a data file: {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 1}, ...],
+//                  "preWrapMode": "Clamp", "postWrapMode": "Loop"}; keys may come in any order.
 #pragma once
 
 #include <vector>
@@ -21,8 +24,12 @@ public:
     // Flat tangents at both ends: a smoothstep between the two points.
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
-    // Outside the key range the value of the nearest end key is held. An empty curve is 0.
+    // Outside the key range the wrap modes apply (default: the nearest end key is held). An empty
+    // curve is 0.
     float Evaluate(float time) const;
+
+    WrapMode preWrapMode = WrapMode::Clamp;
+    WrapMode postWrapMode = WrapMode::Clamp;
 
     // Inserts in time order; returns the index of the new key.
     int AddKey(Keyframe key);
@@ -31,7 +38,16 @@ public:
     const std::vector<Keyframe>& keys() const { return keys_; }
     int length() const { return static_cast<int>(keys_.size()); }
 
+    static void Reflect(TypeBuilder<AnimationCurve>& t) {
+        t.Field("keys", &AnimationCurve::keys_)
+            .Field("preWrapMode", &AnimationCurve::preWrapMode)
+            .Field("postWrapMode", &AnimationCurve::postWrapMode);
+    }
+    // Data files may list keys in any order.
+    void OnAfterRead();
+
 private:
+    float EvaluateInside(float time) const;
     std::vector<Keyframe> keys_;
 };
 

@@ -5,6 +5,7 @@
 // runs In over the first half and Out over the second.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -34,8 +35,138 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // The ease a new transition gets when none is set (a TweenService can change its own default).
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// Progress for t; t is clamped to [0, 1] first.
-float EaseEvaluate(Ease ease, float t);
+// Progress for t; t is clamped to [0, 1] first. Inline: transitions evaluate it every frame.
+// The standard easing formulas (the usual closed forms; Back uses the classic 1.70158 overshoot).
+namespace ease_detail {
+
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kBack = 1.70158f;
+inline constexpr float kBackInOut = kBack * 1.525f;
+
+inline float OutBounce(float t) {
+    constexpr float n = 7.5625f;
+    constexpr float d = 2.75f;
+    if (t < 1.0f / d) return n * t * t;
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+inline float Pow(float t, int n) {
+    float r = t;
+    for (int i = 1; i < n; ++i) r *= t;
+    return r;
+}
+
+// The polynomial families differ only in their power.
+inline float PolyIn(float t, int n) { return Pow(t, n); }
+inline float PolyOut(float t, int n) { return 1.0f - Pow(1.0f - t, n); }
+inline float PolyInOut(float t, int n) {
+    return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1.0f - Pow(-2.0f * t + 2.0f, n) * 0.5f;
+}
+
+}  // namespace ease_detail
+
+inline float EaseEvaluate(Ease ease, float t) {
+    using namespace ease_detail;
+    // The ends are exact for every ease, so a finished transition lands on its end value and the
+    // exponential forms (which only approach 0 and 1) need no special cases below.
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+        case Ease::InQuad:
+            return PolyIn(t, 2);
+        case Ease::OutQuad:
+            return PolyOut(t, 2);
+        case Ease::InOutQuad:
+            return PolyInOut(t, 2);
+        case Ease::InCubic:
+            return PolyIn(t, 3);
+        case Ease::OutCubic:
+            return PolyOut(t, 3);
+        case Ease::InOutCubic:
+            return PolyInOut(t, 3);
+        case Ease::InQuart:
+            return PolyIn(t, 4);
+        case Ease::OutQuart:
+            return PolyOut(t, 4);
+        case Ease::InOutQuart:
+            return PolyInOut(t, 4);
+        case Ease::InQuint:
+            return PolyIn(t, 5);
+        case Ease::OutQuint:
+            return PolyOut(t, 5);
+        case Ease::InOutQuint:
+            return PolyInOut(t, 5);
+        case Ease::InExpo:
+            return std::exp2(10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * t);
+        case Ease::InOutExpo:
+            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f
+                            : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case Ease::InOutCirc:
+            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
+                            : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) * 0.5f;
+        case Ease::InElastic: {
+            constexpr float c = 2.0f * kPi / 3.0f;
+            return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * c);
+        }
+        case Ease::OutElastic: {
+            constexpr float c = 2.0f * kPi / 3.0f;
+            return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * c) + 1.0f;
+        }
+        case Ease::InOutElastic: {
+            constexpr float c = 2.0f * kPi / 4.5f;
+            const float s = std::sin((20.0f * t - 11.125f) * c);
+            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
+                            : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
+        }
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::OutBack: {
+            const float u = t - 1.0f;
+            return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+        }
+        case Ease::InOutBack: {
+            constexpr float c = kBackInOut;
+            if (t < 0.5f) {
+                const float u = 2.0f * t;
+                return u * u * ((c + 1.0f) * u - c) * 0.5f;
+            }
+            const float u = 2.0f * t - 2.0f;
+            return (u * u * ((c + 1.0f) * u + c) + 2.0f) * 0.5f;
+        }
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+    }
+    return t;
+}
+
 
 // "InOutQuad" and so on, as data files write them.
 std::string_view EaseName(Ease ease);

@@ -1,6 +1,8 @@
 // Keyframe: one key of an AnimationCurve (time, value, and the slopes arriving and leaving).
 #pragma once
 
+#include "engine/io/Reflection.h"
+
 namespace engine {
 
 struct Keyframe {
@@ -10,6 +12,17 @@ struct Keyframe {
     // next key (a step).
     float inTangent = 0.0f;
     float outTangent = 0.0f;
+
+    static void Reflect(TypeBuilder<Keyframe>& t) {
+        t.Field("time", &Keyframe::time)
+            .Field("value", &Keyframe::value)
+            .Field("inTangent", &Keyframe::inTangent)
+            .Field("outTangent", &Keyframe::outTangent);
+    }
 };
+
+// What a curve does before its first key and after its last: hold the end value, repeat the keys,
+// or run them back and forth.
+CUFF_ENUM(WrapMode, Clamp, Loop, PingPong)
 
 }  // namespace engine

@@ -51,10 +51,22 @@ void TweenPool::Update(float scaledDt, float realDt) {
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
         const uint32_t index = active_[i];
-        const Record& r = records_[index];
-        if (r.owner != kNone || (r.state != State::Waiting && r.state != State::Running)) continue;
+        Record& r = records_[index];
+        if (r.owner != kNone) continue;
+        const float dt = r.clock == TweenClock::Real ? realDt : scaledDt;
+        // Most records are plain value transitions part way through: step those here, as
+        // AdvanceValue would, without the general path's calls and checks.
+        if (r.state == State::Running && r.kind == Kind::Value && !r.hasLink && r.bornTick != tick_) {
+            const float elapsed = r.elapsed + dt;
+            if (elapsed < r.duration) {
+                r.elapsed = elapsed;
+                if (r.track) r.track->Apply(EaseAt(r, elapsed / r.duration));
+                continue;
+            }
+        }
+        if (r.state != State::Waiting && r.state != State::Running) continue;
         float leftover = 0.0f;
-        Advance(index, r.clock == TweenClock::Real ? realDt : scaledDt, leftover);
+        Advance(index, dt, leftover);
     }
     if (dirty_) Compact();
 }
@@ -126,9 +138,7 @@ bool TweenPool::AdvanceSequence(uint32_t index, float dt, float& leftover) {
     return true;
 }
 
-float TweenPool::EaseAt(const Record& r, float t) const {
-    return r.hasCustomEase ? r.customEase(t) : EaseEvaluate(r.ease, t);
-}
+
 
 void TweenPool::Finish(Record& r) {
     r.state = State::Done;

@@ -83,7 +83,9 @@ private:
     bool Advance(uint32_t index, float dt, float& leftover);
     bool AdvanceValue(Record& r, float dt, float& leftover);
     bool AdvanceSequence(uint32_t index, float dt, float& leftover);
-    float EaseAt(const Record& r, float t) const;
+    float EaseAt(const Record& r, float t) const {
+        return r.hasCustomEase ? r.customEase(t) : EaseEvaluate(r.ease, t);
+    }
     void Finish(Record& r);
     void Complete(Record& r);
     void Release(uint32_t index);

@@ -14,6 +14,7 @@ namespace engine {
 
 class TweenSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Transitions;
     // The system of World::Current(), added on first use.
     static TweenSystem& Get();
     // The system of a given world, added on first use.

@@ -14,7 +14,7 @@ template <class T>
 class ValueTrack final : public TweenTrack {
 public:
     ValueTrack(std::function<T()> getter, std::function<void(const T&)> setter, const T& end)
-        : getter_(std::move(getter)), setter_(std::move(setter)), start_(end), end_(end) {}
+        : setter_(std::move(setter)), start_(end), end_(end), getter_(std::move(getter)) {}
 
     void Begin() override {
         if (getter_) start_ = getter_();
@@ -30,10 +30,11 @@ public:
     }
 
 private:
-    std::function<T()> getter_;
+    // What Apply reads every frame first, next to the object's start; the getter is read once.
     std::function<void(const T&)> setter_;
     T start_;
     T end_;
+    std::function<T()> getter_;
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 // Canvas: scale factor from the screen and the reference resolution, screen <-> canvas points.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -14,7 +16,14 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("uiScaleMode", &Canvas::uiScaleMode)
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() { UISystem::Of(world()).AddCanvas(this); }
+
+void Canvas::OnDisable() {
+    if (UISystem* ui = world().GetSystem<UISystem>()) ui->RemoveCanvas(this);
 }
 
 float Canvas::scaleFactor() const {
@@ -22,6 +31,9 @@ float Canvas::scaleFactor() const {
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     float w = float(Screen::width()), h = float(Screen::height());
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    float sx = w / referenceResolution.x, sy = h / referenceResolution.y;
+    if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(sx, sy);
+    if (screenMatchMode == CanvasScreenMatch::Shrink) return std::max(sx, sy);
     // Blending the logarithms keeps a 50/50 match fair to both axes (a plain average favours the larger).
     float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
     float t = Mathf::Clamp01(matchWidthOrHeight);

@@ -3,6 +3,7 @@
 // target up its parents, that has one.
 #pragma once
 
+#include "engine/render/Window.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ public:
     virtual void OnDrag(const PointerEventData& /*e*/) {}
     // Arrow keys while this element is selected (the last one pressed).
     virtual void OnMove(const PointerEventData& /*e*/) {}
+
+    // A press on this element also counts as a press on the world behind the UI (an overlay that
+    // only shows feedback); otherwise a press on UI never reaches the game's input.
+    virtual bool PassesPressThrough() const { return false; }
+    // A key that clicks this element, as long as nothing covers it (see UISystem::KeyPressed).
+    virtual bool AnswersKey(Key /*key*/) const { return false; }
 };
 
 }  // namespace engine

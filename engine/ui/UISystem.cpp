@@ -9,6 +9,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -86,15 +87,22 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
             Walk(c, alpha, blocks, out);
 }
 
+void UISystem::AddCanvas(Canvas* canvas) {
+    auto at = std::lower_bound(enabledCanvases_.begin(), enabledCanvases_.end(), canvas,
+                               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (at == enabledCanvases_.end() || *at != canvas) enabledCanvases_.insert(at, canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(enabledCanvases_, canvas); }
+
 void UISystem::Layout() {
     canvases_.clear();
-    if (!world_) return;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
+    roots_.clear();
+    for (Canvas* c : enabledCanvases_)
+        if (c->isRootCanvas()) roots_.push_back(c);
+    std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    for (Canvas* c : roots_) {
         RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
         CanvasItems list{c, {}};
@@ -125,6 +133,30 @@ Graphic* UISystem::Raycast(Vector2 screen) {
 
 void UISystem::SetPointer(Vector2 position, bool held) { pending_.push_back(PointerSample{position, held}); }
 
+void UISystem::FeedPointer(Vector2 position, bool held, bool pressed, bool released, bool toGame) {
+    if (pressed) gamePress_ = !TakesPress(position);
+    bool game = gamePress_;
+    if (!held) gamePress_ = false;
+    // A tap that begins and ends within one poll still presses and releases the UI.
+    if (pressed && !held) SetPointer(position, true);
+    SetPointer(position, held);
+    if (toGame)
+        Input::SetPointer(held && game, position, pressed && game, released && game);
+    else
+        Input::SetPointer(Input::pointerHeld(), position);
+}
+
+bool UISystem::TakesPress(Vector2 screen) {
+    Graphic* hit = Raycast(screen);
+    if (!hit) return false;
+    GameObject* over = HandlerObject(hit->gameObject());
+    if (!over) return true;
+    for (Component* c : over->GetComponents<Component>())
+        if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->isActiveAndEnabled() && h->PassesPressThrough())
+            return false;
+    return true;
+}
+
 void UISystem::KeyPressed(Key key) {
     switch (key) {
         case Key::Left:
@@ -140,6 +172,7 @@ void UISystem::KeyPressed(Key key) {
             pending_.push_back(MoveDirection::Down);
             break;
         default:
+            pending_.push_back(key);
             break;
     }
 }
@@ -148,13 +181,15 @@ void UISystem::SendMove(MoveDirection direction) { pending_.push_back(direction)
 
 void UISystem::PollInput() {
     Layout();
-    std::vector<std::variant<PointerSample, MoveDirection>> inputs;
+    std::vector<std::variant<PointerSample, MoveDirection, Key>> inputs;
     inputs.swap(pending_);
     for (const auto& in : inputs) {
         if (const auto* s = std::get_if<PointerSample>(&in))
             ProcessPointer(s->position, s->held);
+        else if (const auto* m = std::get_if<MoveDirection>(&in))
+            ProcessMove(*m);
         else
-            ProcessMove(std::get<MoveDirection>(in));
+            ProcessKey(std::get<Key>(in));
     }
     // No new sample: the elements may have moved under a still pointer.
     if (inputs.empty() && hadPointer_) ProcessPointer(data_.position, held_);
@@ -205,6 +240,41 @@ void UISystem::ProcessMove(MoveDirection direction) {
     data_.moveDir = direction;
     Dispatch(selected_.get(), [&](PointerHandler& h) { h.OnMove(data_); });
     data_.moveDir = MoveDirection::None;
+}
+
+namespace {
+bool AnswersKey(GameObject* go, Key key) {
+    for (Component* c : go->GetComponents<Component>())
+        if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->isActiveAndEnabled() && h->AnswersKey(key))
+            return true;
+    return false;
+}
+}  // namespace
+
+void UISystem::ProcessKey(Key key) {
+    // Top-most first, as the pointer would find them; an element under an open page is covered.
+    for (auto c = canvases_.rbegin(); c != canvases_.rend(); ++c) {
+        Canvas* canvas = c->canvas.get();
+        if (!canvas) continue;
+        for (auto it = c->items.rbegin(); it != c->items.rend(); ++it) {
+            Graphic* g = it->graphic.get();
+            if (!g || !g->raycastTarget || !it->blocksRaycasts || !g->isActiveAndEnabled()) continue;
+            GameObject* target = HandlerObject(g->gameObject());
+            if (!target || !AnswersKey(target, key)) continue;
+            Vector2 centre = canvas->CanvasToScreen(it->canvasRect.center());
+            Graphic* top = RaycastLaidOut(centre);
+            if (!top || HandlerObject(top->gameObject()) != target) continue;
+            PointerEventData e = data_;
+            e.position = e.pressPosition = centre;
+            e.clickCount = 1;
+            e.pointerPress = e.pointerEnter = target;
+            Ref<GameObject> keep = target;
+            Dispatch(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
+            Dispatch(keep.get(), [&](PointerHandler& h) { h.OnPointerUp(e); });
+            Dispatch(keep.get(), [&](PointerHandler& h) { h.OnPointerClick(e); });
+            return;
+        }
+    }
 }
 
 void UISystem::OnSceneUnload() {
@@ -264,10 +334,12 @@ void UISystem::Draw(Renderer& r) {
     }
 }
 
+void UISystem::AfterLateUpdate() {
+    if (drawn()) Layout();
+}
+
 void UISystem::Render() {
-    if (!renderer_) return;
-    Layout();
-    Draw(*renderer_);
+    if (renderer_) Draw(*renderer_);
 }
 
 }  // namespace engine

@@ -3,13 +3,16 @@
 // PollInput (frame step 1): a layout pass over every root canvas (layout groups, slider visuals,
 // RectTransforms synced to their Transforms), then the pointer samples and keys fed since the last
 // frame are turned into events: enter / exit, down, up, click (with its click count), drag, and
-// moves from the arrow keys to the selected element. Render (step 6): when a renderer is attached,
-// a second layout pass (Update and the tweens have moved things since), then the world-space labels
-// and every canvas, lowest sorting order first, in hierarchy order, into the renderer's 2D layer of
-// the frame that is open. Headless runs attach no renderer: nothing is drawn, the rest still runs.
+// moves from the arrow keys to the selected element. AfterLateUpdate (step 6, after the cameras):
+// when the UI is drawn, a second layout pass, since Update, routines, transitions and LateUpdate
+// have moved things; the frame is drawn with it. Render (step 6): when a renderer is attached,
+// the world-space labels and every canvas, lowest sorting order first, in hierarchy order, into the
+// renderer's 2D layer of the frame that is open. Headless runs attach no renderer: nothing is drawn.
+// The enabled canvases register themselves here, so a layout pass never searches the scene.
 //
-// The app feeds it each frame from the Window: SetPointer(events.pointerPosition, held) (twice,
-// down then up, for a tap that began and ended within one poll) and KeyPressed for each key.
+// The app feeds it each frame from the Window: FeedPointer with the poll's pointer state (the UI
+// gets every sample, the game's Input only presses that did not land on UI) and KeyPressed for
+// each key (arrows move the selection; any other key clicks the element that answers it).
 #pragma once
 
 #include <string>
@@ -34,6 +37,7 @@ struct Sprite;
 
 class UISystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::UI;
     // The world this system serves; the current world when none is given.
     explicit UISystem(World* world = nullptr);
     // The world's system, added on first use (add it up front when systems are being walked).
@@ -45,7 +49,17 @@ public:
     // --- input -----------------------------------------------------------------------------
     // One sample of the primary pointer: screen pixels (bottom-left origin) and whether it is held.
     void SetPointer(Vector2 position, bool held);
-    // Arrow keys become moves for the selected element; other keys are ignored.
+    // One window poll's pointer for both the UI and the game: the UI gets the samples (a press and
+    // release within the poll as two); Input sees a press only when it began where the UI does not
+    // take it (TakesPress), and that press stays the game's until it is released. With toGame
+    // false (something else drives the game's pointer) Input gets the position only.
+    void FeedPointer(Vector2 position, bool held, bool pressed, bool released, bool toGame = true);
+    // Whether a press at this point lands on the UI: on any raycast target, unless the element that
+    // would get it passes presses through to the world.
+    bool TakesPress(Vector2 screen);
+    // Arrow keys become moves for the selected element. Any other key clicks (down, up, click) the
+    // top-most element whose handler answers the key and that nothing covers at its centre; when
+    // no such element is shown, nothing happens.
     void KeyPressed(Key key);
     void SendMove(MoveDirection direction);
     // The element that took the last press (none after a press on nothing).
@@ -59,6 +73,10 @@ public:
     // renderer has open, so the frame must be begun before and ended after the world's Render step.
     void AttachRenderer(Renderer* renderer);
     Renderer* renderer() const { return renderer_; }
+    // Whether the frame's UI is drawn (a renderer attached here, or an overlay that calls Draw):
+    // only then is it laid out again after LateUpdate, so that a headless frame walks it once.
+    void drawn(bool v) { drawn_ = v; }
+    bool drawn() const { return drawn_ || renderer_; }
     // The camera world-space labels are projected with (until the scene's camera is known, none:
     // world labels are not drawn).
     void SetWorldCamera(const Matrix4x4& view, const Matrix4x4& projection);
@@ -72,8 +90,14 @@ public:
     void Layout();
     // The top-most raycast target under a screen point after a fresh layout; none when nothing.
     Graphic* Raycast(Vector2 screen);
+    // The same against the last layout, as the frame was drawn.
+    Graphic* RaycastLaidOut(Vector2 screen) const;
+    // Enabled canvases, in creation order (Canvas calls these from OnEnable / OnDisable).
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
 
     void PollInput() override;
+    void AfterLateUpdate() override;
     void Render() override;
     void OnSceneUnload() override;
 
@@ -94,14 +118,18 @@ private:
     };
 
     void Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out);
-    Graphic* RaycastLaidOut(Vector2 screen) const;
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
+    void ProcessKey(Key key);
 
     World* world_;
     Renderer* renderer_ = nullptr;
+    bool drawn_ = false;
+    std::vector<Canvas*> enabledCanvases_;  // by instance id, which is creation order
+    std::vector<Canvas*> roots_;            // scratch of Layout
     std::vector<CanvasItems> canvases_;
-    std::vector<std::variant<PointerSample, MoveDirection>> pending_;
+    std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
+    bool gamePress_ = false;  // the held press belongs to the game, not the UI
     PointerEventData data_;
     bool held_ = false;
     bool hadPointer_ = false;

@@ -33,15 +33,30 @@ std::string ReadFile(const std::filesystem::path& p) {
 TEST(App, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "x"}, {"--seconds", "-1"}, {"--size", "12"}, {"--size", "540x"}, {"--seed", "-5"},
-        {"--bogus"},       {"--sim-device", "notch"}, {"--record", "a", "--replay", "b"}, {"--social-sdk", "maybe"}};
+        {"--bogus"},       {"--sim-device", "notch"}, {"--record", "a", "--replay", "b"}, {"--social-sdk", "maybe"},
+        {"--quality", "high"}, {"--quality", ""}};
     for (const auto& args : bad) {
         Options o;
         EXPECT_EQ(Parse(args, o), 2) << args[0];
     }
     Options o;
-    EXPECT_EQ(Parse({"--headless", "--frames", "3", "--size", "300x600", "--seed", "9"}, o), -1);
+    EXPECT_EQ(Parse({"--headless", "--frames", "3", "--size", "300x600", "--seed", "9", "--quality", "Ultra"}, o), -1);
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.seed.value(), 9u);
+    EXPECT_EQ(o.quality, "Ultra");
+}
+
+TEST(App, ABadQualityNameListsTheNames) {
+    std::vector<std::string> args = {"cuffchase", "--quality", "Best"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Options o;
+    int code = -1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("--quality must be one of Low, Medium, High, Ultra (got \"Best\")"), std::string::npos) << err;
 }
 
 TEST(App, RunsTheDemoSceneAndWritesAReport) {

@@ -2,11 +2,14 @@
 // animator step, kind / shield / hit points, and the formation grid.
 #include <gtest/gtest.h>
 
+#include "audio/AudioGameTypes.h"
+#include "audio/AudioManager.h"
 #include "crowd/CrowdTypes.h"
 #include "crowd/Player.h"
 #include "crowd/PlayersGroupPoint.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/EnemyMove.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,6 +20,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/RenderEffectTypes.h"
 #include "engine/render/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/Door.h"
 #include "game/UpOrDownGround.h"
@@ -309,4 +313,84 @@ TEST_F(CrowdTest, FormationGridSizesAndUniqueHandOut) {
         for (const Vector3& q : taken) EXPECT_FALSE(p == q) << "places are handed out once, overflow included";
         taken.push_back(p);
     }
+}
+
+TEST_F(CrowdTest, EachGateKindGivesItsShieldFromFoot) {
+    struct Case {
+        PlayerMoveKind kind;
+        int shield;
+        bool carEffect;
+    };
+    const Case cases[] = {
+        {PlayerMoveKind::Motor, 1, false},
+        {PlayerMoveKind::Car, 1, true},
+        {PlayerMoveKind::Air, 0, false},
+        {PlayerMoveKind::Rocket, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        World world;
+        Crowd crowd(world);
+        crowd.root->layer(0);
+        // The car's shield effect is the last child of its body.
+        GameObject* fx = world.CreateGameObject("ShieldFx", &crowd.bodies[2]->transform());
+        auto* effect = fx->AddComponent<ParticleSystem>();
+        effect->playOnAwake = false;
+        GameObject* gate = Marker(world, "Door", {0, 0, 0});
+        gate->AddComponent<Door>()->kind = c.kind;
+        crowd.Steps(1);
+        EXPECT_EQ(crowd.pm->Kind(), c.kind);
+        EXPECT_EQ(crowd.pm->HuDun(), c.shield);
+        EXPECT_EQ(crowd.pm->bloods[2]->gameObject()->GetComponent<TweenScale>()->State(), c.shield == 1);
+        EXPECT_FALSE(crowd.pm->bloods[3]->gameObject()->GetComponent<TweenScale>()->State());
+        EXPECT_EQ(effect->isPlaying(), c.carEffect);
+    }
+}
+
+TEST_F(CrowdTest, GatesAreIgnoredForATenthOfASecondOfFrameTimeAfterOne) {
+    World world;
+    Crowd crowd(world);
+    auto gate = [&](PlayerMoveKind kind) {
+        GameObject* g = Marker(world, "Door", {0, 0, 50});  // out of reach: touched by hand below
+        g->AddComponent<Door>()->kind = kind;
+        return g;
+    };
+    crowd.pm->OnTriggerEnter(*gate(PlayerMoveKind::Motor)->GetComponent<BoxCollider>());
+    ASSERT_EQ(crowd.pm->Kind(), PlayerMoveKind::Motor);
+    const float dt = 0.03f;
+    for (int i = 0; i < 3; ++i) world.Frame(dt);  // 0.09 s: still cooling down
+    GameObject* early = gate(PlayerMoveKind::Car);
+    crowd.pm->OnTriggerEnter(*early->GetComponent<BoxCollider>());
+    EXPECT_EQ(crowd.pm->Kind(), PlayerMoveKind::Motor);
+    world.Frame(dt);  // 0.12 s: over
+    crowd.pm->OnTriggerEnter(*early->GetComponent<BoxCollider>());
+    EXPECT_EQ(crowd.pm->Kind(), PlayerMoveKind::Car) << "a gate just after 0.1 s switches again";
+}
+
+TEST_F(CrowdTest, ATouchDownSoundsALandingAndAGroundSeamDoesNot) {
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    World world;
+    Crowd crowd(world);
+    crowd.pm->audioLanding = Resources::Load<AudioData>("audio/data/landing");
+    ASSERT_TRUE(crowd.pm->audioLanding);
+    Collision ground;
+    GameObject* floor = world.CreateGameObject("Floor");
+    floor->layer(8);
+    ground.gameObject = floor;
+    auto landings = [] {
+        AudioManager* audio = AudioManager::instance.get();
+        return audio ? audio->plays["audio/data/landing"] : 0;
+    };
+    crowd.pm->OnCollisionEnter(ground);  // the next piece of track while running on the ground
+    EXPECT_EQ(landings(), 0);
+    crowd.pm->OnCollisionExit(ground);
+    crowd.Steps(3);  // 0.06 s: a hop shorter than the grace does not count as airborne
+    crowd.pm->OnCollisionEnter(ground);
+    crowd.pm->OnCollisionStay(ground);
+    EXPECT_EQ(landings(), 0);
+    crowd.pm->OnCollisionExit(ground);
+    crowd.Steps(10);  // airborne
+    crowd.pm->OnCollisionEnter(ground);
+    EXPECT_EQ(landings(), 1);
 }

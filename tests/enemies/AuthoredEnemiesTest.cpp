@@ -2,6 +2,7 @@
 // land inside each copy, and a runner copy on real ground runs, stays grounded and drops explosives.
 #include <gtest/gtest.h>
 
+#include "audio/AudioGameTypes.h"
 #include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/Boom.h"
@@ -10,6 +11,7 @@
 #include "enemies/EnemyTypes.h"
 #include "enemies/ShouKao.h"
 #include "enemies/SuoDing.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
@@ -41,6 +43,8 @@ protected:
         RegisterPhysicsTypes();
         RegisterRenderTypes();
         RegisterRenderEffectTypes();
+        RegisterAudioTypes();
+        RegisterAudioGameTypes();
         RegisterCrowdTypes();
         RegisterEnemyTypes();
         Resources::SetAssetRoot(CUFF_ASSET_DIR);

@@ -12,6 +12,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/render/Animator.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderEffectTypes.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/services/SocialSdk.h"
@@ -57,6 +58,7 @@ struct Fight {
 class EnemyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterPhysicsTypes();  // the humanoid carries its ragdoll rig
         RegisterRenderTypes();
         RegisterRenderEffectTypes();
         RegisterUITypes();

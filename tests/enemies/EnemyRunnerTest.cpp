@@ -222,9 +222,12 @@ TEST_F(EnemyRunnerTest, OutlineFollowsTargetingAndEscapePastTheEndRetires) {
     far->transform().position({0, 0, 100});
     s.Frames(1);
     EXPECT_TRUE(far->gameObject()->activeSelf()) << "at the end marker is not past it";
+    EXPECT_FALSE(far->escaped);
     far->transform().position({0, 0, 100.01f});
     s.Frames(1);
     EXPECT_FALSE(far->gameObject()->activeSelf());
+    EXPECT_TRUE(far->escaped);
+    EXPECT_FALSE(near->escaped);
     EXPECT_EQ(s.pm->enemies.size(), 2u) << "an escaped runner stays listed";
 }
 

@@ -2,8 +2,14 @@
 // record, quality by name, and the data service across scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "audio/AudioGameTypes.h"
+#include "audio/AudioManager.h"
 #include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -13,11 +19,13 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/services/Analytics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITypes.h"
 #include "game/DataManager.h"
 #include "game/GameManager.h"
+#include "game/GamePause.h"
 #include "game/GameTypes.h"
 #include "support/TempAssets.h"
 
@@ -36,8 +44,12 @@ protected:
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         SocialSdk::Instance().Reset();
         SaveStore::SetDefault(tmp.root() / "data");
+        GamePause::Reset();
     }
-    void TearDown() override { SocialSdk::Instance().Reset(); }
+    void TearDown() override {
+        SocialSdk::Instance().Reset();
+        GamePause::Reset();
+    }
 
     // A level controller with a bar and an end marker 100 ahead of a crowd root at z = 0.
     GameManager* Level(World& world, PlayersMove*& pm, Image*& fill) {
@@ -89,6 +101,55 @@ TEST_F(GameTest, HiddenGamePausesScaledTimeAndShownResumesIt) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(GameTest, HidingTheGameAfterAReplayStillPausesIt) {
+    tmp.Write("scenes/level.json", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    World world;
+    Resources::SetAssetRoot(tmp.root());
+    InstallSceneLoader(world, BuildList{{"level"}});
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(0, error)) << error;
+    world.Frame(0.016f);
+    SocialSdk::Instance().Update();  // the SDK completes its start with the first level controller
+    Ref<GameManager> first = GameManager::instance;
+    first->ReturnScene();
+    world.Frame(0.016f);
+    Resources::SetAssetRoot(CUFF_ASSET_DIR);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_FALSE(first) << "the first level controller is gone with its scene";
+    SocialSdk::Instance().NotifyVisibility(false);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    world.Frame(0.016f);
+    double before = world.time().time;
+    world.Frame(0.1f);
+    EXPECT_EQ(world.time().time, before) << "scaled time stands still";
+    SocialSdk::Instance().NotifyVisibility(true);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameTest, TheGameRunsOnlyWhenShownAndNoPageHoldsIt) {
+    World world;
+    int pause = 0, options = 0;  // two pages' holds
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float scale;
+    } steps[] = {
+        {"pause page opens", [&] { GamePause::Hold(&pause, true); }, 0},
+        {"the game is hidden", [] { GamePause::Hidden(true); }, 0},
+        {"shown again under the open page", [] { GamePause::Hidden(false); }, 0},
+        {"options over the pause page", [&] { GamePause::Hold(&options, true); }, 0},
+        {"holding twice counts once", [&] { GamePause::Hold(&options, true); }, 0},
+        {"options close", [&] { GamePause::Hold(&options, false); }, 0},
+        {"pause page closes", [&] { GamePause::Hold(&pause, false); }, 1},
+        {"hidden with no page", [] { GamePause::Hidden(true); }, 0},
+        {"shown", [] { GamePause::Hidden(false); }, 1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Time::timeScale(), s.scale) << s.what;
+    }
+}
+
 TEST_F(GameTest, FailedSocialSdkStartIsLoggedOnceAndIgnored) {
     ScopedLogCapture log;
     SocialSdk::Instance().SetFailInitialization(true);
@@ -130,6 +191,11 @@ TEST_F(GameTest, PlayerRecordSavesLoadsAndResets) {
     data->Load();
     EXPECT_EQ(data->money, 3);
     EXPECT_TRUE(log.sink().Contains("PlayerData.money"));
+    EXPECT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_EQ(SaveStore::Default().Load(PlayerData::kUnreadableKey), R"({"money":"lots"})")
+        << "kept aside before the next save replaces it";
+    data->Save();
+    EXPECT_TRUE(SaveStore::Default().Load(PlayerData::kUnreadableKey));
 }
 
 TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {
@@ -162,4 +228,45 @@ TEST_F(GameTest, DataServiceSurvivesASceneReload) {
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
     EXPECT_EQ(DataManager::Instance(), first);
     EXPECT_NE(world.Find("Thing"), nullptr);
+}
+
+TEST_F(GameTest, ACompletedLevelCountsOnceReportsItsCagesAndLetsTheMusicGo) {
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
+    Analytics::Instance().Reset();
+    World world;
+    world.AddSystem(std::make_unique<AudioSystem>(AudioDeviceMode::Silent));
+    PlayersMove* pm = nullptr;
+    Image* fill = nullptr;
+    world.BeginBatch();  // held open so that the music is set before the level starts
+    GameManager* gm = Level(world, pm, fill);
+    gm->music = Resources::Load<AudioData>("audio/data/music_loop");
+    ASSERT_TRUE(gm->music);
+    world.EndBatch();
+    world.RunPendingStarts();
+    world.Frame(0.02f);
+    AudioManager* audio = AudioManager::instance.get();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->plays["audio/data/music_loop"], 1);
+    auto musicPlaying = [&] {
+        for (auto& u : audio->audioUnits)
+            if (u && u->AudioData().get() == gm->music.get() && u->IsPlaying()) return true;
+        return false;
+    };
+    for (int i = 0; i < 300; ++i) world.Frame(0.02f);  // 6 s: past the end of the clip, still looping
+    EXPECT_TRUE(musicPlaying());
+
+    gm->CompleteLevel(7);
+    gm->CompleteLevel(7);
+    EXPECT_EQ(DataManager::PlayerData()->level, 1) << "counted once";
+    const auto& events = Analytics::Instance().Events();
+    ASSERT_EQ(events.size(), 2u) << "the level's start, and its completion once";
+    EXPECT_EQ(events[1].type, "progression_complete");
+    EXPECT_EQ(events[1].score, 7);
+    auto saved = SaveStore::Default().Load(PlayerData::kSaveKey);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("\"level\":1"), std::string::npos) << *saved;
+    for (int i = 0; i < 60; ++i) world.Frame(0.02f);  // its 1 s fade-out and a little more
+    EXPECT_FALSE(musicPlaying()) << "faded out for the jingle";
+    Analytics::Instance().Reset();
 }

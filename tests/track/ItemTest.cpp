@@ -1,13 +1,29 @@
 // Collectible items: scaling into view, upright random facing, the rejection period at several
-// frame rates, the spin that never stops, and the Collected property.
+// frame rates, the spin that never stops, the Collected property, and the crowd collecting them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "audio/AudioGameTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/io/Instantiate.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SaveStore.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/tweening/TweenSystem.h"
+#include "game/DataManager.h"
+#include "game/GameTypes.h"
+#include "support/TempAssets.h"
 #include "track/Item.h"
+#include "track/ItemCollector.h"
 #include "track/TrackTypes.h"
 #include "tween/TweenScale.h"
 #include "tween/TweenTypes.h"
@@ -101,6 +117,9 @@ TEST(ItemTest, CollectedKeepsTheLastWrite) {
 
 TEST(ItemTest, AuthoredPickupsScaleInAndSpin) {
     RegisterRenderTypes();
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
     RegisterTweenTypes();
     RegisterTrackTypes();
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
@@ -119,6 +138,9 @@ TEST(ItemTest, AuthoredPickupsScaleInAndSpin) {
         ASSERT_NE(item, nullptr) << c.name;
         EXPECT_EQ(item->type, c.type) << c.name;
         EXPECT_GT(item->amount, 0) << c.name;
+        EXPECT_TRUE(item->audioCollect) << c.name << " sounds when collected";
+        auto* trigger = g->GetComponent<SphereCollider>();
+        EXPECT_TRUE(trigger && trigger->isTrigger()) << c.name << " has a trigger to be collected through";
         ASSERT_TRUE(item->meshArea) << c.name;
         EXPECT_NEAR(g->transform().localScale().x, 0, 1e-4f) << c.name << " starts out of view";
         Quaternion spin0 = item->meshArea->localRotation();
@@ -126,4 +148,96 @@ TEST(ItemTest, AuthoredPickupsScaleInAndSpin) {
         EXPECT_NEAR(g->transform().localScale().y, 1, 1e-3f) << c.name;
         EXPECT_NEAR(Quaternion::Angle(spin0, item->meshArea->localRotation()), 100, 0.1f) << c.name;
     }
+}
+
+namespace {
+
+// A crowd root on layer "Player" with a body, its own box, the collector and the wide pickup zone
+// (layer "PlayerTriggerArea") that bystanders join through; and items as the level places them.
+struct CollectRig {
+    test::TempAssets tmp;
+    World world;
+    GameObject* crowd = nullptr;
+    Rigidbody* body = nullptr;
+    ItemCollector* collector = nullptr;
+
+    CollectRig() {
+        RegisterRenderTypes();  // the data service's quality profiles
+        RegisterGameTypes();
+        Resources::SetAssetRoot(CUFF_ASSET_DIR);
+        SaveStore::SetDefault(tmp.root() / "data");
+        LayerMask::SetLayerName(11, "Player");
+        LayerMask::SetLayerName(12, "PlayerTriggerArea");
+        PhysicsSystem::Of(world);
+        crowd = world.CreateGameObject("Crowd");
+        crowd->layer(11);
+        body = crowd->AddComponent<Rigidbody>();
+        body->useGravity(false);
+        crowd->AddComponent<BoxCollider>()->size({1.2f, 1, 1.2f});
+        collector = crowd->AddComponent<ItemCollector>();
+        GameObject* zone = world.CreateGameObject("TriggerArea", &crowd->transform());
+        zone->layer(12);
+        auto* wide = zone->AddComponent<BoxCollider>();
+        wide->isTrigger(true);
+        wide->size({10, 3, 4});
+    }
+    Item* Place(Vector3 at, int amount, bool rejecting = false) {
+        Item* item = MakePickup(world).item;
+        item->transform().position(at);
+        item->amount = amount;
+        if (!rejecting) item->rejectTimer = Item::REJECT_TIME;
+        auto* trigger = item->gameObject()->AddComponent<SphereCollider>();
+        trigger->isTrigger(true);
+        trigger->radius(0.7f);
+        return item;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) world.Frame(0.02f);
+    }
+    int SavedMoney() {
+        auto text = SaveStore::Default().Load(PlayerData::kSaveKey);
+        return text ? nlohmann::json::parse(*text).value("money", -1) : -1;
+    }
+};
+
+}  // namespace
+
+TEST(ItemTest, TheCrowdCollectsWhatItsBodyTouchesNotWhatItsPickupZoneSweeps) {
+    CollectRig rig;
+    Ref<GameObject> onTheLine = rig.Place({0, 0, 6}, 10)->gameObject();
+    Ref<Item> aside = rig.Place({3.5f, 0, 8}, 100);
+    rig.body->velocity({0, 0, 10});
+    rig.Run(1.5f);  // past both
+    EXPECT_FALSE(onTheLine) << "collected, and gone once it has shrunk away";
+    ASSERT_TRUE(aside);
+    EXPECT_FALSE(aside->Collected()) << "only the pickup zone passed it";
+    EXPECT_EQ(rig.collector->itemsCollected, 1);
+    EXPECT_EQ(rig.collector->moneyCollected, 10);
+    EXPECT_EQ(DataManager::PlayerData()->money, 10);
+    EXPECT_EQ(rig.SavedMoney(), 10) << "saved at once";
+
+    // A member that joined (a child on "Player") reaches the item aside on the way back.
+    GameObject* member = rig.world.CreateGameObject("Member", &rig.crowd->transform());
+    member->layer(11);
+    member->transform().localPosition({3.5f, 0, 0});
+    auto* reach = member->AddComponent<BoxCollider>();
+    reach->isTrigger(true);
+    rig.body->velocity({0, 0, -10});
+    rig.Run(1.0f);
+    EXPECT_EQ(rig.collector->itemsCollected, 2);
+    EXPECT_FALSE(aside) << "collected and gone";
+    EXPECT_EQ(rig.SavedMoney(), 110);
+}
+
+TEST(ItemTest, AnItemTouchedWhileRejectingIsCollectedWhenItsPeriodEnds) {
+    CollectRig rig;
+    Item* item = rig.Place({0, 0, 0}, 10, true);
+    rig.Run(0.5f);
+    EXPECT_FALSE(item->Collected()) << "still in its first second";
+    EXPECT_EQ(rig.collector->itemsCollected, 0);
+    rig.Run(0.6f);
+    EXPECT_TRUE(item->Collected()) << "the touch that lasted counts once the period is over";
+    rig.Run(1.0f);
+    EXPECT_EQ(rig.collector->itemsCollected, 1) << "and only once";
+    EXPECT_EQ(rig.SavedMoney(), 10);
 }

@@ -1,14 +1,21 @@
 // Counters: pulses and sound on change, labels (with a pinned culture's separators), preview on a
-// template, the life counter, and the prisoner counter following the finale's column.
+// template, the life counter, the prisoner counter following the finale's column, and the money
+// counter following the saved record.
 #include <gtest/gtest.h>
 
 #include <locale>
 
 #include "WidgetRig.h"
+#include "engine/io/SaveStore.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/ui/Text.h"
+#include "game/DataManager.h"
+#include "game/GameTypes.h"
+#include "support/TempAssets.h"
 #include "track/ArrestAndRopeCon.h"
 #include "ui/UICounter.h"
 #include "ui/UILifeCounter.h"
+#include "ui/UIMoneyCounter.h"
 #include "ui/UIPrisonerCounter.h"
 
 using namespace engine;
@@ -200,4 +207,22 @@ TEST(UIPrisonerCounter, FollowsTheFinalesColumnAndPulsesOnlyOnChange) {
     r.Frame();
     r.Frame();
     EXPECT_EQ(r.counter->Count(), 0) << "a prisoner whose object is gone is not counted";
+}
+
+TEST(UIMoneyCounter, ShowsTheSavedMoneyAtOnceAndPulsesOnlyForAGain) {
+    test::TempAssets tmp;
+    RegisterRenderTypes();  // the data service's quality profiles
+    cuff::RegisterGameTypes();
+    SaveStore::SetDefault(tmp.root() / "data");
+    SaveStore::Default().Save(cuff::PlayerData::kSaveKey, R"({"money": 250})");  // earned in earlier runs
+    CounterRig r;
+    r.counter->gameObject()->AddComponent<cuff::UIMoneyCounter>();
+    r.world.Frame(0.02f);
+    EXPECT_EQ(r.text->text, "250");
+    EXPECT_FALSE(r.up->State()) << "what was saved before is no gain";
+    EXPECT_EQ(r.Voices(), 0);
+    cuff::DataManager::SavedPlayerData()->AddMoney(10);
+    r.world.Frame(0.02f);
+    EXPECT_EQ(r.text->text, "260");
+    EXPECT_TRUE(r.up->State()) << "a pickup pulses it";
 }

@@ -1,24 +1,34 @@
-// The level's screen with the widgets placed and bound as the level scene does (tests/ui/data/
-// widgets_scene.json): the pause button and page stopping the game clock until resume or replay,
-// the options switches driving the sound and haptic services and the saved record (the choice
-// comes back after a restart), the click-circle area and the prisoner counter on the game page.
+// The level's screen with the widgets placed and bound exactly as the level scene does (the
+// generator's tools/level/ui_entries.json, beside a level controller, the finale and a camera
+// holder): the pause button and page stopping the game clock until resume or replay, options
+// from the pause page and from the game page, pages that cover the game pausing it and keeping
+// presses from the HUD and the game's input, the options switches driving the sound and haptic
+// services and the saved record and showing it whenever the page opens, the quality switch, Esc,
+// the click-circle area and the prisoner counter on the game page.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "WidgetRig.h"
 #include "audio/AudioManager.h"
 #include "audio/HapticManager.h"
 #include "crowd/CrowdTypes.h"
+#include "engine/core/Application.h"
 #include "engine/io/CoreTypes.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderEffectTypes.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/tweening/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/DataManager.h"
+#include "game/GameManager.h"
+#include "game/GamePause.h"
 #include "game/GameTypes.h"
 #include "support/TempAssets.h"
 #include "track/ArrestAndRopeCon.h"
@@ -35,10 +45,28 @@ using uitest::WidgetRig;
 
 namespace {
 
+// The level's screen entries after the objects they are bound to, as one scene file.
+std::string LevelScreenScene() {
+    std::ifstream in(std::string(CUFF_TEST_DIR) + "/../tools/level/ui_entries.json");
+    std::stringstream entries;
+    entries << in.rdbuf();
+    std::string list = entries.str();
+    EXPECT_EQ(list.find('['), 0u) << "ui_entries.json holds a list of scene objects";
+    return R"({"objects": [
+        {"name": "GameManager", "components": [{"type": "GameManager",
+                                                "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
+        {"name": "Finale", "components": [{"type": "ArrestAndRopeCon"}]},
+        {"name": "CameraManager", "components": [{"type": "PostProcessVolume"},
+                                                 {"type": "CameraManager", "postProcessVolume": "CameraManager"}]},
+        )" + list.substr(1) + "}";
+}
+
 // The scene above on the widget rig's world (its silent sound service stands in for the
 // template's), with a scene loader that records replays.
 struct LevelScreen {
     explicit LevelScreen(const test::TempAssets& store) {
+        cuff::GamePause::Reset();
+        Input::Reset();
         SaveStore::SetDefault(store.root() / "data");
         RegisterCoreTypes();
         RegisterRenderTypes();
@@ -52,9 +80,14 @@ struct LevelScreen {
             replays.push_back(index);
             return true;
         });
-        LoadSceneFile(r.world, std::string(CUFF_TEST_DIR) + "/ui/data/widgets_scene.json");
+        LoadSceneFile(r.world, store.Write("level_screen.json", LevelScreenScene()).string());
         r.world.RunPendingStarts();
         ui = cuff::UIGame::instance.get();
+    }
+    ~LevelScreen() {
+        cuff::GamePause::Reset();
+        cuff::DataManager::runQuality.reset();
+        Input::Reset();
     }
     GameObject* At(const std::string& path) const {
         Transform* t = ui->transform().Find(path);
@@ -74,6 +107,23 @@ struct LevelScreen {
         for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) r.Frame();
     }
     float timeScale() { return r.world.time().timeScale; }
+    Vector2 ScreenOf(const std::string& path) const { return r.ScreenOf(CentreOf(path)); }
+    // A press as the window delivers it: to the UI, and to the game's input unless the UI takes it.
+    void Press(const std::string& path) { r.ui->FeedPointer(ScreenOf(path), true, true, false); }
+    void Release(const std::string& path) { r.ui->FeedPointer(ScreenOf(path), false, false, true); }
+    void PressKey(engine::Key k) {
+        r.ui->KeyPressed(k);
+        r.Frame();
+    }
+    bool PageIn(const Ref<cuff::UIPage>& page) const {
+        return page && page->gameObject()->activeInHierarchy() && page->State();
+    }
+    float CheckAlpha(const char* sw) const {
+        return At(std::string("AreaAdapter/PageOptions/OptionsContent/") + sw + "/Check")->GetComponent<Image>()->color.a;
+    }
+    std::string QualityLabel() const {
+        return At("AreaAdapter/PageOptions/OptionsContent/ButtonQuality/Label")->GetComponent<Text>()->text;
+    }
     cuff::PlayerData* record() const { return cuff::DataManager::PlayerData(); }
 
     std::vector<int> replays;  // before the rig's world
@@ -194,4 +244,184 @@ TEST(LevelScreenWidgets, TheGamePageShowsClickCirclesAndThePrisonerCount) {
     cuff::ArrestAndRopeCon::instance->AddEnemy(&enemy->transform());
     s.r.Frame();
     EXPECT_EQ(count->text, "1");
+}
+
+TEST(LevelScreenWidgets, OptionsFromThePausePageStackAboveItAndBackKeepsTheGamePaused) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    s.TapOn("AreaAdapter/PageGame/PauseButton");
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pagePause));
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonOptions");
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageOptions)) << "the pause page's OPTIONS opens the options page";
+    EXPECT_EQ(s.timeScale(), 0);
+    // Drawn and hit above the pause page: the pause page's Replay lies under the options page.
+    EXPECT_TRUE(s.r.ui->TakesPress(s.ScreenOf("AreaAdapter/PagePause/PauseContent/ButtonReplay")));
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonReplay");
+    s.Run(0.1f);
+    EXPECT_TRUE(s.replays.empty()) << "covered by the options page";
+
+    s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonBack");
+    s.Run(1);  // game time stands still; the page goes out and off on real time
+    EXPECT_FALSE(s.At("AreaAdapter/PageOptions")->activeSelf());
+    EXPECT_TRUE(s.PageIn(s.ui->pagePause));
+    EXPECT_EQ(s.timeScale(), 0) << "still under the pause page";
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonResume");
+    EXPECT_EQ(s.timeScale(), 1);
+}
+
+TEST(LevelScreenWidgets, PagesThatCoverTheGameStopItAndKeepPressesFromTheHudAndTheGame) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    // The game area: a press there is the game's (and shows a click circle).
+    s.Press("AreaAdapter/PageGame/Hint");
+    EXPECT_TRUE(Input::pointerHeld());
+    s.Release("AreaAdapter/PageGame/Hint");
+    s.r.Frame();
+    // A HUD button takes its press: the crowd does not speed up while the player taps pause.
+    s.Press("AreaAdapter/PageGame/OptionsButton");
+    EXPECT_FALSE(Input::pointerHeld());
+    s.r.Frame();
+    s.Release("AreaAdapter/PageGame/OptionsButton");
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageOptions));
+    EXPECT_EQ(s.timeScale(), 0) << "the options page stops the game";
+    double frozen = s.r.world.time().time;
+    s.Press("AreaAdapter/PageGame/Hint");  // on the page's background, over the game area
+    EXPECT_FALSE(Input::pointerHeld()) << "a press on a page never reaches the game";
+    s.r.Frame();
+    s.Release("AreaAdapter/PageGame/Hint");
+    s.TapOn("AreaAdapter/PageGame/PauseButton");  // the HUD under the page
+    s.Run(0.5f);
+    EXPECT_FALSE(s.PageIn(s.ui->pagePause)) << "the HUD is inert behind a page";
+    EXPECT_EQ(s.r.world.time().time, frozen);
+    s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonBack");
+    EXPECT_EQ(s.timeScale(), 1);
+
+    // Behind the success page the HUD's buttons do nothing either.
+    s.ui->pageSucceeded->In();
+    s.Run(1);
+    ASSERT_TRUE(s.PageIn(s.ui->pageSucceeded));
+    s.TapOn("AreaAdapter/PageGame/PauseButton");
+    s.TapOn("AreaAdapter/PageGame/OptionsButton");
+    s.PressKey(engine::Key::Escape);
+    s.Run(0.5f);
+    EXPECT_FALSE(s.ui->pagePause->State());
+    EXPECT_FALSE(s.ui->pageOptions->State());
+    EXPECT_FALSE(s.At("AreaAdapter/PagePause")->activeSelf());
+    EXPECT_EQ(s.timeScale(), 1);
+}
+
+TEST(LevelScreenWidgets, CoveringPagesAreDrawnAboveTheHud) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    // Canvases draw their elements in hierarchy order: the game page comes first.
+    Transform* area = &s.At("AreaAdapter")->transform();
+    int hud = s.At("AreaAdapter/PageGame")->transform().GetSiblingIndex();
+    for (int i = 0; i < area->childCount(); ++i) {
+        GameObject* page = area->GetChild(i)->gameObject();
+        if (page->name() != "PageGame") {
+            EXPECT_GT(i, hud) << page->name() << " is drawn under the HUD";
+        }
+    }
+    EXPECT_EQ(hud, 0);
+}
+
+TEST(LevelScreenWidgets, SwitchesShowTheSavedStateWheneverTheOptionsPageOpens) {
+    test::TempAssets store;
+    {
+        LevelScreen s(store);
+        s.TapOn("AreaAdapter/PageGame/OptionsButton");
+        s.Run(0.5f);
+        EXPECT_NEAR(s.CheckAlpha("SwitchSound"), 1, 1e-3f) << "saved on (the default): shown on";
+        EXPECT_NEAR(s.CheckAlpha("SwitchHaptic"), 1, 1e-3f);
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/SwitchSound");
+        s.Run(0.5f);
+        EXPECT_NEAR(s.CheckAlpha("SwitchSound"), 0.15f, 1e-3f) << "turning it off shows at once";
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonBack");
+        s.Run(1);
+        s.TapOn("AreaAdapter/PageGame/OptionsButton");
+        s.Run(0.5f);
+        EXPECT_NEAR(s.CheckAlpha("SwitchSound"), 0.15f, 1e-3f);
+        EXPECT_NEAR(s.CheckAlpha("SwitchHaptic"), 1, 1e-3f);
+    }
+    LevelScreen restarted(store);
+    restarted.TapOn("AreaAdapter/PageGame/OptionsButton");
+    restarted.Run(0.5f);
+    EXPECT_NEAR(restarted.CheckAlpha("SwitchSound"), 0.15f, 1e-3f) << "saved off: shown off";
+    EXPECT_NEAR(restarted.CheckAlpha("SwitchHaptic"), 1, 1e-3f);
+}
+
+TEST(LevelScreenWidgets, EscapePausesAndClosesTheTopPage) {
+    test::TempAssets store;
+    LevelScreen s(store);
+    s.PressKey(engine::Key::Escape);
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pagePause)) << "Esc pauses";
+    EXPECT_EQ(s.timeScale(), 0);
+    s.TapOn("AreaAdapter/PagePause/PauseContent/ButtonOptions");
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageOptions));
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pageOptions->State()) << "Esc closes the top page only";
+    EXPECT_TRUE(s.PageIn(s.ui->pagePause));
+    EXPECT_EQ(s.timeScale(), 0);
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pagePause->State());
+    EXPECT_EQ(s.timeScale(), 1) << "and the game runs again";
+    s.TapOn("AreaAdapter/PageGame/OptionsButton");
+    s.Run(0.1f);
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pageOptions->State());
+    EXPECT_FALSE(s.ui->pagePause->State()) << "closing options from the HUD does not pause";
+    EXPECT_EQ(s.timeScale(), 1);
+}
+
+TEST(LevelScreenWidgets, QualitySwitchAppliesAtOnceIsSavedAndComesBack) {
+    test::TempAssets store;
+    {
+        LevelScreen s(store);
+        cuff::QualityData* quality = cuff::DataManager::QualityData();
+        ASSERT_TRUE(quality);
+        auto* volume = s.r.world.Find("CameraManager")->GetComponent<PostProcessVolume>();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 1) << "the saved default, Medium";
+        EXPECT_EQ(volume->profile.get(), quality->qualityInfos[1].profile.get());
+        s.TapOn("AreaAdapter/PageGame/OptionsButton");
+        s.Run(0.1f);
+        EXPECT_EQ(s.QualityLabel(), "QUALITY: Medium");
+        s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonQuality");
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 2) << "applied at once";
+        EXPECT_EQ(volume->profile.get(), quality->qualityInfos[2].profile.get());
+        EXPECT_EQ(s.QualityLabel(), "QUALITY: High");
+        EXPECT_EQ(s.record()->qualityLevel, cuff::QualityLevelType::High);
+        for (int i = 0; i < 2; ++i) {
+            s.Run(0.5f);
+            s.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonQuality");
+        }
+        EXPECT_EQ(s.QualityLabel(), "QUALITY: Low") << "Ultra, then round to Low";
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    }
+    {
+        LevelScreen restarted(store);
+        EXPECT_EQ(restarted.record()->qualityLevel, cuff::QualityLevelType::Low);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 0) << "the saved choice is applied at start";
+    }
+    // A quality asked for on the command line holds for the run without touching the record...
+    cuff::DataManager::runQuality = cuff::QualityLevelType::Ultra;
+    LevelScreen flagged(store);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    EXPECT_EQ(flagged.record()->qualityLevel, cuff::QualityLevelType::Low);
+    // ...until the player picks one.
+    flagged.TapOn("AreaAdapter/PageGame/OptionsButton");
+    flagged.Run(0.1f);
+    flagged.TapOn("AreaAdapter/PageOptions/OptionsContent/ButtonQuality");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0) << "Ultra, then round to Low";
+    EXPECT_FALSE(cuff::DataManager::runQuality);
+    EXPECT_FALSE(cuff::DataManager::SetQuality("ultra")) << "names are exact";
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    QualitySettings::SetQualityLevel(1);
 }

@@ -4,8 +4,11 @@
 The scene file is committed; run this after changing the layout:
     python3 tools/level/make_level.py
 `--check` writes nothing and fails when the committed file differs from what this script makes.
+`--crowding N --out FILE` writes a variant with N times the enemies and bystanders (each placed
+N times a few metres apart along the track) for the scaling benchmark; the game never loads it.
 Everything placed here uses templates under assets/resources, so the level stays a short list.
 """
+import argparse
 import json
 import math
 import os
@@ -17,11 +20,44 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 OUT = os.path.join(ROOT, "assets", "scenes", "level0.json")
 
 LAYERS = {"8": "Ground", "9": "GroundUpOrDown", "10": "Door", "11": "Player", "12": "PlayerTriggerArea",
-          "13": "Enemy"}
+          "13": "Enemy", "14": "Ragdoll"}
+# Limp characters and loose props meet only the ground and each other: nothing loose touches the chase.
+RAGDOLL_IGNORES = ["Default", "GroundUpOrDown", "Door", "Player", "PlayerTriggerArea", "Enemy"]
 WIDTH = 10.0          # track width
 END_Z = 960.0         # end-of-track marker
 END_POS_Z = 975.0     # where the finale puts the crowd
 TRACK_END_Z = 1150.0  # the track runs on past the score grids
+CROWDING = 1          # copies of every enemy and bystander entry (benchmark variants only)
+
+
+def crowded(entries, spacing):
+    """Each entry CROWDING times, the copies spacing metres further along the track."""
+    if CROWDING == 1:
+        return entries
+    out = []
+    for e in entries:
+        for k in range(CROWDING):
+            c = json.loads(json.dumps(e))
+            if k:
+                c["name"] = "%s x%d" % (e["name"], k)
+                x, y, z = c["position"]
+                # The same height over whatever the track is at the new spot.
+                c["position"] = [x, surface_y(z + k * spacing) + y - surface_y(z), z + k * spacing]
+            out.append(c)
+    return out
+
+
+# The walkable tops of the ground pieces, (z0, z1, y at z0, y at z1), filled in as track() builds
+# them; surface_y() places everything that stands on the track.
+SURFACES = []
+
+
+def surface_y(z):
+    """Height of the highest walkable top at z; an error where the track has no floor."""
+    tops = [y0 + (y1 - y0) * (z - z0) / (z1 - z0) for z0, z1, y0, y1 in SURFACES if z0 <= z <= z1]
+    if not tops:
+        raise SystemExit("make_level.py: nothing to stand on at z %.1f" % z)
+    return max(tops)
 
 
 def mesh(kind, material):
@@ -30,6 +66,7 @@ def mesh(kind, material):
 
 def ground_box(name, z0, z1, top=0.0, material="materials/Track"):
     """A flat piece whose top surface is at `top`, from z0 to z1."""
+    SURFACES.append((z0, z1, top, top))
     return {"name": name, "layer": "Ground", "position": [0, top - 0.5, (z0 + z1) / 2],
             "scale": [WIDTH, 1, z1 - z0],
             "components": [{"type": "BoxCollider"}] + mesh("Box", material)}
@@ -46,6 +83,7 @@ def ramp(name, z0, length, degrees, base=0.0, up=True):
     cy = base + dy / 2 - 0.5 * math.cos(a)
     cz_shift = 0.5 * math.sin(a) * (1 if up else -1)
     pitch = -degrees if up else degrees  # positive x rotation pitches the nose down
+    SURFACES.append((z0, z0 + dz, base, base + dy))
     return {"name": name, "layer": "Ground", "position": [0, cy, cx + cz_shift], "rotation": [pitch, 0, 0],
             "scale": [WIDTH, 1, length],
             "components": [{"type": "BoxCollider"}] + mesh("Box", "materials/scenery/Ramp")}
@@ -57,8 +95,8 @@ def slope_marker(name, z, state):
                            {"type": "UpOrDownGround", "state": state}]}
 
 
-def gate(kind, z, height=0.0):
-    return {"name": "Gate " + kind, "layer": "Door", "position": [0, height, z],
+def gate(kind, z):
+    return {"name": "Gate " + kind, "layer": "Door", "position": [0, surface_y(z), z],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH + 2, 40, 1.5],
                             "center": [0, 15, 0]},
                            {"type": "Door", "kind": kind}],
@@ -162,8 +200,11 @@ def crowd():
              "Rocket": "Crowd/Rocket", "FxPrefab": {"template": "fx_player"},
              "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"],
              "shouKaoPrefab": {"template": "ShouKao"}, "fx_shouKao": {"template": "fx_shouKao"},
+             "audioThrow": "audio/data/throw", "audioCatch": "audio/data/catch",
+             "audioVehicleChange": "audio/data/vehicle_change", "audioLanding": "audio/data/landing",
              **rope_fields()},
             {"type": "ArrestAndRopeCon", "enemiesTra": "Crowd/enemiesTra"},
+            {"type": "ItemCollector"},
         ],
         "children": bodies + pips + [
             {"name": "TriggerArea", "layer": "PlayerTriggerArea", "position": [0, 1, 0],
@@ -181,11 +222,12 @@ def crowd():
 def track():
     pieces = []
     # Ground pieces are long so that seams do not count as landings.
-    pieces.append(ground_box("Ground Start", -30, 150))
+    # Flat pieces run a unit on under the ramps that rise from them: no seam at a ramp's foot.
+    pieces.append(ground_box("Ground Start", -30, 151))
     pieces.append(slope_marker("Up Marker 1", 140, "UpGround"))
     pieces.append(ramp("Ramp Up 1", 150, 22, 15))
     pieces.append(slope_marker("Down Marker 1", 190, "DownGround"))
-    pieces.append(ground_box("Ground 2", 168, 330))
+    pieces.append(ground_box("Ground 2", 168, 331))
     pieces.append(slope_marker("Up Marker 2", 322, "UpGround"))
     pieces.append(ramp("Ramp Up 2", 330, 20, 16))
     top2 = 20 * math.sin(math.radians(16))
@@ -201,12 +243,34 @@ def track():
     # One gate of each kind, each spanning the whole track.
     pieces.append(gate("Motor", 70))
     pieces.append(gate("Car", 260))
-    pieces.append(gate("Air", plat_z0 + 40, height=top2))
+    pieces.append(gate("Air", plat_z0 + 40))
     pieces.append(gate("Rocket", 560))
     pieces.append(gate("Normal", 800))
+    # Out of sight below the track's sides: what is thrown off the track lands here and comes to
+    # rest instead of falling for ever. Only loose bodies meet it (it is on their layer).
+    pieces.append({"name": "Loose Floor", "layer": "Ragdoll", "position": [0, -4.5, (TRACK_END_Z - 30) / 2 - 15],
+                   "scale": [120, 1, TRACK_END_Z + 60], "components": [{"type": "BoxCollider"}]})
     pieces.append({"name": "End", "position": [0, 0, END_Z]})
     pieces.append({"name": "EndPos", "position": [0, 0, END_POS_Z]})
-    return {"name": "Track", "children": pieces}
+    return {"name": "Track", "children": [ground_holder(pieces)] + pieces}
+
+
+def ground_holder(pieces):
+    """Moves the ground pieces out of `pieces` under the ground holder: the raised sections (ramps
+    and the platform) as its first child, the flat ground as its second."""
+    bridge = [p for p in pieces if p.get("layer") == "Ground" and not p["name"].startswith("Ground")]
+    ground = [p for p in pieces if p.get("layer") == "Ground" and p["name"].startswith("Ground")]
+    pieces[:] = [p for p in pieces if p.get("layer") != "Ground"]
+    return {"name": "Grounds", "components": [{"type": "GroundManager"}],
+            "children": [{"name": "Bridge", "children": bridge}, {"name": "Ground", "children": ground}]}
+
+
+def speed_lines():
+    """The speed-line spawner rides on a rope anchor, which keeps its start offset from the crowd
+    (translation only): the lines it spawns are its children, so they stay level with the crowd
+    while it climbs and dives, and stream back along the track on their own."""
+    return {"name": "Rope Anchor", "position": [0, 0, 0], "components": [{"type": "RopeParentPos"}],
+            "children": [{"template": "SceneMoveFast", "name": "SceneMoveFast"}]}
 
 
 
@@ -229,26 +293,30 @@ def runners():
     """The fleeing enemies, spread ahead of the crowd; the one furthest back is pursued first."""
     out = []
     # Off-centre runners drop their explosives beside the crowd's line; the central ones do not.
-    spots = [(35, -4), (55, 4), (80, -4), (105, 4), (135, -4), (160, 4), (190, 0), (220, -4),
+    # Each starts on flat ground: the first ramp (z 150..171) has no floor under it.
+    spots = [(35, -4), (55, 4), (80, -4), (105, 4), (135, -4), (145, 4), (190, 0), (220, -4),
              (250, 4), (280, -4)]
     for i, (z, x) in enumerate(spots):
         out.append({"template": "EnemyRunner", "name": "Runner %d" % i, "layer": "Enemy",
-                    "position": [x, 0, z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
-    return {"name": "Runners", "children": out}
+                    "position": [x, surface_y(z), z], "components": [{"type": "Rigidbody", "drag": RUNNER_DRAG, "collisionDetectionMode": "Discrete"}]})
+    return {"name": "Runners", "children": crowded(out, 3.0)}
 
 
 def bystanders_and_pickups():
     """Friendly groups on ground stretches, hostile bystanders where a careless line loses members,
     money and a diamond along the track, and the enemy registry near the end."""
     out = []
-    for i, z in enumerate([40, 110, 230, 300, 500, 830, 880]):
-        out.append({"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, 0, z]})
-    for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)]):
-        out.append({"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, 1, z]})
+    groups = [{"template": "NPC Group", "name": "Bystanders %d" % i, "position": [0, surface_y(z), z]}
+              for i, z in enumerate([40, 110, 230, 300, 500, 830, 880])]
+    out += crowded(groups, 6.0)
+    hostiles = [{"template": "NpcEnemy", "name": "Hostile %d" % i, "position": [x, surface_y(z) + 1, z]}
+                for i, (z, x) in enumerate([(95, 0), (250, -2), (520, 1.5), (860, -1)])]
+    out += crowded(hostiles, 4.0)
+    # A pickup floats one unit over whatever the crowd runs on there (the platform, a ramp).
     for i, z in enumerate(range(30, int(END_Z) - 20, 60)):
         x = (-2.5, 0, 2.5)[i % 3]
         kind = "Item Diamond" if z == 450 else "Item Money"
-        out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, 1, z]})
+        out.append({"template": kind, "name": "Pickup %d" % i, "position": [x, surface_y(z) + 1, z]})
     out.append({"template": "EnemyManager", "name": "EnemyManager", "position": [0, 0, 995]})
     return out
 
@@ -293,18 +361,21 @@ def scene():
          "components": [{"type": "GameManager", "endTra": "Track/End", "endPos": "Track/EndPos",
                          "camera_player": "Run Camera", "camera_endShow": "Crowd/camera_endShow",
                          "camera_FinalShow": "Crowd/camera_FinalShow",
-                         "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
+                         "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill",
+                         "music": "audio/data/music_loop"}]},
         {"name": "PlayersGroupPoint",
          "components": [{"type": "PlayersGroupPoint", "CharacterNumber": 100, "range": [3.6, 0, 9]}]},
         # Half-metre cells: bystanders need no finer edges, and the bake at load takes a third of the time.
         {"name": "Navigation", "components": [{"type": "NavMeshSurface", "layers": ["Ground"], "cellSize": 0.5}]},
         {"name": "Physics Settings",
-         "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}]}]},
+         "components": [{"type": "LayerCollisionMatrix", "ignore": [{"a": "Player", "b": "Enemy"}] +
+                         [{"a": "Ragdoll", "b": other} for other in RAGDOLL_IGNORES]}]},
         track(),
         finale_grids(),
     ] + surroundings() + [
         crowd(),
         runners(),
+        speed_lines(),
         {"template": "SuoDing", "name": "SuoDing"},
     ] + bystanders_and_pickups() + ui_entries()
     return {"settings": {"gravity": [0, -9.81, 0], "fixedStep": 0.02, "layers": LAYERS}, "objects": objects}
@@ -315,8 +386,19 @@ def scene_text():
 
 
 def main():
+    global CROWDING
+    parser = argparse.ArgumentParser(description="Writes the level's scene file.")
+    parser.add_argument("--check", action="store_true", help="compare with the committed file; write nothing")
+    parser.add_argument("--crowding", type=int, default=1, help="copies of every enemy and bystander")
+    parser.add_argument("--out", default=OUT, help="the scene file to write")
+    args = parser.parse_args()
+    if args.crowding < 1:
+        parser.error("--crowding must be at least 1")
+    if args.check and (args.crowding != 1 or args.out != OUT):
+        parser.error("--check compares the shipped level only")
+    CROWDING = args.crowding
     text = scene_text()
-    if sys.argv[1:] == ["--check"]:
+    if args.check:
         try:
             with open(OUT, "rb") as f:
                 committed = f.read()
@@ -327,12 +409,10 @@ def main():
                      % os.path.normpath(OUT))
         print("make_level:", os.path.normpath(OUT), "is up to date")
         return
-    if sys.argv[1:]:
-        sys.exit("usage: make_level.py [--check]")
     scenery.write_templates()
-    with open(OUT, "w", encoding="utf-8") as f:
+    with open(args.out, "w", encoding="utf-8") as f:
         f.write(text)
-    print("wrote", os.path.normpath(OUT))
+    print("wrote", os.path.normpath(args.out))
 
 
 if __name__ == "__main__":

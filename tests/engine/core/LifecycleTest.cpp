@@ -1,6 +1,8 @@
 // Lifecycle order, activation, deferred destruction and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "support/Probe.h"
 
@@ -179,4 +181,39 @@ TEST(Lifecycle, ReparentingFollowsTheNewParentsActiveState) {
     go->transform().SetParent(nullptr);
     EXPECT_TRUE(go->activeInHierarchy());
     EXPECT_EQ(log, (CallLog{"g:OnDisable", "g:OnEnable"}));
+}
+
+TEST(Lifecycle, StartWaitsWhenSwitchedOffInTheFrameItWasAdded) {
+    struct Case {
+        const char* name;
+        void (*off)(Probe&);
+        void (*on)(Probe&);
+    };
+    const Case cases[] = {
+        {"component disabled", [](Probe& p) { p.enabled(false); }, [](Probe& p) { p.enabled(true); }},
+        {"object deactivated", [](Probe& p) { p.gameObject()->SetActive(false); },
+         [](Probe& p) { p.gameObject()->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog log;
+        World world;
+        Probe* spawner = world.CreateGameObject("Spawner")->AddComponent<Probe>();
+        Probe* added = nullptr;
+        spawner->onUpdate = [&](Probe&) {
+            if (added) return;
+            added = AddProbe(world.CreateGameObject("New"), log, "n");
+            c.off(*added);
+        };
+        world.Frame(0.02f);
+        world.Frame(0.02f);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "n:Start"), 0);
+        EXPECT_EQ(added->updates, 0);
+        c.on(*added);
+        world.Frame(0.02f);
+        world.Frame(0.02f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "n:Start"), 1) << "once, when switched on";
+        EXPECT_EQ(added->updates, 2);
+    }
 }

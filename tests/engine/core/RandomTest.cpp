@@ -31,6 +31,26 @@ TEST(Random, SameSeedSameSequence) {
     EXPECT_NE(Draws(0, 200), Draws(1, 200));  // seed 0 is a seed like any other
 }
 
+TEST(Random, CosmeticDrawsLeaveTheGameSequenceAloneAndReplayWithTheSeed) {
+    std::vector<float> plain = Draws(42, 50);
+    auto interleaved = [](uint32_t seed, std::vector<float>& cosmetic) {
+        Random::InitState(seed);
+        std::vector<float> out;
+        for (int i = 0; i < 50; ++i) {
+            cosmetic.push_back(Random::Cosmetic().Range(-1.0f, 1.0f));
+            out.push_back(Random::value());
+            out.push_back(static_cast<float>(Random::Range(0, 1000)));
+            cosmetic.push_back(static_cast<float>(Random::Cosmetic().Range(0, 7)));
+            out.push_back(Random::insideUnitSphere().x);
+        }
+        return out;
+    };
+    std::vector<float> first, second;
+    EXPECT_EQ(interleaved(42, first), plain) << "the game's draws are the same with or without sounds";
+    interleaved(42, second);
+    EXPECT_EQ(first, second) << "and so are the sounds' variations, seed for seed";
+}
+
 TEST(Random, IntRangeExcludesTheUpperEnd) {
     struct Case {
         int a, b;

@@ -1,6 +1,8 @@
 // Transform hierarchy: world and local values, reparenting with and without keeping the world pose.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -70,4 +72,49 @@ TEST(Transform, ComponentLookupInChildrenAndParents) {
     leaf->GetComponent<Marker>()->enabled(false);
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(root->GetComponentInParent<Marker>(), top);
+}
+
+TEST(Transform, ReparentingUnderAScaledParentKeepsTheWorldPose) {
+    struct Case {
+        const char* name;
+        Vector3 parentScale;
+        Vector3 parentEuler;
+    };
+    const Case cases[] = {
+        {"uniform scale, turned", {2, 2, 2}, {0, 90, 0}},
+        {"uneven scale, square", {2, 1, 4}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject* p = world.CreateGameObject("P");
+        p->transform().position({4, 1, -3});
+        p->transform().eulerAngles(c.parentEuler);
+        p->transform().localScale(c.parentScale);
+        GameObject* child = world.CreateGameObject("C");
+        child->transform().position({1, 2, 3});
+        child->transform().eulerAngles({0, 30, 0});
+        child->transform().localScale({1, 1, 1});
+        Quaternion before = child->transform().rotation();
+        child->transform().SetParent(&p->transform(), true);
+        SCOPED_TRACE(c.name);
+        ExpectNear(child->transform().position(), {1, 2, 3});
+        ExpectNear(child->transform().lossyScale(), {1, 1, 1});
+        EXPECT_GT(std::fabs(Quaternion::Dot(child->transform().rotation(), before)), 0.9999f);
+        // Moving the parent now carries the child along at the parent's scale.
+        p->transform().position(p->transform().position() + Vector3(0, 1, 0));
+        ExpectNear(child->transform().position(), {1, 3, 3});
+    }
+}
+
+TEST(Transform, RotateTurnsAboutOwnAxesUnlessAskedForWorldAxes) {
+    World world;
+    GameObject* self = world.CreateGameObject("Self");
+    GameObject* worldAxes = world.CreateGameObject("World");
+    for (GameObject* g : {self, worldAxes}) g->transform().eulerAngles({0, 90, 0});  // facing +x
+    self->transform().Rotate({90, 0, 0});
+    worldAxes->transform().Rotate({90, 0, 0}, true);
+    // About its own x (now world -z) the nose pitches down; about world x the +x heading stays.
+    ExpectNear(self->transform().forward(), {0, -1, 0});
+    ExpectNear(worldAxes->transform().forward(), {1, 0, 0});
+    ExpectNear(worldAxes->transform().up(), {0, 0, 1});
 }

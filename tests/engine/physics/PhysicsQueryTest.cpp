@@ -1,6 +1,8 @@
 // Queries: sphere overlap and raycasts with layer masks and triggers, and world bounds of shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 namespace engine::test {
@@ -80,6 +82,34 @@ TEST_F(Queries, QueriesFollowMovedBodies) {
     ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, -1, 0}, 10, ~0u, hit));
     EXPECT_EQ(hit.shape, a.shape);
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+TEST(PhysicsQueries, RaysMeetLongAndTurnedBoxesAtTheirSurface) {
+    // A track piece: 10 wide, 1 thick, 488 long, top at y = 0; and a ramp turned 15 degrees.
+    PhysicsWorld w;
+    BodyId floor = w.CreateBody(BodyType::Static, {0, -0.5f, 906}, Quaternion::identity());
+    w.AddShape(floor, BoxDesc({10, 1, 488}));
+    Quaternion pitch = Quaternion::Euler(-15, 0, 0);
+    BodyId ramp = w.CreateBody(BodyType::Static, {0, 20, 0}, pitch);
+    ShapeId rampShape = w.AddShape(ramp, BoxDesc({10, 1, 20}));
+    struct Case {
+        Vector3 from;
+        float distance;
+    } cases[] = {{{-3, 1.5f, 880}, 1.5f}, {{4.9f, 1.5f, 1149.9f}, 1.5f}, {{0, 0.2f, 700}, 0.2f}, {{-3, 1.5f, 831.2f}, 1.5f}};
+    for (const Case& c : cases) {
+        ShapeRaycastHit hit;
+        ASSERT_TRUE(w.Raycast(c.from, {0, -1, 0}, 2, ~0u, hit)) << c.from.z;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.from.z;
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f) << c.from.z;
+    }
+    ShapeRaycastHit hit;
+    EXPECT_FALSE(w.Raycast({0, 1.5f, 1150.5f}, {0, -1, 0}, 2, ~0u, hit)) << "past the end";
+    // Straight down onto the ramp's top face, half a thickness over its centre line.
+    Vector3 top = Vector3{0, 20, 0} + pitch * Vector3{0, 0.5f, 0};
+    ASSERT_TRUE(w.Raycast(top + Vector3{0, 3, 0}, {0, -1, 0}, 10, ~0u, hit));
+    EXPECT_EQ(hit.shape, rampShape);
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, std::cos(15 * 3.14159265f / 180), 1e-4f);
 }
 
 TEST(PhysicsQueries, CompoundChildrenAreFoundSeparately) {

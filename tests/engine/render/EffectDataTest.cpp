@@ -9,6 +9,7 @@
 #include "engine/render/CharacterPose.h"
 #include "engine/render/ParticleAttachment.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Rope.h"
 #include "engine/render/VehiclePose.h"
@@ -73,6 +74,7 @@ TEST(EffectData, TemplateFieldsReachTheComponents) {
 TEST(EffectData, ShippedModelsHaveThePartsThePoseDriversName) {
     AssetRoot root(CUFF_ASSET_DIR);
     RegisterRenderTypes();
+    RegisterPhysicsTypes();  // the humanoid carries its ragdoll rig
     test::EffectTestScene s;
     GameObject* humanoidTemplate = Resources::LoadTemplate("models/Humanoid");
     ASSERT_NE(humanoidTemplate, nullptr);

@@ -169,9 +169,12 @@ TEST_F(RendererTest, SunShadowsDarkenOnlyWhatIsBehindACaster) {
     auto [plainShade, plainSunny] = render(false);
     ExpectColor(plainShade, lit, "no shadows: lit everywhere");
     ExpectColor(plainSunny, lit, "no shadows: lit everywhere");
-    auto [shade, sunny] = render(true);
-    ExpectColor(shade, ambientOnly, "behind the pillar");
-    ExpectColor(sunny, lit, "on the sunny side");
+    for (bool soft : {true, false}) {
+        lighting.shadows.soft = soft;
+        auto [shade, sunny] = render(true);
+        ExpectColor(shade, ambientOnly, soft ? "behind the pillar" : "behind the pillar, one-tap filter");
+        ExpectColor(sunny, lit, soft ? "on the sunny side" : "on the sunny side, one-tap filter");
+    }
     auto [noCasterShade, noCasterSunny] = render(true, false);
     ExpectColor(noCasterShade, lit, "a pillar that casts no shadow");
     ExpectColor(noCasterSunny, lit, "a pillar that casts no shadow");
@@ -406,6 +409,100 @@ TEST_F(RendererTest, AntiAliasingBlendsEdgesInStepsOfOneSample) {
         ExpectColor(Centre(), Color::white(), c.name);
         ExpectColor(renderer->ReadPixel(1, 1), Color::black(), c.name);
     }
+}
+
+TEST_F(RendererTest, GradingInThe3DPassesMatchesTheFinalPass) {
+    // Grading alone is done as the 3D passes draw; with bloom (here adding nothing) it takes the
+    // final pass. Sky, a lit cube, an alpha-blended quad and an additive billboard must come out
+    // the same either way, vignette included.
+    PostProcessParams graded;
+    graded.enabled = true;
+    graded.bloom = false;
+    graded.vignette = 0.6f;
+    graded.exposure = 1.1f;
+    graded.contrast = 1.3f;
+    graded.saturation = 0.6f;
+    graded.tint = Color(1.0f, 0.9f, 0.8f);
+    graded.weight = 0.8f;
+    auto render = [&](const PostProcessParams& post) {
+        renderer->SetPostProcess(post);
+        CameraParams cam = FrontCamera();
+        cam.clear = CameraParams::Clear::Sky;
+        renderer->BeginFrame(cam);
+        MaterialParams lit;
+        lit.color = Color(0.9f, 0.3f, 0.2f);
+        renderer->DrawMesh(Box(), Matrix4x4::TRS({-0.4f, 0, 0}, Quaternion::Euler(20, 30, 0), Vector3::one() * 0.8f), lit);
+        renderer->DrawMesh(Quad(), Matrix4x4::TRS({0.3f, 0.2f, -0.5f}, Quaternion::identity(), Vector3::one() * 0.9f),
+                           TransparentUnlit(Color(0.2f, 0.5f, 1.0f, 0.5f)));
+        Billboard glow{{0.4f, -0.4f, -1}, 0.8f, 0, Color(0.3f, 0.6f, 0.2f, 1)};
+        renderer->DrawBillboards(std::span<const Billboard>(&glow, 1), 0, true);
+        renderer->EndFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        return rgba;
+    };
+    PostProcessParams throughPass = graded;
+    throughPass.bloom = true;
+    throughPass.bloomIntensity = 0;
+    throughPass.bloomThreshold = 100;
+    std::vector<uint8_t> folded = render(graded), pass = render(throughPass), plain = render(PostProcessParams{});
+    ASSERT_EQ(folded.size(), pass.size());
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < folded.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(int(folded[i + c]) - int(pass[i + c])));
+            if (std::abs(int(folded[i + c]) - int(plain[i + c])) > 8) ++changed;
+        }
+    EXPECT_LE(worst, 3) << "the two ways of grading differ by more than rounding";
+    EXPECT_GT(changed, int(folded.size() / 8)) << "the grading should show";
+}
+
+TEST_F(RendererTest, EdgeSmoothingSoftensOnlyTheEdges) {
+    // The turned white quad through the final pass: with edge smoothing the stair-stepped border
+    // gains in-between values; the inside stays white, the far corner black.
+    PostProcessParams neutral;
+    neutral.enabled = true;
+    neutral.bloom = false;
+    neutral.vignette = 0;
+    auto blendedPixels = [&](bool smoothing) {
+        PostProcessParams p = neutral;
+        p.edgeSmoothing = smoothing;
+        renderer->SetPostProcess(p);
+        renderer->BeginFrame(FrontCamera());
+        renderer->DrawMesh(Quad(), Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 20), {2.4f, 2.4f, 1}),
+                           Unlit(Color::white()));
+        renderer->EndFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+        int blended = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            if (rgba[i] > 8 && rgba[i] < 247) ++blended;
+        ExpectColor(Centre(), Color::white(), smoothing ? "inside, smoothed" : "inside");
+        ExpectColor(renderer->ReadPixel(1, 1), Color::black(), smoothing ? "corner, smoothed" : "corner");
+        return blended;
+    };
+    EXPECT_EQ(blendedPixels(false), 0) << "without smoothing every pixel is either colour";
+    EXPECT_GT(blendedPixels(true), 60) << "the edges (some 200 px) should blend";
+}
+
+TEST_F(RendererTest, CoarserMeshStandsInWhileTheMeshLooksSmall) {
+    MeshHandle fine = renderer->UploadMesh(MeshData::Sphere(24, 16));
+    MeshHandle coarse = renderer->UploadMesh(MeshData::Sphere(8, 6));
+    renderer->SetCoarserMesh(fine, coarse, 4.0f);
+    auto trianglesAt = [&](float scale) {
+        renderer->BeginFrame(FrontCamera());
+        renderer->DrawMesh(fine, Matrix4x4::TRS({}, Quaternion::identity(), Vector3::one() * scale),
+                           Unlit(Color::white()));
+        renderer->EndFrame();
+        return renderer->LastFrameStats().triangles;
+    };
+    // At 3 m the sphere (radius 0.5) spans about 9 px of radius on this 64 px target; a tenth of it, 1.
+    EXPECT_EQ(trianglesAt(1.0f), 24 * 15 * 2) << "large on screen: the mesh itself";
+    EXPECT_EQ(trianglesAt(0.1f), 8 * 5 * 2) << "small on screen: the coarser stand-in";
+    renderer->SetCoarserMesh(fine, MeshHandle{}, 4.0f);
+    EXPECT_EQ(trianglesAt(0.1f), 24 * 15 * 2) << "an invalid stand-in clears the link";
 }
 
 TEST_F(RendererTest, Draws2DQuadsAndTextOnTopInPixelSpace) {

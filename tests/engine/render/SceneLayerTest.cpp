@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -304,6 +305,7 @@ TEST(Input, EdgesLastOneFrameAndAQuickTapShowsBoth) {
 
 TEST(RenderData, MaterialsProfilesAndModelsLoadFromTheAssets) {
     RegisterRenderTypes();
+    RegisterPhysicsTypes();  // the humanoid carries its ragdoll rig
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World w;
     Material* red = Resources::Load<Material>("materials/Red");

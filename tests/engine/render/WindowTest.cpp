@@ -115,6 +115,68 @@ TEST(Window, RendersAFrameThroughTheWindowContext) {
     EXPECT_EQ(renderer->Width(), window->DrawableWidth());
 }
 
+TEST(Window, AWideWindowShowsTheFrameAtItsWidestShapeBetweenBars) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    WindowOptions options;
+    options.hidden = true;
+    options.width = 1200;
+    options.height = 700;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_TRUE(window) << error;
+    auto context = GraphicsContext::CreateForWindow(*window, &error);
+    ASSERT_TRUE(context) << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_EQ(renderer->FrameRect(), Rect(0, 0, 1200, 700)) << "fills by default";
+    renderer->SetMaxAspect(0.75f);
+    EXPECT_EQ(renderer->FrameRect(), Rect(337, 0, 525, 700));
+    EXPECT_EQ(renderer->Width(), 525);
+    CameraParams cam;
+    cam.clearColor = Color::green();
+    renderer->BeginFrame(cam);
+    renderer->Draw2DQuad(Rect(0, 0, 10, 10), Color::red());
+    renderer->EndFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    EXPECT_EQ(w, 525) << "the frame is drawn at its own size, origin at its own corner";
+    EXPECT_EQ(h, 700);
+    EXPECT_EQ(renderer->ReadPixel(2, 2), Color::red());
+    renderer->SetMaxAspect(2.0f);  // wider than the window: no bars
+    EXPECT_EQ(renderer->FrameRect(), Rect(0, 0, 1200, 700));
+}
+
+TEST(Window, FullscreenTogglesOnAndBackToTheWindowItWas) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    WindowOptions options;  // shown: a hidden window is never resized
+    options.width = 500;
+    options.height = 900;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_TRUE(window) << error;
+    auto settle = [&] {
+        for (int i = 0; i < 6; ++i) {
+            window->PollEvents();
+            SDL_Delay(30);
+        }
+    };
+    EXPECT_FALSE(window->IsFullscreen());
+    ASSERT_TRUE(window->SetFullscreen(true));
+    settle();
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_TRUE(window->SetFullscreen(false));
+    settle();
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(window->Width(), 500);
+    EXPECT_EQ(window->Height(), 900);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    EXPECT_EQ(window->PollEvents().keysPressed, std::vector<Key>{Key::F11});
+}
+
 TEST(Window, MultisampledFramesAreResolvedBeforeTheSwap) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
     auto window = OpenWindow();

@@ -60,6 +60,19 @@ TEST_F(AnalyticsTest, EventsAreJsonLinesQueuedUntilInitializeAndWrittenOnce) {
     }
 }
 
+TEST_F(AnalyticsTest, ACompletedProgressionCarriesItsScoreAndAStartNone) {
+    ASSERT_TRUE(analytics.Initialize(tmp.path / "data"));
+    analytics.ProgressionStart("level0");
+    analytics.ProgressionComplete("level0", 7);
+    auto lines = Lines(tmp.path / "data" / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].contains("score"));
+    EXPECT_EQ(lines[1]["event"], "progression_complete");
+    EXPECT_EQ(lines[1]["name"], "level0");
+    EXPECT_EQ(lines[1]["score"], 7);
+    EXPECT_EQ(analytics.Events()[1].score, 7);
+}
+
 TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsOneLogLine) {
     tmp.Write("plain", "x");
     ScopedLogCapture log;

@@ -53,3 +53,94 @@ TEST(AnimationCurve, KeysStaySortedWhateverTheOrderTheyArriveIn) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::WrapMode;
+
+TEST(AnimationCurve, WrapModesBeforeAndAfterTheKeys) {
+    // A ramp from 0 at t = 1 to 10 at t = 3 (a slope of 5 per second).
+    auto ramp = [](WrapMode pre, WrapMode post) {
+        AnimationCurve c = AnimationCurve::Linear(1.0f, 0.0f, 3.0f, 10.0f);
+        c.preWrapMode = pre;
+        c.postWrapMode = post;
+        return c;
+    };
+    struct Case {
+        const char* name;
+        WrapMode pre, post;
+        float time, expected;
+    };
+    const Case cases[] = {
+        {"clamp after", WrapMode::Clamp, WrapMode::Clamp, 9.0f, 10.0f},
+        {"clamp before", WrapMode::Clamp, WrapMode::Clamp, -9.0f, 0.0f},
+        {"loop after", WrapMode::Clamp, WrapMode::Loop, 3.5f, 2.5f},
+        {"loop two passes on", WrapMode::Clamp, WrapMode::Loop, 7.5f, 2.5f},
+        {"loop before", WrapMode::Loop, WrapMode::Clamp, 0.5f, 7.5f},
+        {"ping-pong after runs back", WrapMode::Clamp, WrapMode::PingPong, 3.5f, 7.5f},
+        {"ping-pong second pass forward again", WrapMode::Clamp, WrapMode::PingPong, 5.5f, 2.5f},
+        {"ping-pong before", WrapMode::PingPong, WrapMode::Clamp, 0.5f, 2.5f},
+        {"inside ignores the modes", WrapMode::Loop, WrapMode::PingPong, 2.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(ramp(c.pre, c.post).Evaluate(c.time), c.expected, 1e-4f);
+    }
+    // One key (no span) holds its value whatever the mode.
+    AnimationCurve single({{1.0f, 4.0f, 0.0f, 0.0f}});
+    single.postWrapMode = WrapMode::Loop;
+    EXPECT_FLOAT_EQ(single.Evaluate(5.0f), 4.0f);
+}
+
+}  // namespace
+
+#include "engine/io/SceneLoader.h"
+
+namespace {
+
+struct CurveHolder : engine::Component {
+    AnimationCurve curve;
+    static void Reflect(engine::TypeBuilder<CurveHolder>& t) { t.Field("curve", &CurveHolder::curve); }
+};
+
+TEST(AnimationCurve, ReadAndWrittenByDataFiles) {
+    const engine::TypeInfo* info = engine::RegisterType<CurveHolder>("CurveHolder");
+    CurveHolder h;
+    std::string error;
+    // Keys out of order in the file still make a sorted curve.
+    ASSERT_TRUE(engine::ReadFieldsJson(h, *info,
+                                       R"({"curve": {"keys": [{"time": 1, "value": 2}, {"time": 0, "value": 0,
+                                           "outTangent": 2, "inTangent": 2}], "postWrapMode": "Loop"}})",
+                                       error))
+        << error;
+    ASSERT_EQ(h.curve.length(), 2);
+    EXPECT_EQ(h.curve.keys()[0].time, 0.0f);
+    EXPECT_EQ(h.curve.postWrapMode, WrapMode::Loop);
+    EXPECT_EQ(h.curve.preWrapMode, WrapMode::Clamp);
+    EXPECT_NEAR(h.curve.Evaluate(1.25f), h.curve.Evaluate(0.25f), 1e-6f);
+
+    // What is written reads back as the same curve.
+    CurveHolder back;
+    ASSERT_TRUE(engine::ReadFieldsJson(back, *info, engine::WriteFieldsJson(h, *info), error)) << error;
+    ASSERT_EQ(back.curve.length(), 2);
+    for (float t : {-0.5f, 0.3f, 0.9f, 1.7f}) EXPECT_FLOAT_EQ(back.curve.Evaluate(t), h.curve.Evaluate(t));
+
+    struct Bad {
+        const char* json;
+        const char* mentions;
+    };
+    const Bad bad[] = {
+        {R"({"curve": {"keys": [{"time": 0, "vaule": 1}]}})", "vaule"},
+        {R"({"curve": {"postWrapMode": "Forever"}})", "Forever"},
+        {R"({"curve": [0, 1]})", "curve"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.json);
+        CurveHolder x;
+        std::string e;
+        EXPECT_FALSE(engine::ReadFieldsJson(x, *info, b.json, e, "fx.json"));
+        EXPECT_NE(e.find(b.mentions), std::string::npos) << e;
+    }
+}
+
+}  // namespace

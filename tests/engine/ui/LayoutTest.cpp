@@ -116,6 +116,31 @@ TEST(RectLayout, ScalerMatchesWidthOrHeightOnOtherShapes) {
     EXPECT_EQ(f.canvas->size(), Vector2(200, 150));
 }
 
+TEST(RectLayout, ExpandKeepsTheWholeReferenceAreaOnScreenAndShrinkCoversIt) {
+    struct Case {
+        int w, h;
+        CanvasScreenMatch mode;
+        Vector2 canvasSize;
+    };
+    const Case cases[] = {
+        {540, 960, CanvasScreenMatch::Expand, {1080, 1920}},    // the reference shape: as designed
+        {768, 1024, CanvasScreenMatch::Expand, {1440, 1920}},   // 3:4: all of the height, more across
+        {1200, 700, CanvasScreenMatch::Expand, {1920 * 1200 / 700.0f, 1920}},  // landscape: the height
+        {540, 1200, CanvasScreenMatch::Expand, {1080, 2400}},   // taller: all of the width
+        {768, 1024, CanvasScreenMatch::Shrink, {1080, 1440}},   // covers: the width only
+    };
+    for (const Case& c : cases) {
+        UIFixture f(c.w, c.h);
+        f.canvas->screenMatchMode = c.mode;
+        EXPECT_NEAR(f.canvas->size().x, c.canvasSize.x, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.canvas->size().y, c.canvasSize.y, 0.5f) << c.w << "x" << c.h;
+        if (c.mode == CanvasScreenMatch::Expand) {
+            EXPECT_GE(f.canvas->size().x + 0.5f, 1080) << "the reference width fits";
+            EXPECT_GE(f.canvas->size().y + 0.5f, 1920) << "the reference height fits";
+        }
+    }
+}
+
 TEST(RectLayout, TransformAndAnchoredPositionStayInStep) {
     UIFixture f;
     RectTransform* parent = f.Element("Parent", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200}});

@@ -1,11 +1,13 @@
 // Pointer events: which element a press reaches (top-most raycast target, pass-through), enter /
 // exit / down / up / click order, click counts within the double-click time, arrow-key moves to
-// the selected element, buttons under a non-interactable group.
+// the selected element, buttons under a non-interactable group, presses kept from the game's input,
+// keys that click the uncovered element answering them.
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Input.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -173,6 +175,79 @@ TEST(UIPointer, ArrowKeysMoveTheSelectedElement) {
     f.Frame();
     EXPECT_TRUE(f.log.empty());
     EXPECT_EQ(f.ui->selected(), nullptr);
+}
+
+TEST(UIPointer, OnlyPressesThatMissTheUIReachTheGame) {
+    UIFixture f;
+    // A feedback overlay over the whole screen (passes presses on), a panel with a button on it,
+    // and a bare image (no handler) that still keeps presses.
+    RectTransform* overlay = f.Target("Overlay", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
+    overlay->gameObject()->GetComponent<test::PointerRecorder>()->passesPress = true;
+    f.Target("Button", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 400}, {200, 200}});
+    f.Element("Panel", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, -400}, {200, 200}})
+        ->gameObject()->AddComponent<Image>();
+    struct Case {
+        const char* name;
+        Vector2 at;
+        bool game;
+    } cases[] = {
+        {"the overlay alone", {0, 0}, true},
+        {"a button", {0, 400}, false},
+        {"an image without a handler", {0, -400}, false},
+    };
+    for (const Case& c : cases) {
+        Input::Reset();
+        Vector2 p = f.ScreenOf(c.at);
+        EXPECT_EQ(f.ui->TakesPress(p), !c.game) << c.name;
+        f.ui->FeedPointer(p, true, true, false);
+        EXPECT_EQ(Input::pointerHeld(), c.game) << c.name;
+        // Sliding onto the other kind of element while held changes nothing.
+        f.ui->FeedPointer(f.ScreenOf(c.game ? Vector2{0, 400} : Vector2{0, 0}), true, false, false);
+        EXPECT_EQ(Input::pointerHeld(), c.game) << c.name;
+        f.ui->FeedPointer(p, false, false, true);
+        EXPECT_FALSE(Input::pointerHeld()) << c.name;
+        f.Frame();
+    }
+    f.log.clear();
+    Input::Reset();
+    f.ui->FeedPointer(f.ScreenOf({0, 400}), false, true, true);  // press and release in one poll
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"Button:enter", "Button:down", "Button:up", "Button:click1"})) << "the UI still gets it";
+    EXPECT_FALSE(Input::pointerDown());
+    Input::Reset();
+}
+
+TEST(UIPointer, AKeyClicksTheTopMostUncoveredElementThatAnswersIt) {
+    UIFixture f;
+    RectTransform* low = f.Target("Low", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 200}});
+    low->gameObject()->GetComponent<test::PointerRecorder>()->keys = {Key::Escape};
+    RectTransform* other = f.Target("Other", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 600}, {200, 200}});
+    other->gameObject()->GetComponent<test::PointerRecorder>()->keys = {Key::Return};
+    f.ui->KeyPressed(Key::Escape);
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"Low:down", "Low:up", "Low:click1"}));
+
+    // A page over the element: its background covers it, and the page's own button answers.
+    RectTransform* page = f.Element("Page", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}});
+    page->gameObject()->AddComponent<Image>();
+    RectTransform* close = f.Target("Close", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, -500}, {200, 200}}, page);
+    close->gameObject()->GetComponent<test::PointerRecorder>()->keys = {Key::Escape};
+    f.log.clear();
+    f.ui->KeyPressed(Key::Escape);
+    f.ui->KeyPressed(Key::Space);  // answered by nothing
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"Close:down", "Close:up", "Close:click1"}));
+
+    close->gameObject()->SetActive(false);  // nothing uncovered answers Escape now
+    f.log.clear();
+    f.ui->KeyPressed(Key::Escape);
+    f.ui->KeyPressed(Key::Return);
+    f.Frame();
+    EXPECT_TRUE(f.log.empty()) << "covered elements do not answer";
+    page->gameObject()->SetActive(false);
+    f.ui->KeyPressed(Key::Return);
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"Other:down", "Other:up", "Other:click1"}));
 }
 
 TEST(UIPointer, ButtonsClickOnlyWhenInteractable) {

@@ -22,6 +22,14 @@ using EventLog = std::vector<std::string>;
 class PointerRecorder : public engine::Component, public engine::PointerHandler {
 public:
     EventLog* log = nullptr;
+    bool passesPress = false;  // a feedback overlay: presses reach the game too
+    std::vector<engine::Key> keys;  // keys that click it
+    bool PassesPressThrough() const override { return passesPress; }
+    bool AnswersKey(engine::Key k) const override {
+        for (engine::Key mine : keys)
+            if (mine == k) return true;
+        return false;
+    }
     void OnPointerEnter(const engine::PointerEventData&) override { Rec("enter"); }
     void OnPointerExit(const engine::PointerEventData&) override { Rec("exit"); }
     void OnPointerDown(const engine::PointerEventData&) override { Rec("down"); }

@@ -1,0 +1,29 @@
+// FXScaleCurve: plays its curve as a uniform local scale, times the object's scale at creation when
+// `mutiplier` is set.
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "engine/core/Vector3.h"
+#include "fx/FXCurve.h"
+
+namespace cuff {
+
+class FXScaleCurve : public FXCurve {
+public:
+    bool mutiplier = true;
+
+    engine::Vector3 originValue() const { return originValue_; }
+
+    static void Reflect(engine::TypeBuilder<FXScaleCurve>& t) { t.Field("mutiplier", &FXScaleCurve::mutiplier); }
+
+protected:
+    void Awake() override { originValue_ = transform().localScale(); }
+    void Apply() override {
+        transform().localScale((mutiplier ? originValue_ : engine::Vector3(1, 1, 1)) * curValue_);
+    }
+
+private:
+    engine::Vector3 originValue_{1, 1, 1};
+};
+
+}  // namespace cuff
