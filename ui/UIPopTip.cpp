@@ -62,7 +62,11 @@ UIPopTipItem* UIPopTip::TakeWidget() {
     if (!popTipItemPrefab) return nullptr;
     GameObject* copy = Instantiate(popTipItemPrefab.get(), &transform());
     UIPopTipItem* item = copy->GetComponent<UIPopTipItem>();
-    if (item && !item->popTip) item->popTip = this;
+    if (!item) {
+        world().Destroy(copy);  // not a message widget: nothing to show it with
+        return nullptr;
+    }
+    if (!item->popTip) item->popTip = this;
     return item;
 }
 

@@ -126,3 +126,19 @@ TEST(App, SimulatedDevicesAreNamedInHelpAndAnUnknownOneListsThem) {
     EXPECT_EQ(ok.simDevice, "Pixel7");
     EXPECT_FALSE(ok.sizeGiven);
 }
+
+TEST(App, ABrokenTermsFileIsADataError) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.assets = tmp.root().string();
+    o.dataDir = (tmp.root() / "data").string();
+    tmp.Write("localization.json", R"({"languages": {"English": {"Tip/Hold": 3}}})");
+    testing::internal::CaptureStderr();
+    int code = cuff::RunGame(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(err.find("localization.json: term \"Tip/Hold\" in \"English\" must be a string"), std::string::npos)
+        << err;
+}
