@@ -70,7 +70,11 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
         EXPECT_TRUE(tips.count(t)) << t;
     ASSERT_TRUE(health->bar());
     EXPECT_GT(mostNumbers, 0) << "bystanders joined with a number over them";
-    if (pm->hits > 0) EXPECT_GT(mostDamage, 0);
-    if (pm->Hp() < 0) EXPECT_LT(lowestBar, 1.0f);
+    if (pm->hits > 0) {
+        EXPECT_GT(mostDamage, 0);
+    }
+    if (pm->Hp() < 0) {
+        EXPECT_LT(lowestBar, 1.0f);
+    }
     Input::Reset();
 }
