@@ -79,8 +79,10 @@ void DevOverlay::Draw(Renderer& r) {
             ImGui::Text("bodies      %zu", physics->bodyCount());
             ImGui::Text("contacts    %zu", physics->physicsWorld().Contacts().size());
         }
-        if (auto* tweens = world_.GetSystem<TweenSystem>()) ImGui::Text("tweens      %d", tweens->service().Count());
-        if (auto* audio = world_.GetSystem<AudioSystem>()) ImGui::Text("voices      %zu", audio->voiceCount());
+        if (auto* tweens = world_.GetSystem<TweenSystem>())
+            ImGui::Text("tweens      %d", tweens->service().Count());
+        if (auto* audio = world_.GetSystem<AudioSystem>())
+            ImGui::Text("voices      %zu", audio->voiceCount());
         if (PlayersMove* crowd = PlayersMove::instance.get()) {
             ImGui::Separator();
             ImGui::Text("crowd  %s  hp %d  shield %d", KindName(crowd->Kind()), crowd->Hp(), crowd->HuDun());

@@ -22,7 +22,8 @@ bool UICrowdHealth::Attach() {
     attached_ = true;
     bar_ = area->AddHealthBar(&crowd->transform(), offset);
     if (UIHealthBarHUD* b = bar_.get()) {
-        if (Transform* s = b->transform().Find("Shield")) shield_ = s->gameObject()->GetComponent<TweenAlpha>();
+        if (Transform* s = b->transform().Find("Shield"))
+            shield_ = s->gameObject()->GetComponent<TweenAlpha>();
         b->Value(Mathf::Clamp01(float(maxHp + crowd->Hp()) / float(maxHp > 0 ? maxHp : 1)));
         b->IsShowed(true);
     }
@@ -42,7 +43,8 @@ void UICrowdHealth::Update() {
         b->IsShowed(false);
         return;
     }
-    if (crowd->Hp() != hp_) b->Value(Mathf::Clamp01(float(maxHp + crowd->Hp()) / float(maxHp > 0 ? maxHp : 1)));
+    if (crowd->Hp() != hp_)
+        b->Value(Mathf::Clamp01(float(maxHp + crowd->Hp()) / float(maxHp > 0 ? maxHp : 1)));
     if (crowd->HuDun() != shieldPoints_)
         if (TweenAlpha* s = shield_.get()) s->State(crowd->HuDun() > 0);
     if (crowd->hits > hits_) {

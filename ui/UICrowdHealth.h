@@ -16,7 +16,7 @@ class UIHealthBarHUD;
 
 class UICrowdHealth : public engine::Component {
 public:
-    engine::Vector3 offset{0, 2.6f, 0};       // the bar above the crowd's root, world units
+    engine::Vector3 offset{0, 2.6f, 0};        // the bar above the crowd's root, world units
     engine::Vector3 damageOffset{0, 3.4f, 0};  // where damage numbers start
     int maxHp = 3;
 

@@ -13,18 +13,24 @@ namespace cuff {
 
 std::string UICrowdTips::KindTerm(PlayerMoveKind kind) {
     switch (kind) {
-        case PlayerMoveKind::Normal: return "Kind/Normal";
-        case PlayerMoveKind::Motor: return "Kind/Motor";
-        case PlayerMoveKind::Car: return "Kind/Car";
-        case PlayerMoveKind::Air: return "Kind/Air";
-        case PlayerMoveKind::Rocket: return "Kind/Rocket";
+        case PlayerMoveKind::Normal:
+            return "Kind/Normal";
+        case PlayerMoveKind::Motor:
+            return "Kind/Motor";
+        case PlayerMoveKind::Car:
+            return "Kind/Car";
+        case PlayerMoveKind::Air:
+            return "Kind/Air";
+        case PlayerMoveKind::Rocket:
+            return "Kind/Rocket";
     }
     return "Kind/Normal";
 }
 
 void UICrowdTips::Start() {
     UIGame* ui = UIGame::instance.get();
-    if (UIPopTip* general = ui ? ui->popTipGeneral.get() : nullptr) general->AddPureText(TextUtils::Loc(holdTerm));
+    if (UIPopTip* general = ui ? ui->popTipGeneral.get() : nullptr)
+        general->AddPureText(TextUtils::Loc(holdTerm));
 }
 
 void UICrowdTips::Update() {
@@ -46,7 +52,8 @@ void UICrowdTips::Update() {
     UIPopTip* tips = ui->popTipNotification.get();
     const bool over = crowd->isEnd || !crowd->enabled();
     if (tips && !over) {
-        if (crowd->hits > hits_ && shield_ > 0 && crowd->HuDun() == 0) tips->AddPureText(TextUtils::Loc(shieldBrokenTerm));
+        if (crowd->hits > hits_ && shield_ > 0 && crowd->HuDun() == 0)
+            tips->AddPureText(TextUtils::Loc(shieldBrokenTerm));
         if (crowd->kindChanges != kindChanges_) tips->AddPureText(TextUtils::Loc(KindTerm(crowd->Kind())));
     }
     kindChanges_ = crowd->kindChanges;

@@ -22,11 +22,11 @@ public:
     static constexpr engine::Color kCriticalColor{1.0f, 0.75f, 0.15f, 1.0f};
 
     engine::Ref<engine::Text> text;
-    engine::Vector2 radius{20, 60};         // canvas units from the point at which it starts
-    engine::Vector2 emitSpeed{300, 600};    // canvas units per second
-    float drag = 4;                         // per second
-    float lifetime = 1.2f;                  // seconds until it is removed
-    float fadeTime = 0.4f;                  // the last seconds of its life, fading out
+    engine::Vector2 radius{20, 60};       // canvas units from the point at which it starts
+    engine::Vector2 emitSpeed{300, 600};  // canvas units per second
+    float drag = 4;                       // per second
+    float lifetime = 1.2f;                // seconds until it is removed
+    float fadeTime = 0.4f;                // the last seconds of its life, fading out
 
     engine::Vector2 uiPos{0, 0};
     engine::Vector2 curSpeedEmit{0, 0};

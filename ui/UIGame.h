@@ -11,7 +11,7 @@
 namespace engine {
 class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace cuff {
 
@@ -45,7 +45,8 @@ public:
 
     // A "+ value" number over worldPos on the running screen's floating-number area; with follow,
     // it keeps its offset from that object as both move. None without a screen root or area.
-    static UIHudItem* ShowPoints(int value, const engine::Vector3& worldPos, engine::Transform* follow = nullptr);
+    static UIHudItem* ShowPoints(int value, const engine::Vector3& worldPos,
+                                 engine::Transform* follow = nullptr);
 
     static void Reflect(engine::TypeBuilder<UIGame>& t);
 

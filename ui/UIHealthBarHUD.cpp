@@ -18,7 +18,8 @@ void UIHealthBarHUD::IsShowed(bool s) {
 
 void UIHealthBarHUD::Width(float w) {
     width = w;
-    if (auto* rt = GetComponent<RectTransform>()) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, w);
+    if (auto* rt = GetComponent<RectTransform>())
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, w);
 }
 
 void UIHealthBarHUD::Update() {
@@ -30,6 +31,8 @@ void UIHealthBarHUD::Update() {
     }
 }
 
-void UIHealthBarHUD::Reflect(TypeBuilder<UIHealthBarHUD>& t) { t.Field("showTime", &UIHealthBarHUD::showTime); }
+void UIHealthBarHUD::Reflect(TypeBuilder<UIHealthBarHUD>& t) {
+    t.Field("showTime", &UIHealthBarHUD::showTime);
+}
 
 }  // namespace cuff

@@ -34,7 +34,8 @@ public:
 
     // Spawns a number showing "+ value" over worldPos (a full 3D point). With follow, an anchored
     // number keeps its offset from that object. None when nothing was spawned.
-    UIHudItem* Add(int value, const engine::Vector3& worldPos, Type type, engine::Transform* follow = nullptr);
+    UIHudItem* Add(int value, const engine::Vector3& worldPos, Type type,
+                   engine::Transform* follow = nullptr);
 
     static void Reflect(engine::TypeBuilder<UIHudArea>& t);
 };

@@ -38,7 +38,8 @@ void UIPopTip::Update() {
     infos.pop_front();
     if (stepInfos.size() < 2) {
         if (!warnedPoses_)
-            Log::Warning("UIPopTip on " + gameObject()->name() + ": needs at least two poses; messages are dropped");
+            Log::Warning("UIPopTip on " + gameObject()->name() +
+                         ": needs at least two poses; messages are dropped");
         warnedPoses_ = true;
         return;
     }
@@ -87,7 +88,8 @@ void UIPopTip::MoveAll() {
 }
 
 void UIPopTip::Release(UIPopTipItem& item) {
-    auto it = std::find_if(activeItems.begin(), activeItems.end(), [&](const Ref<UIPopTipItem>& r) { return r.get() == &item; });
+    auto it = std::find_if(activeItems.begin(), activeItems.end(),
+                           [&](const Ref<UIPopTipItem>& r) { return r.get() == &item; });
     if (it != activeItems.end()) activeItems.erase(it);
     item.isActive = false;
     idleItems.emplace_back(&item);

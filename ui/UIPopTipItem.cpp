@@ -41,7 +41,8 @@ void UIPopTipItem::UpdateContent() {
     Text* label = text.get();
     if (!label || type == PopTipType::None) return;
     const EventValue* member = value.Find(type == PopTipType::Level ? "level" : "text");
-    if (!member || member->IsNone() || (member->Is<std::string>() && member->TryGet<std::string>()->empty())) {
+    if (!member || member->IsNone() ||
+        (member->Is<std::string>() && member->TryGet<std::string>()->empty())) {
         label->text.clear();
         return;
     }

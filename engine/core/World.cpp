@@ -2,8 +2,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cassert>
+#include <chrono>
 #include <exception>
 #include <unordered_set>
 

@@ -1551,17 +1551,18 @@ void Renderer::Draw2DTriangles(std::span<const Vertex2D> vertices, std::span<con
     GLuint texture = m.TextureName(textureId);
     bool clipped = !m.clipStack.empty();
     Rect clip = clipped ? m.clipStack.back() : Rect();
-    if (m.batches2D.empty() || m.batches2D.back().texture != texture || m.batches2D.back().clipped != clipped ||
-        (clipped && !(m.batches2D.back().clip == clip)))
+    if (m.batches2D.empty() || m.batches2D.back().texture != texture ||
+        m.batches2D.back().clipped != clipped || (clipped && !(m.batches2D.back().clip == clip)))
         m.batches2D.push_back(Batch2D{m.vertices2D.size(), 0, texture, clipped, clip});
     size_t n = indices.size() - indices.size() % 3;
     for (size_t i = 0; i < n; i += 3) {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
             continue;
         for (size_t k = i; k < i + 3; ++k) {
             const Vertex2D& v = vertices[indices[k]];
-            m.vertices2D.push_back(GpuVertex2D{v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g,
-                                               v.color.b, v.color.a});
+            m.vertices2D.push_back(GpuVertex2D{v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r,
+                                               v.color.g, v.color.b, v.color.a});
         }
         m.batches2D.back().count += 3;
     }

@@ -27,10 +27,10 @@ struct SimulatedDevice {
     Rect portrait;      // normalised safe area, portrait
     Rect landscape;     // normalised safe area, the phone turned with its top to the left
     CutoutShape cutout;
-    float cutoutWidth;    // fraction of the portrait width
-    float cutoutHeight;   // fraction of the portrait height
-    float cutoutTop;      // gap above the cut-out, fraction of the portrait height
-    float cornerRadius;   // fraction of the portrait width
+    float cutoutWidth;   // fraction of the portrait width
+    float cutoutHeight;  // fraction of the portrait height
+    float cutoutTop;     // gap above the cut-out, fraction of the portrait height
+    float cornerRadius;  // fraction of the portrait width
 };
 
 // Every simulated phone, in the order --help lists them.

@@ -46,7 +46,8 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
     PlayersMove* pm = PlayersMove::instance.get();
     UIGame* ui = UIGame::instance.get();
     ASSERT_TRUE(pm && ui);
-    ASSERT_TRUE(ui->popTipNotification && ui->popTipGeneral && ui->areaHud && ui->areaHealthBar && ui->areaDamageNum);
+    ASSERT_TRUE(ui->popTipNotification && ui->popTipGeneral && ui->areaHud && ui->areaHealthBar &&
+                ui->areaDamageNum);
     auto* health = ui->GetComponent<UICrowdHealth>();
     ASSERT_TRUE(health);
 

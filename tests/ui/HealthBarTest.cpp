@@ -66,8 +66,11 @@ TEST(HealthBar, TheTrailShowsTheOldValueAndOnlyADropPulsesTheMarker) {
         bool pulses;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Case cases[] = {{1, 0.4f, 0.4f, true}, {0.4f, 0.7f, 0.7f, false}, {0.5f, 1.5f, 1, false},
-                          {0.5f, -0.2f, 0, true}, {0.6f, nan, 0.6f, false}};
+    const Case cases[] = {{1, 0.4f, 0.4f, true},
+                          {0.4f, 0.7f, 0.7f, false},
+                          {0.5f, 1.5f, 1, false},
+                          {0.5f, -0.2f, 0, true},
+                          {0.6f, nan, 0.6f, false}};
     for (const Case& c : cases) {
         Bar b;
         b.bar->Value(c.from);
@@ -116,7 +119,7 @@ TEST(HealthBar, AFollowingBarHangsOverItsTargetAndHidesAfterShowTime) {
     EXPECT_NEAR(bar->GetComponent<RectTransform>()->anchoredPosition().y, over.y, 0.5f);
     bar->IsShowed(true);
     for (int i = 0; i < 30; ++i) f.Frame(kDt);  // 1.5 s
-    bar->IsShowed(true);  // shown again: the 2 s start over
+    bar->IsShowed(true);                        // shown again: the 2 s start over
     for (int i = 0; i < 39; ++i) f.Frame(kDt);
     EXPECT_TRUE(bar->IsShowed());
     f.Frame(kDt);

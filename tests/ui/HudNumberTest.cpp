@@ -29,7 +29,8 @@ struct Hud : uitest::ScreenRig {
         auto* hud = item->AddComponent<UIHudItem>();
         hud->text = item->AddComponent<Text>();
         for (size_t i = 0; i < times.size(); ++i)
-            hud->stepInfos.push_back({i == 0 ? 0.0f : 1.0f, 1.0f, {0, 50.0f * float(i)}, Ease::Linear, times[i]});
+            hud->stepInfos.push_back(
+                {i == 0 ? 0.0f : 1.0f, 1.0f, {0, 50.0f * float(i)}, Ease::Linear, times[i]});
         item->AddComponent<TweenAlpha>();
         item->AddComponent<TweenScale>()->z = false;
         auto* move = item->AddComponent<TweenPosition>();
@@ -46,7 +47,8 @@ struct Hud : uitest::ScreenRig {
 
 TEST(HudNumber, TheLabelIsPlusAndPlainDigits) {
     Hud h;
-    for (auto [value, label] : std::vector<std::pair<int, std::string>>{{1234, "+ 1234"}, {-5, "+ -5"}, {0, "+ 0"}}) {
+    for (auto [value, label] :
+         std::vector<std::pair<int, std::string>>{{1234, "+ 1234"}, {-5, "+ -5"}, {0, "+ 0"}}) {
         UIHudItem* item = h.area->Add(value, {0, 0, 10}, HudNumberType::AddPoint);
         ASSERT_TRUE(item);
         EXPECT_EQ(item->text->text, label);

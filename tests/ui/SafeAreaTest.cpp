@@ -89,7 +89,8 @@ TEST(SafeArea, TheSimulatedTablesGiveThePhonesPixelAreas) {
         Screen::SetSize(c.w, c.h);
         UISafeArea::Sim = c.sim;
         Application::isDevelopment = false;
-        EXPECT_EQ(s->GetSafeArea(), Rect(0, 0, float(c.w), float(c.h))) << "simulation is for development only";
+        EXPECT_EQ(s->GetSafeArea(), Rect(0, 0, float(c.w), float(c.h)))
+            << "simulation is for development only";
         Application::isDevelopment = true;
         Rect got = s->GetSafeArea();
         EXPECT_NEAR(got.x, c.pixels.x, 0.01f);
@@ -108,7 +109,8 @@ TEST(SafeArea, AppliesOnlyOnChangeAndKeepsAnchorsWhenTheScreenGivesNone) {
     r.Frame();
     r.Frame();
     EXPECT_EQ(log.sink().Count("New safe area applied to Panel"), 1u) << "nothing changed after creation";
-    EXPECT_TRUE(log.sink().Contains("New safe area applied to Panel: x=0, y=0, w=1000, h=2000 on full extents w=1000, h=2000"));
+    EXPECT_TRUE(log.sink().Contains(
+        "New safe area applied to Panel: x=0, y=0, w=1000, h=2000 on full extents w=1000, h=2000"));
     Screen::SetSafeArea(Rect(0, 100, 1000, 1800));
     r.Frame();
     r.ExpectAnchors(s, {0, 0.05f}, {1, 0.95f}, "followed in update");

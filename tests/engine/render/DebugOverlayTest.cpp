@@ -1,7 +1,6 @@
 // The 2D layer's indexed triangles and the ImGui overlay drawn through them, read back from an
 // offscreen context.
 #include <gtest/gtest.h>
-
 #include <imgui.h>
 
 #include "engine/render/DebugOverlay.h"
@@ -35,9 +34,10 @@ TEST(Draw2DTriangles, IndexedTrianglesPaintAndBadIndicesAreSkipped) {
     ASSERT_TRUE(o.renderer) << o.error;
     o.Begin();
     const Color red = Color::red();
-    std::vector<Vertex2D> v = {{{0, 0}, {0, 0}, red}, {{100, 0}, {0, 0}, red}, {{100, 100}, {0, 0}, red},
-                               {{0, 100}, {0, 0}, red}};
-    std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 9, 0};  // a good triangle, one past the vertices, a stray index
+    std::vector<Vertex2D> v = {
+        {{0, 0}, {0, 0}, red}, {{100, 0}, {0, 0}, red}, {{100, 100}, {0, 0}, red}, {{0, 100}, {0, 0}, red}};
+    std::vector<uint32_t> idx = {0, 1, 2, 0,
+                                 2, 9, 0};  // a good triangle, one past the vertices, a stray index
     o.renderer->Draw2DTriangles(v, idx);
     o.renderer->EndFrame();
     EXPECT_GT(o.renderer->ReadPixel(80, 20).r, 0.9f) << "inside the drawn triangle";
