@@ -1,6 +1,6 @@
 // The level's screen while the bot plays: vehicle and shield tips in the player's language, the
-// start hint gone after the first hold, "+ 1" over joining bystanders, the crowd's bar and a damage
-// number at every explosive hit.
+// start hint gone after the first hold, "+ 1" over joining bystanders and "+ 10" over collected
+// coins, the crowd's bar and a damage number at every explosive hit.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -22,6 +22,7 @@
 #include "ui/UIGame.h"
 #include "ui/UIHealthBarHUD.h"
 #include "ui/UIHudArea.h"
+#include "ui/UIHudItem.h"
 #include "ui/UIPopTip.h"
 #include "ui/UIPopTipItem.h"
 
@@ -51,7 +52,7 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
     auto* health = ui->GetComponent<UICrowdHealth>();
     ASSERT_TRUE(health);
 
-    std::set<std::string> tips;
+    std::set<std::string> tips, numbers;
     int mostNumbers = 0, mostDamage = 0;
     float lowestBar = 1;
     const float endZ = GameManager::instance->endTra->position().z;
@@ -60,6 +61,7 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
         for (auto& item : ui->popTipNotification->activeItems)
             if (item) tips.insert(item->text->text);
         mostNumbers = std::max(mostNumbers, ui->areaHud->transform().childCount());
+        for (UIHudItem* n : ui->areaHud->gameObject()->GetComponentsInChildren<UIHudItem>()) numbers.insert(n->text->text);
         mostDamage = std::max(mostDamage, ui->areaDamageNum->transform().childCount());
         if (UIHealthBarHUD* bar = health->bar()) lowestBar = std::min(lowestBar, bar->Value());
         if (frame == 30) {
@@ -70,7 +72,9 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
     for (const char* t : {"MOTORBIKE!", "CAR!", "AIRCRAFT!", "ROCKET!", "ON FOOT"})
         EXPECT_TRUE(tips.count(t)) << t;
     ASSERT_TRUE(health->bar());
-    EXPECT_GT(mostNumbers, 0) << "bystanders joined with a number over them";
+    EXPECT_GT(mostNumbers, 0);
+    EXPECT_TRUE(numbers.count("+ 1")) << "bystanders join with a number over them";
+    EXPECT_TRUE(numbers.count("+ 10")) << "a collected coin shows its worth";
     if (pm->hits > 0) {
         EXPECT_GT(mostDamage, 0);
     }
