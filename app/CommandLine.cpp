@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Application.h"
+#include "engine/ui/SimulatedDevice.h"
 
 namespace cuff {
 
@@ -41,7 +42,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     CLI::Option* quality =
         app.add_option("--quality", o.quality, "Graphics quality for this run: Low, Medium, High or Ultra");
     app.add_flag("--dev", o.dev, "Development mode: debug overlay, simulated devices");
-    app.add_option("--sim-device", o.simDevice, "Simulated device safe area (with --dev)");
+    app.add_option("--sim-device", o.simDevice,
+                   "Simulate a phone's notch, corners and safe area (with --dev): " + engine::SimulatedDeviceNames());
     app.add_option("--record", o.record, "Record pointer input by step to FILE");
     app.add_option("--replay", o.replay, "Replay pointer input from FILE");
     app.add_option("--assets", o.assets, "The assets folder");
@@ -69,6 +71,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         }
         o.width = w;
         o.height = h;
+        o.sizeGiven = true;
+    }
+    if (!o.simDevice.empty() && !engine::FindSimulatedDevice(o.simDevice)) {
+        std::fprintf(stderr, "cuffchase: --sim-device: unknown device \"%s\"; one of: %s\n", o.simDevice.c_str(),
+                     engine::SimulatedDeviceNames().c_str());
+        exitCode = 2;
+        return false;
     }
     if (quality->count() > 0) {
         const auto& names = engine::QualitySettings::names();

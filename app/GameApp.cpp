@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/DemoComponents.h"
+#include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecording.h"
 #include "app/RunReport.h"
@@ -31,11 +32,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Localization.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/SimulatedDevice.h"
 #include "engine/ui/UISystem.h"
 #include "game/DataManager.h"
 #include "game/GamePause.h"
+#include "ui/UISafeArea.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -152,6 +156,12 @@ int RunGame(const Options& given) {
         }
     }
     Application::isDevelopment = o.dev;
+    // A simulated phone: its safe area, cut-out and corners, and (unless --size says otherwise) its
+    // shape at the default window height.
+    const SimulatedDevice* device = o.dev ? FindSimulatedDevice(o.simDevice) : nullptr;
+    Screen::SimulateDevice(device);
+    UISafeArea::Sim = device ? UISafeArea::SimByName(device->name) : SimDevice::None;
+    if (device && !o.sizeGiven) o.width = int(std::lround(float(o.height) * float(device->width) / float(device->height)));
     // --headless never makes a GL context, so it has no picture to write.
     if (o.headless && !o.screenshot.empty())
         Log::Warning(
@@ -177,9 +187,14 @@ int RunGame(const Options& given) {
     RegisterAllTypes();
     std::filesystem::path root = AssetRoot(o);
     Resources::SetAssetRoot(root);
+    // The terms the screen's texts are looked up by; a broken table is a data error.
+    if (std::filesystem::path terms = root / "localization.json"; std::filesystem::exists(terms)) {
+        if (!Localization::Instance().LoadFile(terms)) return 3;
+    }
 
     World world;
     GamePause::Reset();  // a new run is neither hidden nor paused
+    world.timePhases(o.dev);
     bool quit = false;
     if (display.renderer)
         Screen::SetSize(display.renderer->Width(), display.renderer->Height());
@@ -215,10 +230,21 @@ int RunGame(const Options& given) {
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
     if (recording) world.AddSystem(std::make_unique<InputRecorder>(record));
     UISystem& ui = UISystem::Of(world);
+    std::unique_ptr<DevOverlay> dev;
     if (display.renderer) {
         RenderSystem::Get().Attach(display.renderer.get());
-        RenderSystem::Get().AddOverlay([&ui](Renderer& r) { ui.Draw(r); }, 100);
+        if (o.dev) dev = std::make_unique<DevOverlay>(world);
+        RenderSystem::Get().AddOverlay(
+            [&ui, &dev](Renderer& r) {
+                auto t0 = std::chrono::steady_clock::now();
+                ui.Draw(r);
+                if (dev) dev->SetUiSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            },
+            100);
         ui.drawn(true);
+        if (dev) RenderSystem::Get().AddOverlay([&dev](Renderer& r) { dev->Draw(r); }, 150);
+        // What the simulated phone's glass hides, over everything.
+        if (device) RenderSystem::Get().AddOverlay([device](Renderer& r) { DrawSimulatedDevice(*device, r); }, 200);
     }
     std::string sceneName;
     try {

@@ -20,6 +20,7 @@ struct Options {
     std::string report;     // a file, or "-" for stdout
     int width = 540, height = 960;
     std::string quality;    // a quality level's name for this run; empty: the saved choice
+    bool sizeGiven = false;  // --size was given (a simulated device otherwise picks its own shape)
     bool dev = false;
     std::string simDevice;
     std::string record, replay;

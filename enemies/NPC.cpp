@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "ui/UIGame.h"
 
 using namespace engine;
 
@@ -40,6 +41,8 @@ void NPC::Join(Transform& zone) {
     if (GameObject* look = waitingLook.get()) look->SetActive(false);
     if (PlayersMove* crowd = PlayersMove::instance.get()) crowd->AddPlayer(&transform());
     gameObject()->layer(LayerMask::NameToLayer("Player"));
+    // "+ 1" over the newcomer's head, running along with it.
+    UIGame::ShowPoints(1, transform().position() + Vector3{0, 2.4f, 0}, &transform());
 }
 
 }  // namespace cuff

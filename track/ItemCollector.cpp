@@ -6,6 +6,7 @@
 #include "game/DataManager.h"
 #include "track/Item.h"
 #include "tween/TweenScale.h"
+#include "ui/UIGame.h"
 
 using namespace engine;
 
@@ -19,6 +20,8 @@ bool ItemCollector::Collect(Item& item) {
     if (PlayerData* record = DataManager::SavedPlayerData()) record->AddMoney(item.amount);
     if (AudioData* sound = item.audioCollect.get()) sound->Play();
     GameObject* go = item.gameObject();
+    // "+ amount" where the pickup was, kept on that spot as the camera runs on.
+    UIGame::ShowPoints(item.amount, go->transform().position() + Vector3{0, 1.2f, 0});
     for (Collider* c : go->GetComponents<Collider>()) c->enabled(false);
     if (TweenScale* scale = go->GetComponent<TweenScale>()) scale->Out();
     world().Destroy(go, kVanishSeconds);

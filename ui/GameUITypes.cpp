@@ -15,6 +15,18 @@
 #include "ui/UIPause.h"
 #include "ui/UIMoneyCounter.h"
 #include "ui/UIPrisonerCounter.h"
+#include "ui/UICrowdHealth.h"
+#include "ui/UICrowdTips.h"
+#include "ui/UIDamageNum.h"
+#include "ui/UIDamageNumArea.h"
+#include "ui/UIHealthBarArea.h"
+#include "ui/UIHealthBarHUD.h"
+#include "ui/UIHudArea.h"
+#include "ui/UIHudItem.h"
+#include "ui/UIPopTip.h"
+#include "ui/UIPopTipItem.h"
+#include "ui/UISafeArea.h"
+#include "ui/UISceneAnchor.h"
 #include "audio/AudioGameTypes.h"
 #include "tween/TweenTypes.h"
 
@@ -22,6 +34,21 @@ namespace cuff {
 
 void RegisterGameUITypes() {
     engine::RegisterType<UIPage>("UIPage");
+    // The screen root names its pop-tip queues and areas: those types first.
+    RegisterTweenTypes();
+    engine::RegisterType<UIPopTip>("UIPopTip");
+    engine::RegisterType<UIPopTipItem>("UIPopTipItem");
+    engine::RegisterType<UISceneAnchor>("UISceneAnchor");
+    engine::RegisterType<UIHudArea>("UIHudArea");
+    engine::RegisterType<UIHudItem>("UIHudItem");
+    engine::RegisterType<UIHealthBar>("UIHealthBar");
+    engine::RegisterType<UIHealthBarHUD, UIHealthBar>("UIHealthBarHUD");
+    engine::RegisterType<UIHealthBarArea>("UIHealthBarArea");
+    engine::RegisterType<UIDamageNum>("UIDamageNum");
+    engine::RegisterType<UIDamageNumArea>("UIDamageNumArea");
+    engine::RegisterType<UISafeArea>("UISafeArea");
+    engine::RegisterType<UICrowdHealth>("UICrowdHealth");
+    engine::RegisterType<UICrowdTips>("UICrowdTips");
     engine::RegisterType<UIGame>("UIGame");
     engine::RegisterType<UICagedCount>("UICagedCount");
     // The widgets name sounds and tweens in their fields: those types first.

@@ -4,7 +4,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "ui/UIDamageNumArea.h"
+#include "ui/UIHealthBarArea.h"
+#include "ui/UIHudArea.h"
 #include "ui/UIPage.h"
+#include "ui/UIPopTip.h"
 
 using namespace engine;
 
@@ -12,9 +16,15 @@ namespace cuff {
 
 Ref<UIGame> UIGame::instance;
 
-Vector2 UIGame::WorldToCanvas(const Vector3& worldPos) const {
+namespace {
+Camera* MainCamera() {
     CameraManager* cm = CameraManager::instance.get();
-    Camera* cam = cm ? cm->main.get() : nullptr;
+    return cm ? cm->main.get() : nullptr;
+}
+}  // namespace
+
+Vector2 UIGame::WorldToCanvas(const Vector3& worldPos) const {
+    Camera* cam = MainCamera();
     if (!cam) return {0, 0};
     Vector3 vp = cam->WorldToViewportPoint(worldPos);
     Vector2 size{0, 0};
@@ -23,6 +33,20 @@ Vector2 UIGame::WorldToCanvas(const Vector3& worldPos) const {
         size = {r.width, r.height};
     }
     return {vp.x * size.x - size.x * 0.5f, vp.y * size.y - size.y * 0.5f};
+}
+
+bool UIGame::WorldToCanvas(const Vector3& worldPos, Vector2& out) const {
+    Camera* cam = MainCamera();
+    // Viewport z is the distance in front of the camera.
+    if (!cam || !(cam->WorldToViewportPoint(worldPos).z > 0)) return false;
+    out = WorldToCanvas(worldPos);
+    return true;
+}
+
+UIHudItem* UIGame::ShowPoints(int value, const Vector3& worldPos, Transform* follow) {
+    UIGame* ui = instance.get();
+    UIHudArea* area = ui ? ui->areaHud.get() : nullptr;
+    return area ? area->Add(value, worldPos, UIHudArea::Type::AddPoint, follow) : nullptr;
 }
 
 void UIGame::Reflect(TypeBuilder<UIGame>& t) {
@@ -36,6 +60,11 @@ void UIGame::Reflect(TypeBuilder<UIGame>& t) {
         .Field("pageFailed", &UIGame::pageFailed)
         .Field("pageSucceeded", &UIGame::pageSucceeded)
         .Field("pageAdFailed", &UIGame::pageAdFailed)
+        .Field("popTipNotification", &UIGame::popTipNotification)
+        .Field("popTipGeneral", &UIGame::popTipGeneral)
+        .Field("areaHud", &UIGame::areaHud)
+        .Field("areaHealthBar", &UIGame::areaHealthBar)
+        .Field("areaDamageNum", &UIGame::areaDamageNum)
         .Field("adapterOffesetCommon", &UIGame::adapterOffesetCommon)
         .Field("adapterOffesetNotch", &UIGame::adapterOffesetNotch);
 }

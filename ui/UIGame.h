@@ -10,7 +10,8 @@
 
 namespace engine {
 class RectTransform;
-}
+class Transform;
+}  // namespace engine
 
 namespace cuff {
 
@@ -18,6 +19,8 @@ class UIPage;
 class UIPopTip;
 class UIHudArea;
 class UIHealthBarArea;
+class UIDamageNumArea;
+class UIHudItem;
 
 class UIGame : public engine::Component {
 public:
@@ -26,17 +29,24 @@ public:
     engine::Ref<engine::RectTransform> areaAdapter;
     engine::Ref<UIPage> pageMenu, pageOptions, pageLevels, pageShop, pageGame, pagePause, pageFailed,
         pageSucceeded, pageAdFailed;
-    // Filled in by the pop-tip, floating-number and health-bar widgets once those exist; the data
-    // files cannot name them yet.
     engine::Ref<UIPopTip> popTipNotification, popTipGeneral;
     engine::Ref<UIHudArea> areaHud;
     engine::Ref<UIHealthBarArea> areaHealthBar;
+    engine::Ref<UIDamageNumArea> areaDamageNum;
     engine::Vector2 adapterOffesetCommon;
     engine::Vector2 adapterOffesetNotch;
 
     // Where a widget anchored at the canvas centre lies over worldPos as the main camera sees it.
     // (0, 0) without a camera holder or camera.
     engine::Vector2 WorldToCanvas(const engine::Vector3& worldPos) const;
+    // The same, false (and out untouched) when there is no camera or the point lies behind it:
+    // a projection mirrors such points, so they have no honest place on the canvas.
+    bool WorldToCanvas(const engine::Vector3& worldPos, engine::Vector2& out) const;
+
+    // A "+ value" number over worldPos on the running screen's floating-number area; with follow,
+    // it keeps its offset from that object as both move. None without a screen root or area.
+    static UIHudItem* ShowPoints(int value, const engine::Vector3& worldPos,
+                                 engine::Transform* follow = nullptr);
 
     static void Reflect(engine::TypeBuilder<UIGame>& t);
 

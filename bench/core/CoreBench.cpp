@@ -44,6 +44,17 @@ void BM_FrameLoop10k(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoop10k)->Unit(benchmark::kMicrosecond);
 
+// The development overlay's phase timing on an empty world: what the clock reads cost a frame
+// (arg 1), against the same frame with timing off (arg 0).
+void BM_FramePhaseTiming(benchmark::State& state) {
+    World world;
+    world.CreateGameObject("o")->AddComponent<Empty>();
+    world.RunPendingStarts();
+    world.timePhases(state.range(0) != 0);
+    for (auto _ : state) world.Frame(0.02f);
+}
+BENCHMARK(BM_FramePhaseTiming)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
 std::filesystem::path WriteBigScene() {
     std::string dir = (std::filesystem::temp_directory_path() / "cuff-bench-XXXXXX").string();
     std::filesystem::path root = mkdtemp(dir.data());

@@ -34,6 +34,8 @@ public:
     Transform* listenerTransform() const { return listener_.get(); }
 
     void AfterLateUpdate() override;
+    // Sources holding a voice right now.
+    size_t voiceCount() const { return sources_.size(); }
 
 private:
     friend class AudioSource;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <exception>
 #include <unordered_set>
 
@@ -516,8 +517,22 @@ void World::Frame(float realDt) {
     time_.frameDeltaTime = scaled;
     time_.time += scaled;
 
+    // Phase timing: Lap adds the time since the previous lap to a slot; a no-op when timing is off.
+    using Clock = std::chrono::steady_clock;
+    const bool timed = timePhases_;
+    FramePhaseTimes times;
+    Clock::time_point mark = timed ? Clock::now() : Clock::time_point{};
+    const Clock::time_point frameStart = mark;
+    auto Lap = [&](double& slot) {
+        if (!timed) return;
+        Clock::time_point now = Clock::now();
+        slot += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
+
     // 1. input
     EachSystem([](WorldSystem& s) { s.PollInput(); });
+    Lap(times.input);
 
     // 2. fixed steps
     time_.accumulator += scaled;
@@ -528,11 +543,15 @@ void World::Frame(float realDt) {
         time_.inFixedTimeStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
+        ++times.fixedSteps;
         EachSystem([](WorldSystem& s) { s.BeginFixedStep(); });
         RunPendingStarts();
         RunUpdatePhase(fixedList_, &Component::FixedUpdate, &Component::noFixedUpdate_);
+        Lap(times.fixedUpdate);
         EachSystem([this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+        Lap(times.physics);
         RunRoutines(WaitKind::FixedStep);
+        Lap(times.fixedUpdate);
         time_.inFixedTimeStep = false;
         time_.deltaTime = scaled;
     }
@@ -540,18 +559,23 @@ void World::Frame(float realDt) {
     // 3. update
     RunPendingStarts();
     RunUpdatePhase(updateList_, &Component::Update, &Component::noUpdate_);
+    Lap(times.update);
 
     // 4. routines and delayed calls
     RunRoutines(WaitKind::NextFrame);
     RunInvokes();
+    Lap(times.routines);
 
     // 5. transitions
     EachSystem([&](WorldSystem& s) { s.AdvanceTransitions(scaled, capped); });
+    Lap(times.transitions);
 
     // 6. late update, camera selection, render
     RunUpdatePhase(lateList_, &Component::LateUpdate, &Component::noLateUpdate_);
     EachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
+    Lap(times.lateUpdate);
     EachSystem([](WorldSystem& s) { s.Render(); });
+    Lap(times.render);
 
     // 7. deferred destruction, then a pending scene load
     FlushDestroyed();
@@ -560,6 +584,11 @@ void World::Frame(float realDt) {
         pendingScene_ = -1;
         std::string error;
         if (!LoadSceneNow(index, error)) loadError_ = error;
+    }
+    Lap(times.destroy);
+    if (timed) {
+        times.total = std::chrono::duration<double>(mark - frameStart).count();
+        phaseTimes_ = times;
     }
 }
 

@@ -81,6 +81,22 @@ enum class SystemSlot : uint8_t {
     Registry,
 };
 
+// Wall-clock seconds the last frame spent in each phase, when phase timing is on (development
+// mode): two clock reads per phase, none at all when it is off.
+struct FramePhaseTimes {
+    double input = 0;
+    double fixedUpdate = 0;  // pending Starts and FixedUpdate, over every step of the frame
+    double physics = 0;      // systems' FixedStep (the physics step and its contact callbacks)
+    double update = 0;       // pending Starts and Update
+    double routines = 0;     // routines and delayed calls
+    double transitions = 0;
+    double lateUpdate = 0;   // LateUpdate and systems' AfterLateUpdate
+    double render = 0;       // systems' Render
+    double destroy = 0;
+    double total = 0;
+    int fixedSteps = 0;
+};
+
 // Engine services hook into the frame loop through this interface.
 class WorldSystem {
 public:
@@ -160,6 +176,10 @@ public:
     void Frame(float realDeltaSeconds);
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
+    // Phase timing of Frame (off by default).
+    void timePhases(bool on) { timePhases_ = on; }
+    bool timePhases() const { return timePhases_; }
+    const FramePhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
 
     // --- systems ---
     // Takes the system into the schedule at its type's slot (T::kSlot). One added during a phase
@@ -251,6 +271,8 @@ private:
     void EachSystem(F&& fn);
 
     TimeState time_;
+    bool timePhases_ = false;
+    FramePhaseTimes phaseTimes_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components, freed at compaction

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -47,6 +48,13 @@ struct LinePoint {
     Vector3 position;
     float width = 0.1f;
     Color color = Color::white();
+};
+
+// A vertex of the 2D layer: pixels from the bottom-left, texture coordinates, colour.
+struct Vertex2D {
+    Vector2 position;
+    Vector2 uv;
+    Color color;
 };
 
 struct FrameStats {

@@ -69,7 +69,7 @@ struct SpriteBatch {
     bool additive;
 };
 
-struct Vertex2D {
+struct GpuVertex2D {
     float x, y, u, v, r, g, b, a;
 };
 
@@ -235,7 +235,7 @@ struct Renderer::Impl {
     std::vector<uint32_t> order;
     std::vector<SpriteVertex> spriteVertices;
     std::vector<SpriteBatch> spriteBatches;
-    std::vector<Vertex2D> vertices2D;
+    std::vector<GpuVertex2D> vertices2D;
     std::vector<Batch2D> batches2D;
     std::vector<Rect> clipStack;
     FrameStats stats;
@@ -910,7 +910,7 @@ void Renderer::Impl::PushQuad2D(const Vector2 corners[4], float u0, float v0, fl
     // Corners run bottom-left, bottom-right, top-right, top-left, carrying the matching uv corners.
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     for (int k : {0, 1, 2, 0, 2, 3})
-        vertices2D.push_back(Vertex2D{corners[k].x, corners[k].y, us[k], vs[k], c.r, c.g, c.b, c.a});
+        vertices2D.push_back(GpuVertex2D{corners[k].x, corners[k].y, us[k], vs[k], c.r, c.g, c.b, c.a});
     batches2D.back().count += 6;
 }
 
@@ -936,7 +936,7 @@ void Renderer::Impl::Draw2D() {
         atlasVersion = font->AtlasVersion();
         atlasSize = font->AtlasSize();
     }
-    UploadStream(vbo2D, capacity2D, vertices2D.data(), vertices2D.size() * sizeof(Vertex2D));
+    UploadStream(vbo2D, capacity2D, vertices2D.data(), vertices2D.size() * sizeof(GpuVertex2D));
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1070,11 +1070,11 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
     glBindVertexArray(impl->vao2D);
     glBindBuffer(GL_ARRAY_BUFFER, impl->vbo2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex2D), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex2D), reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex2D), reinterpret_cast<void*>(16));
     glBindVertexArray(0);
 
     std::unique_ptr<Renderer> r(new Renderer());
@@ -1541,6 +1541,30 @@ void Renderer::DrawText(std::string_view utf8, Vector2 position, float size, Col
         }
         baseline = std::round(baseline - lineHeight);
         start = end + 1;
+    }
+}
+
+void Renderer::Draw2DTriangles(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices,
+                               int textureId) {
+    Impl& m = *impl;
+    if (!m.inFrame) return;
+    GLuint texture = m.TextureName(textureId);
+    bool clipped = !m.clipStack.empty();
+    Rect clip = clipped ? m.clipStack.back() : Rect();
+    if (m.batches2D.empty() || m.batches2D.back().texture != texture ||
+        m.batches2D.back().clipped != clipped || (clipped && !(m.batches2D.back().clip == clip)))
+        m.batches2D.push_back(Batch2D{m.vertices2D.size(), 0, texture, clipped, clip});
+    size_t n = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < n; i += 3) {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
+            continue;
+        for (size_t k = i; k < i + 3; ++k) {
+            const Vertex2D& v = vertices[indices[k]];
+            m.vertices2D.push_back(GpuVertex2D{v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r,
+                                               v.color.g, v.color.b, v.color.a});
+        }
+        m.batches2D.back().count += 3;
     }
 }
 

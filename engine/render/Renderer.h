@@ -108,6 +108,10 @@ public:
     // The same quad turned counter-clockwise by degrees about pivot (0..1 within the rect).
     void Draw2DQuad(const Rect& pixels, float degrees, Vector2 pivot, Color color, int textureId = 0,
                     const Rect& uv = Rect(0, 0, 1, 1));
+    // Indexed triangles in the 2D layer (tool overlays, masks): each index picks a vertex; a
+    // trailing partial triangle and indices past the vertices are ignored.
+    void Draw2DTriangles(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices,
+                         int textureId = 0);
     // position is the anchor point of the text block; size is the em size in pixels.
     void DrawText(std::string_view utf8, Vector2 position, float size, Color color,
                   TextAnchor anchor = TextAnchor::LowerLeft);

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct SimulatedDevice;
+
 enum class ScreenOrientation {
     Portrait = 1,
     PortraitUpsideDown = 2,
@@ -24,7 +26,8 @@ public:
     static int height();
     // Portrait when taller than wide, otherwise LandscapeLeft; never AutoRotation (that is a setting).
     static ScreenOrientation orientation();
-    // The whole screen unless a simulated device's area was set.
+    // The whole screen, unless a safe area was set or a device is simulated (its safe area at the
+    // current size and orientation).
     static Rect safeArea();
 
     // Negative sizes count as 0.
@@ -32,6 +35,10 @@ public:
     // For simulated devices (development mode); kept across resizes until cleared.
     static void SetSafeArea(const Rect& pixels);
     static void ClearSafeArea();
+    // Development mode: the safe area follows this phone (none: the whole screen again). The device
+    // must outlive the simulation (the table's entries do).
+    static void SimulateDevice(const SimulatedDevice* device);
+    static const SimulatedDevice* simulatedDevice();
 };
 
 }  // namespace engine

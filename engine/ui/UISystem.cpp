@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutHandler.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -70,6 +71,8 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
         if (g->enabled()) g->Rebuild();
     for (Slider* s : go->GetComponents<Slider>())
         if (s->enabled()) s->UpdateVisuals();
+    for (LayoutHandler* h : go->GetComponents<LayoutHandler>())
+        if (auto* c = dynamic_cast<Component*>(h); c && c->enabled()) h->OnLayout();
     rt->Sync();
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;

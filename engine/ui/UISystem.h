@@ -1,13 +1,14 @@
 // UISystem: the UI's place in the world's frame loop.
 //
 // PollInput (frame step 1): a layout pass over every root canvas (layout groups, slider visuals,
-// RectTransforms synced to their Transforms), then the pointer samples and keys fed since the last
-// frame are turned into events: enter / exit, down, up, click (with its click count), drag, and
-// moves from the arrow keys to the selected element. AfterLateUpdate (step 6, after the cameras):
-// when the UI is drawn, a second layout pass, since Update, routines, transitions and LateUpdate
-// have moved things; the frame is drawn with it. Render (step 6): when a renderer is attached,
-// the world-space labels and every canvas, lowest sorting order first, in hierarchy order, into the
-// renderer's 2D layer of the frame that is open. Headless runs attach no renderer: nothing is drawn.
+// layout handlers, RectTransforms synced to their Transforms), then the pointer samples and keys
+// fed since the last frame are turned into events: enter / exit, down, up, click (with its click
+// count), drag, and moves from the arrow keys to the selected element. AfterLateUpdate (step 6,
+// after the cameras): when the UI is drawn, a second layout pass, since Update, routines,
+// transitions and LateUpdate have moved things; the frame is drawn with it. Render (step 6): when
+// a renderer is attached, the world-space labels and every canvas, lowest sorting order first, in
+// hierarchy order, into the renderer's 2D layer of the frame that is open. Headless runs attach no
+// renderer: nothing is drawn.
 // The enabled canvases register themselves here, so a layout pass never searches the scene.
 //
 // The app feeds it each frame from the Window: FeedPointer with the poll's pointer state (the UI

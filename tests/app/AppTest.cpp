@@ -96,3 +96,49 @@ TEST(App, BadDataExitsWithThree) {
     EXPECT_NE(err.find("build.json: cannot be read"), std::string::npos) << err;
     EXPECT_NE(err.find("main.json: A: Spinner.speed: unknown field"), std::string::npos) << err;
 }
+
+TEST(App, SimulatedDevicesAreNamedInHelpAndAnUnknownOneListsThem) {
+    const std::string names = "iPhoneX, iPhoneXsMax, Pixel3XL_LSL, Pixel3XL_LSR, iPhone14Pro, Pixel7";
+    auto Run = [](std::vector<std::string> args, Options& o, std::string& out, std::string& err) {
+        args.insert(args.begin(), "cuffchase");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        int code = -1;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool run = cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code);
+        err = testing::internal::GetCapturedStderr();
+        out = testing::internal::GetCapturedStdout();
+        return run ? -1 : code;
+    };
+    std::string out, err;
+    Options help;
+    EXPECT_EQ(Run({"--help"}, help, out, err), 0);
+    EXPECT_NE(out.find(names), std::string::npos) << out;
+    Options unknown;
+    EXPECT_EQ(Run({"--dev", "--sim-device", "Nokia3310"}, unknown, out, err), 2);
+    EXPECT_NE(err.find("unknown device \"Nokia3310\"; one of: " + names), std::string::npos) << err;
+    Options noDev;
+    EXPECT_EQ(Run({"--sim-device", "iPhoneX"}, noDev, out, err), 2);
+    EXPECT_NE(err.find("--sim-device needs --dev"), std::string::npos) << err;
+    Options ok;
+    EXPECT_EQ(Run({"--dev", "--sim-device", "Pixel7"}, ok, out, err), -1);
+    EXPECT_EQ(ok.simDevice, "Pixel7");
+    EXPECT_FALSE(ok.sizeGiven);
+}
+
+TEST(App, ABrokenTermsFileIsADataError) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.assets = tmp.root().string();
+    o.dataDir = (tmp.root() / "data").string();
+    tmp.Write("localization.json", R"({"languages": {"English": {"Tip/Hold": 3}}})");
+    testing::internal::CaptureStderr();
+    int code = cuff::RunGame(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(err.find("localization.json: term \"Tip/Hold\" in \"English\" must be a string"), std::string::npos)
+        << err;
+}

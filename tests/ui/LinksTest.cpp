@@ -275,9 +275,9 @@ TEST(LevelScreenWidgets, PagesThatCoverTheGameStopItAndKeepPressesFromTheHudAndT
     test::TempAssets store;
     LevelScreen s(store);
     // The game area: a press there is the game's (and shows a click circle).
-    s.Press("AreaAdapter/PageGame/Hint");
+    s.Press("AreaAdapter/PageGame/Background");
     EXPECT_TRUE(Input::pointerHeld());
-    s.Release("AreaAdapter/PageGame/Hint");
+    s.Release("AreaAdapter/PageGame/Background");
     s.r.Frame();
     // A HUD button takes its press: the crowd does not speed up while the player taps pause.
     s.Press("AreaAdapter/PageGame/OptionsButton");
@@ -288,10 +288,10 @@ TEST(LevelScreenWidgets, PagesThatCoverTheGameStopItAndKeepPressesFromTheHudAndT
     ASSERT_TRUE(s.PageIn(s.ui->pageOptions));
     EXPECT_EQ(s.timeScale(), 0) << "the options page stops the game";
     double frozen = s.r.world.time().time;
-    s.Press("AreaAdapter/PageGame/Hint");  // on the page's background, over the game area
+    s.Press("AreaAdapter/PageGame/Background");  // on the page's background, over the game area
     EXPECT_FALSE(Input::pointerHeld()) << "a press on a page never reaches the game";
     s.r.Frame();
-    s.Release("AreaAdapter/PageGame/Hint");
+    s.Release("AreaAdapter/PageGame/Background");
     s.TapOn("AreaAdapter/PageGame/PauseButton");  // the HUD under the page
     s.Run(0.5f);
     EXPECT_FALSE(s.PageIn(s.ui->pagePause)) << "the HUD is inert behind a page";

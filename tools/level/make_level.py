@@ -182,13 +182,6 @@ def crowd():
         vehicle_body("Rocket", "Rocket", [with_rope(humanoid("Astronaut", [0, 0.6, -0.4], blue))], False,
                      size=1.7, offset=(0, -0.45, 1.0)),
     ]
-    pips = []
-    for i in range(4):
-        pips.append({"name": "Pip%d" % i, "position": [-0.9 + 0.6 * i, 2.6, 0], "scale": [0.25, 0.25, 0.25]
-                     if i < 2 else [0, 0, 0],
-                     "components": mesh("Sphere", "materials/Red" if i < 2 else "materials/Blue") +
-                     [{"type": "TweenScale", "valueIn": [0.25, 0.25, 0.25], "valueOut": [0, 0, 0],
-                       "timeIn": 0.25, "timeOut": 0.2, "startState": i < 2}]})
     root = {
         "name": "Crowd", "layer": "Player", "position": [0, 0, 0],
         "components": [
@@ -198,7 +191,6 @@ def crowd():
             {"type": "PlayersMove",
              "Normal": "Crowd/Normal", "Motor": "Crowd/Motor", "Car": "Crowd/Car", "Air": "Crowd/Air",
              "Rocket": "Crowd/Rocket", "FxPrefab": {"template": "fx_player"},
-             "bloods": ["Crowd/Pip0", "Crowd/Pip1", "Crowd/Pip2", "Crowd/Pip3"],
              "shouKaoPrefab": {"template": "ShouKao"}, "fx_shouKao": {"template": "fx_shouKao"},
              "audioThrow": "audio/data/throw", "audioCatch": "audio/data/catch",
              "audioVehicleChange": "audio/data/vehicle_change", "audioLanding": "audio/data/landing",
@@ -206,7 +198,7 @@ def crowd():
             {"type": "ArrestAndRopeCon", "enemiesTra": "Crowd/enemiesTra"},
             {"type": "ItemCollector"},
         ],
-        "children": bodies + pips + [
+        "children": bodies + [
             {"name": "TriggerArea", "layer": "PlayerTriggerArea", "position": [0, 1, 0],
              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 3, 4]}]},
             {"name": "enemiesTra", "position": [0, 0, -2]},

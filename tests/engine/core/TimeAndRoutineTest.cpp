@@ -146,3 +146,24 @@ TEST(DelayedCalls, RunOnGameTimeCancelByNameAndDieWithTheComponent) {
     for (int i = 0; i < 30; ++i) world.Frame(0.02f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
 }
+
+// Phase timing reads no clock until it is switched on; then each frame's phases are filled in
+// (never negative, adding up within the frame) and the frame's fixed steps are counted.
+TEST(FrameLoop, PhaseTimesAreKeptOnlyWhenAskedFor) {
+    World world;
+    world.CreateGameObject("G")->AddComponent<Probe>();
+    world.Frame(0.05f);
+    EXPECT_EQ(world.lastPhaseTimes().total, 0.0);
+    EXPECT_EQ(world.lastPhaseTimes().fixedSteps, 0);
+    world.timePhases(true);
+    world.Frame(0.05f);  // 0.05 s plus the 0.01 s left over: three steps
+    const FramePhaseTimes& t = world.lastPhaseTimes();
+    EXPECT_EQ(t.fixedSteps, 3);
+    double sum = 0;
+    for (double phase : {t.input, t.fixedUpdate, t.physics, t.update, t.routines, t.transitions, t.lateUpdate,
+                         t.render, t.destroy}) {
+        EXPECT_GE(phase, 0.0);
+        sum += phase;
+    }
+    EXPECT_NEAR(sum, t.total, 1e-9);
+}
