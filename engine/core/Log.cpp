@@ -11,9 +11,11 @@ struct LogState {
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
     LogLevel minLevel = LogLevel::Info;
 };
+// Never destroyed: objects with static lifetime (the default save store, for one) may still log
+// while the process exits, whichever of them was made first.
 LogState& State() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 }  // namespace
 
