@@ -716,7 +716,7 @@ void ApplySettings(World& world, const json& s, const std::string& file) {
         } else if (it.key() == "fixedStep") {
             // A step far below a millisecond would make every frame run thousands of steps.
             if (!it->is_number() || !(it->get<double>() >= TimeState::kMinFixedStep && it->get<double>() <= 1.0))
-                Fail(c, "expected a step of " + json(TimeState::kMinFixedStep).dump() + " to 1 seconds");
+                Fail(c, "expected a step of 0.0001 to 1 seconds");
             world.time().fixedDeltaTime = it->get<float>();
         } else if (it.key() == "layers") {
             if (!it->is_object()) Fail(c, "expected {\"8\": \"Ground\", ...}");
