@@ -22,6 +22,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/io/TextSafety.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Input.h"
@@ -59,7 +60,7 @@ std::filesystem::path AssetRoot(const Options& o) {
 }
 
 int LoadError(const std::string& message) {
-    std::fprintf(stderr, "cuffchase: %s\n", message.c_str());
+    std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
     return 3;
 }
 
