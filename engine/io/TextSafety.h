@@ -1,16 +1,13 @@
-// Text from data files on its way into messages and file paths.
+// Reading data files safely: regular files only, within a size, and JSON nesting within a limit.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/core/PrintableText.h"
 
-// `text` with every control character escaped (C0 and DEL as \xNN, NUL as \0, C1 as \u00NN) and
-// bytes that are not UTF-8 as \xNN, so a name from a file can neither split a one-line message
-// nor send escape codes to a terminal. Printable text, UTF-8 included, passes unchanged.
-std::string PrintableText(std::string_view text);
+namespace engine {
 
 // False when arrays and objects in the JSON `text` nest deeper than `limit` (outside strings);
 // `offset` then points at the bracket that went too deep. The parser has no limit of its own, and
