@@ -287,8 +287,9 @@ TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 4294967299}]}]})",
          "Holder.mode: no enum value 4294967299"},
         {R"({"objects": [{"name": "A", "layer": 4294967304}]})", "A: layer: expected a layer name or a number 0..31"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "onFire": [{"target": "A", "component": "Counter", "method": "Add", "arg": 9999999999}]}]}, {"name": "B"}]})",
-         "no Counter on 'A'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Holder", "onFire": [
+             {"target": "A", "component": "Counter", "method": "Add", "arg": 9999999999}]}]}]})",
+         "A: Holder.onFire: 9999999999 is out of range (-2147483648..2147483647)"},
         // Counts that size something have their own bounds.
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "slots": 2000000000}]}]})",
          "A: Holder.slots: 2000000000 is out of range (1..64)"},
