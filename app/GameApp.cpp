@@ -23,6 +23,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/io/TextSafety.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Input.h"
@@ -63,7 +64,7 @@ std::filesystem::path AssetRoot(const Options& o) {
 }
 
 int LoadError(const std::string& message) {
-    std::fprintf(stderr, "cuffchase: %s\n", message.c_str());
+    std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
     return 3;
 }
 

@@ -9,8 +9,9 @@ namespace cuff {
 
 std::string Report::ToJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : fields) {
-        std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& field : fields) {
+        const std::string& k = field.first;  // named, not bound: clang 14 cannot capture bindings
+        std::visit([&](const auto& x) { j[k] = x; }, field.second);
     }
     return j.dump(2);
 }

@@ -90,7 +90,7 @@ public:
             .Field("envVolume", &AudioManager::envVolume)
             .Field("audioUnitPrefab", &AudioManager::audioUnitPrefab)
             .Field("playQueueGap", &AudioManager::playQueueGap)
-            .Field("playQueueMaxLength", &AudioManager::playQueueMaxLength)
+            .Field("playQueueMaxLength", &AudioManager::playQueueMaxLength).Range(0, 1000)
             .Method("MusicVolume", static_cast<void (AudioManager::*)(float)>(&AudioManager::MusicVolume))
             .Method("SfxVolume", static_cast<void (AudioManager::*)(float)>(&AudioManager::SfxVolume))
             .Method("EnvVolume", static_cast<void (AudioManager::*)(float)>(&AudioManager::EnvVolume))

@@ -23,7 +23,7 @@ public:
     engine::Vector3 GetPoint();
 
     static void Reflect(engine::TypeBuilder<PlayersGroupPoint>& t) {
-        t.Field("CharacterNumber", &PlayersGroupPoint::CharacterNumber)
+        t.Field("CharacterNumber", &PlayersGroupPoint::CharacterNumber).Range(1, 10000)
             .Field("range", &PlayersGroupPoint::range)
             .Field("points", &PlayersGroupPoint::points);
     }

@@ -23,7 +23,7 @@ public:
     void Radius(float v);
 
     static void Reflect(engine::TypeBuilder<FXLineRendererCircle>& t) {
-        t.Field("vertexCount", &FXLineRendererCircle::vertexCount)
+        t.Field("vertexCount", &FXLineRendererCircle::vertexCount).Range(0, 10000)
             .Field("lineWidth", &FXLineRendererCircle::lineWidth)
             .Field("radius", &FXLineRendererCircle::radius);
     }

@@ -35,9 +35,10 @@ public:
     // Where Load keeps a stored record that does not read back, before anything saves over it.
     static inline const std::string kUnreadableKey = "Player Data (unreadable)";
     void Save();
-    // Overwrites the fields with the stored record when there is one; a record that does not read
-    // back (hand-edited, older) leaves the fields as they were, is kept under kUnreadableKey and
-    // is reported in one line.
+    // Overwrites the fields with the stored record when there is one. Of a record that does not
+    // read back (hand-edited, older) every field that does is taken, numbers beyond a field's
+    // range clamped; the others stay as they were. Before a save can replace it, the record is
+    // kept under kUnreadableKey and the file as it stood is copied aside; one line says so.
     void Load();
     void Reset();
     // Progress, each saved at once so that a run cut short keeps what it earned.

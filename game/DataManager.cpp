@@ -81,20 +81,28 @@ void PlayerData::Load() {
     if (!text) return;
     const TypeInfo* info = TypeRegistry::Get().Of(*this);
     if (!info) return;
-    // Read into a scratch record first so a bad record changes nothing.
-    cuff::PlayerData scratch;
+    // Whatever reads back is kept (a number beyond its field is clamped); the rest stays as it
+    // was. The next save replaces the record, so it is kept aside first, not lost.
+    std::vector<std::string> problems;
+    const bool readSome =
+        ReadFieldsJsonLenient(*this, *info, *text, problems, store.FilePath().string() + " (\"" + kSaveKey + "\")");
+    if (problems.empty()) return;
+    std::string line = problems.front();
+    if (problems.size() > 1) line += " (and " + std::to_string(problems.size() - 1) + " more)";
+    line += readSome ? "; the fields that read back are kept" : "; nothing in it reads back";
     std::string error;
-    if (!ReadFieldsJson(scratch, *info, *text, error, store.FilePath().string() + " (\"" + kSaveKey + "\")")) {
-        // The next save replaces the record: keep what could not be read beside it, not lost.
-        bool kept = store.Save(kUnreadableKey, *text);
-        Log::Error(error + (kept ? "; the record is kept as \"" + kUnreadableKey + "\"" : ""));
+    if (store.Load(kUnreadableKey) == *text) {
+        Log::Error(line + "; the record is already kept as \"" + kUnreadableKey + "\"");
         return;
     }
-    money = scratch.money;
-    level = scratch.level;
-    enableSound = scratch.enableSound;
-    enableHaptic = scratch.enableHaptic;
-    qualityLevel = scratch.qualityLevel;
+    // The file as it stood first, then the record beside it in the store.
+    auto copy = store.KeepCopy(error);
+    if (store.Save(kUnreadableKey, *text)) line += "; the record is kept as \"" + kUnreadableKey + "\"";
+    if (copy)
+        line += "; the original is kept as " + copy->string();
+    else
+        line += "; no copy of the original file could be kept (" + error + ")";
+    Log::Error(line);
 }
 
 void PlayerData::Reset() {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/PrintableText.h"
+
 namespace engine {
 
 namespace {
@@ -11,16 +13,19 @@ struct LogState {
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
     LogLevel minLevel = LogLevel::Info;
 };
+// Never destroyed: objects with static lifetime (the default save store, for one) may still log
+// while the process exits, whichever of them was made first.
 LogState& State() {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 }  // namespace
 
 void StderrSink::Write(LogLevel level, std::string_view message) {
     const char* prefix =
         level == LogLevel::Warning ? "warning: " : (level == LogLevel::Error ? "error: " : "");
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+    const std::string line = PrintableText(message);
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
 FileSink::FileSink(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {
@@ -31,7 +36,8 @@ void FileSink::Write(LogLevel level, std::string_view message) {
     if (!out_) return;
     if (level == LogLevel::Warning) out_ << "warning: ";
     if (level == LogLevel::Error) out_ << "error: ";
-    out_.write(message.data(), static_cast<std::streamsize>(message.size()));
+    const std::string line = PrintableText(message);
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
     out_.put('\n');
     out_.flush();
 }

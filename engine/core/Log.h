@@ -1,4 +1,6 @@
-// Log: one service with levels and sinks. Messages reach the sinks byte for byte (UTF-8 kept).
+// Log: one service with levels and sinks. Messages reach the sinks byte for byte (UTF-8 kept); the
+// stderr and file sinks escape control characters (PrintableText), so every message is one line
+// and names from data files cannot send escape codes to a terminal.
 #pragma once
 
 #include <fstream>

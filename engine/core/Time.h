@@ -9,7 +9,9 @@ namespace engine::Time {
 inline float deltaTime() { return World::Current().time().deltaTime; }
 inline float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
 inline float fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-inline void fixedDeltaTime(float v) { World::Current().time().fixedDeltaTime = v > 0.0001f ? v : 0.0001f; }
+inline void fixedDeltaTime(float v) {
+    World::Current().time().fixedDeltaTime = v > TimeState::kMinFixedStep ? v : TimeState::kMinFixedStep;
+}
 inline float timeScale() { return World::Current().time().timeScale; }
 inline void timeScale(float v) { World::Current().time().timeScale = v < 0 ? 0 : v; }
 inline float maximumDeltaTime() { return World::Current().time().maximumDeltaTime; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <unordered_set>
 
@@ -536,8 +537,18 @@ void World::Frame(float realDt) {
 
     // 2. fixed steps
     time_.accumulator += scaled;
+    // A step set below the floor (or to NaN) by code would never drain the accumulator.
+    if (!(time_.fixedDeltaTime >= TimeState::kMinFixedStep)) time_.fixedDeltaTime = TimeState::kMinFixedStep;
     const double step = time_.fixedDeltaTime;
-    while (time_.accumulator >= step - 1e-7) {
+    for (int steps = 0; time_.accumulator >= step - 1e-7; ++steps) {
+        if (steps == TimeState::kMaxFixedStepsPerFrame) {
+            if (!warnedStepBound_)
+                Log::Warning("frame needed more than " + std::to_string(TimeState::kMaxFixedStepsPerFrame) +
+                             " fixed steps of " + std::to_string(step) + " s; the rest of its time is dropped");
+            warnedStepBound_ = true;
+            time_.accumulator = std::fmod(time_.accumulator, step);
+            break;
+        }
         time_.accumulator -= step;
         if (time_.accumulator < 0) time_.accumulator = 0;
         time_.inFixedTimeStep = true;

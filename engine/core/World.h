@@ -3,9 +3,9 @@
 //
 //   1. systems' PollInput
 //   2. fixed steps: the accumulator gains the scaled frame time (real delta capped at
-//      maximumDeltaTime); while it holds a step: systems' BeginFixedStep (input by step), pending
-//      Starts, FixedUpdate, systems' FixedStep (physics step, then contact callbacks), routines
-//      waiting for the fixed step
+//      maximumDeltaTime); while it holds a step (at most kMaxFixedStepsPerFrame): systems'
+//      BeginFixedStep (input by step), pending Starts, FixedUpdate, systems' FixedStep
+//      (physics step, then contact callbacks), routines waiting for the fixed step
 //   3. pending Starts, then Update
 //   4. routines (next-frame, scaled and real waits, WaitUntil), then delayed calls and timed destroys
 //   5. systems' AdvanceTransitions (the transition service)
@@ -53,6 +53,12 @@
 namespace engine {
 
 struct TimeState {
+    // Bounds of the fixed step: a frame reads fixedDeltaTime clamped to at least kMinFixedStep and
+    // runs at most kMaxFixedStepsPerFrame steps; time beyond that is dropped (the simulation falls
+    // behind rather than a frame never ending).
+    static constexpr float kMinFixedStep = 0.0001f;
+    static constexpr int kMaxFixedStepsPerFrame = 100;
+
     float deltaTime = 0;          // scaled frame time (fixed step length while in a fixed step)
     float unscaledDeltaTime = 0;  // real frame time, capped
     float fixedDeltaTime = 0.02f;
@@ -302,6 +308,7 @@ private:
     int activeSceneIndex_ = -1;
     std::string loadError_;
     Vector3 gravity_{0, -9.81f, 0};
+    bool warnedStepBound_ = false;
     World* previous_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ struct FieldInfo {
     std::string name;
     const TypeDesc* type;
     std::function<void*(void*)> address;
+    // An int field that sizes something (a count, a resolution) names the values data may give it;
+    // anything outside is a load error. Others take any int.
+    int minValue = std::numeric_limits<int>::min();
+    int maxValue = std::numeric_limits<int>::max();
 };
 
 // An argument of a scene-bound call.
@@ -328,6 +333,12 @@ public:
     TypeBuilder& Field(std::string name, M T::*member) {
         info_.fields.push_back({std::move(name), TypeOf<M>(),
                                 [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); }});
+        return *this;
+    }
+    // Limits the field just added (an int) to lo..hi in data: counts that allocate or loop get one.
+    TypeBuilder& Range(int lo, int hi) {
+        info_.fields.back().minValue = lo;
+        info_.fields.back().maxValue = hi;
         return *this;
     }
     TypeBuilder& Method(std::string name, void (T::*fn)()) {

@@ -3,29 +3,12 @@
 
 #include <system_error>
 
+#include "engine/io/TextSafety.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Names go into one-line messages: keep control bytes from breaking the line.
-std::string Printable(std::string_view name) {
-    std::string out;
-    for (char c : name) {
-        auto u = static_cast<unsigned char>(c);
-        if (u == 0) {
-            out += "\\0";
-        } else if (u < 0x20 || u == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // True when `path` lies strictly below `base` (both absolute and normalised), by whole components.
 bool IsStrictlyUnder(const fs::path& path, const fs::path& base) {
@@ -35,7 +18,7 @@ bool IsStrictlyUnder(const fs::path& path, const fs::path& base) {
 }
 
 std::optional<fs::path> Reject(std::string_view name, std::string_view why, std::string& error) {
-    error = "resource name \"" + Printable(name) + "\" rejected: " + std::string(why);
+    error = "resource name \"" + PrintableText(name) + "\" rejected: " + std::string(why);
     return std::nullopt;
 }
 

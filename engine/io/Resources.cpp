@@ -28,9 +28,15 @@ std::vector<LoaderEntry>& Loaders() {
 // Guards against a resource that (through references) asks for itself while loading.
 struct LoadingGuard {
     std::vector<std::string>& list;
+    // Each nested load is a few frames deeper on the stack: a chain of resources, each referring
+    // to the next, ends here rather than at the stack's end.
+    static constexpr size_t kMaxNesting = 32;
     LoadingGuard(std::vector<std::string>& l, std::string_view name) : list(l) {
         if (std::find(list.begin(), list.end(), name) != list.end())
             throw LoadError("resource \"" + std::string(name) + "\" refers to itself while loading");
+        if (list.size() >= kMaxNesting)
+            throw LoadError("resource \"" + std::string(name) + "\": resources refer to each other more than " +
+                            std::to_string(kMaxNesting) + " levels deep");
         list.emplace_back(name);
     }
     ~LoadingGuard() { list.pop_back(); }

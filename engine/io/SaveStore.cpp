@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/io/TextSafety.h"
 
 namespace engine {
 
@@ -83,6 +82,10 @@ std::unique_ptr<SaveStore>& DefaultSlot() {
     return store;
 }
 
+// A store file is a handful of small records; anything near this size is not one of ours.
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
+constexpr int kMaxNesting = 512;
+
 }  // namespace
 
 SaveStore::SaveStore(fs::path dataDir, std::string storeName)
@@ -90,41 +93,72 @@ SaveStore::SaveStore(fs::path dataDir, std::string storeName)
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        Log::Error("save store directory " + dir_.string() + " cannot be created (" + ec.message() +
-                   "); saves will fail");
+        Log::Error(PrintableText("save store directory " + dir_.string() + " cannot be created (" + ec.message() +
+                                 "); saves will fail"));
         return;
     }
-    if (!fs::exists(file_, ec)) return;
+    // A write killed between creating its temp file and the rename leaves the temp behind; the
+    // store file itself is whole (the previous version), so the temp is of no use.
+    const fs::path tmp = file_.string() + ".tmp";
+    if (::unlink(tmp.c_str()) == 0)
+        Log::Info(PrintableText("save store: removed " + tmp.string() + " left by an interrupted write"));
 
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Log::Error("save store " + file_.string() + " cannot be read; starting empty");
-        return;
+    const fs::file_status st = fs::symlink_status(file_, ec);
+    if (st.type() == fs::file_type::not_found) return;
+    std::string text, problem;
+    if (ec) {
+        problem = "cannot be read (" + ec.message() + ")";
+    } else if (ReadRegularFile(file_, text, problem, kMaxFileBytes)) {
+        if (Parse(text, problem)) return;
     }
+    MoveAside(problem);
+}
 
-    std::string problem;  // completes "save store <file> ..."
+SaveStore::SaveStore(InMemory) : values_(std::make_unique<Values>()), inMemory_(true) {}
+
+std::unique_ptr<SaveStore> SaveStore::FromText(std::string_view text) {
+    std::unique_ptr<SaveStore> store(new SaveStore(InMemory{}));
+    std::string problem;
+    if (!store->Parse(text, problem)) Log::Error(PrintableText("save store <memory> " + problem + "; starting empty"));
+    return store;
+}
+
+bool SaveStore::Parse(std::string_view text, std::string& problem) {
+    // The parser would stop at a NUL and drop what follows; and writing nests as deep as reading.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        problem = "is not valid JSON (a NUL byte at offset " + std::to_string(nul) + ")";
+        return false;
+    }
+    if (size_t at = 0; !JsonNestingWithin(text, kMaxNesting, at)) {
+        problem = "is not valid JSON (nested deeper than " + std::to_string(kMaxNesting) + " levels at offset " +
+                  std::to_string(at) + ")";
+        return false;
+    }
     try {
-        Json parsed = Json::parse(text.str());
+        Json parsed = Json::parse(text);
         if (parsed.is_object()) {
             values_->object = std::move(parsed);
-            return;
+            return true;
         }
         problem = std::string("is not a JSON object (top level is ") + parsed.type_name() + ")";
     } catch (const Json::exception& e) {
         problem = "is not valid JSON (" + ShortReason(e.what()) + ")";
     }
+    return false;
+}
 
-    // Keep the broken file for a human to look at; never silently destroy a player's progress.
+void SaveStore::MoveAside(const std::string& problem) {
+    // Keep the file for a human to look at; never silently destroy a player's progress.
+    std::error_code ec;
     const fs::path aside = AsideName(file_);
     fs::rename(file_, aside, ec);
     if (ec) {
-        Log::Error("save store " + file_.string() + " " + problem + "; could not move it aside (" +
-                   ec.message() + "); starting empty");
+        blocked_ = true;
+        Log::Error(PrintableText("save store " + file_.string() + " " + problem + "; could not move it aside (" +
+                                 ec.message() + "); it is left as it is and nothing will be saved"));
     } else {
-        Log::Error("save store " + file_.string() + " " + problem + "; moved to " + aside.string() +
-                   "; starting empty");
+        Log::Error(PrintableText("save store " + file_.string() + " " + problem + "; moved to " + aside.string() +
+                                 "; starting empty"));
     }
 }
 
@@ -133,16 +167,21 @@ SaveStore::~SaveStore() {
 }
 
 bool SaveStore::Save(std::string_view key, std::string_view jsonValue) {
-    Json value = Json::parse(jsonValue.begin(), jsonValue.end(), nullptr, false);
+    size_t at = 0;
+    Json value;
+    if (jsonValue.find('\0') == std::string_view::npos && JsonNestingWithin(jsonValue, kMaxNesting, at))
+        value = Json::parse(jsonValue.begin(), jsonValue.end(), nullptr, false);
+    else
+        value = Json(Json::value_t::discarded);
     if (value.is_discarded()) {
-        Log::Error("save store " + file_.string() + ": value for key \"" + std::string(key) +
-                   "\" is not valid JSON; not saved");
+        Log::Error(PrintableText("save store " + file_.string() + ": value for key \"" + std::string(key) +
+                                 "\" is not valid JSON; not saved"));
         return false;
     }
     try {
         (void)Json(std::string(key)).dump();
     } catch (const Json::exception&) {
-        Log::Error("save store " + file_.string() + ": key is not valid UTF-8; not saved");
+        Log::Error(PrintableText("save store " + file_.string() + ": key is not valid UTF-8; not saved"));
         return false;
     }
     values_->object[std::string(key)] = std::move(value);
@@ -172,8 +211,8 @@ bool SaveStore::SaveInt(std::string_view key, int value) { return Save(key, std:
 
 bool SaveStore::SaveFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        Log::Error("save store " + file_.string() + ": value for key \"" + std::string(key) +
-                   "\" is not a finite number; not saved");
+        Log::Error(PrintableText("save store " + file_.string() + ": value for key \"" + std::string(key) +
+                                 "\" is not a finite number; not saved"));
         return false;
     }
     return Save(key, Json(value).dump());
@@ -186,8 +225,8 @@ bool SaveStore::SaveString(std::string_view key, std::string_view value) {
     try {
         text = Json(std::string(value)).dump();
     } catch (const Json::exception&) {
-        Log::Error("save store " + file_.string() + ": string for key \"" + std::string(key) +
-                   "\" is not valid UTF-8; not saved");
+        Log::Error(PrintableText("save store " + file_.string() + ": string for key \"" + std::string(key) +
+                                 "\" is not valid UTF-8; not saved"));
         return false;
     }
     return Save(key, text);
@@ -209,7 +248,9 @@ std::optional<int> SaveStore::LoadInt(std::string_view key) const {
 std::optional<float> SaveStore::LoadFloat(std::string_view key) const {
     auto it = values_->object.find(key);
     if (it == values_->object.end() || !it->is_number()) return std::nullopt;
-    return it->get<float>();
+    const double d = it->get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
 }
 
 std::optional<bool> SaveStore::LoadBool(std::string_view key) const {
@@ -231,18 +272,35 @@ std::vector<std::string> SaveStore::Keys() const {
 }
 
 bool SaveStore::Write() {
-    const std::string data = values_->object.dump(2) + "\n";
+    if (inMemory_) {
+        dirty_ = false;
+        return true;
+    }
+    if (blocked_) {
+        Log::Error(PrintableText("save store " + file_.string() +
+                                 " not written: the file found there could not be read or moved aside, and is kept"));
+        return false;
+    }
+    std::string data;
+    try {
+        data = values_->object.dump(2) + "\n";
+    } catch (const Json::exception& e) {
+        Log::Error(PrintableText("save store " + file_.string() + " not written (" + ShortReason(e.what()) + ")"));
+        return false;
+    }
     const fs::path tmp = file_.string() + ".tmp";
 
     auto fail = [&](const char* step) {
         const std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
-        Log::Error("save store " + file_.string() + " cannot be written (" + step + " " + tmp.string() +
-                   ": " + why + "); the previous file is kept");
+        Log::Error(PrintableText("save store " + file_.string() + " cannot be written (" + step + " " + tmp.string() +
+                                 ": " + why + "); the previous file is kept"));
         return false;
     };
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file of our own: whatever sits at the temp name (a link, a FIFO) is never opened.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("open");
     if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
         int saved = errno;
@@ -254,7 +312,32 @@ bool SaveStore::Write() {
     if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename");
     SyncDirectory(dir_);
     dirty_ = false;
+    copyOfCurrent_.reset();
     return true;
+}
+
+std::optional<fs::path> SaveStore::KeepCopy(std::string& error) {
+    if (copyOfCurrent_) return copyOfCurrent_;
+    if (inMemory_) {
+        error = "the store has no file";
+        return std::nullopt;
+    }
+    std::string text, problem;
+    if (!ReadRegularFile(file_, text, problem, kMaxFileBytes)) {
+        error = file_.string() + " " + problem;
+        return std::nullopt;
+    }
+    const fs::path copy = AsideName(file_);
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        error = copy.string() + " cannot be written (" + std::strerror(errno) + ")";
+        ::unlink(copy.c_str());
+        return std::nullopt;
+    }
+    copyOfCurrent_ = copy;
+    return copy;
 }
 
 SaveStore& SaveStore::Default() {

@@ -2,10 +2,12 @@
 // translation unit of the loaders that sees nlohmann-json.
 #include "engine/io/SceneLoader.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,27 +15,48 @@
 #include "engine/core/Log.h"
 #include "engine/io/Event.h"
 #include "engine/io/Instantiate.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
+#include "engine/io/TextSafety.h"
 
 namespace engine {
 
 using json = nlohmann::json;
 
+LoadError::LoadError(const std::string& message) : std::runtime_error(PrintableText(message)) {}
+
 namespace {
 
-json ParseFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
+// Deeper than any authored file needs; keeps every recursive walk over a document (and over the
+// object tree built from it) far from the stack's end, with the sanitizers' larger frames too.
+constexpr int kMaxJsonDepth = kMaxJsonNesting;
+constexpr int kMaxObjectDepth = kMaxObjectNesting;
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "parse error at ..."
+std::string ShortReason(const std::string& what) {
+    auto pos = what.find("] ");
+    return what.front() == '[' && pos != std::string::npos ? what.substr(pos + 2) : what;
+}
+
+json ParseText(std::string_view text, const std::string& file) {
+    // The parser would stop at a NUL and take what follows for nothing.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw LoadError(file + ": not valid JSON: a NUL byte at offset " + std::to_string(nul));
+    if (size_t at = 0; !JsonNestingWithin(text, kMaxJsonDepth, at))
+        throw LoadError(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at offset " +
+                        std::to_string(at) + ")");
     try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        auto pos = what.find("] ");
-        throw LoadError(file.string() + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        // Parse errors and numbers beyond double range alike.
+        throw LoadError(file + ": not valid JSON: " + ShortReason(e.what()));
     }
+}
+
+json ParseFile(const std::filesystem::path& file) {
+    std::string text, problem;
+    if (!ReadRegularFile(file, text, problem)) throw LoadError(file.string() + ": " + problem);
+    return ParseText(text, file.string());
 }
 
 std::string Describe(const json& v) {
@@ -86,6 +109,9 @@ struct Ctx {
     const std::vector<GameObject*>* roots = nullptr;
     // Roots by name with their file order, so that big scenes resolve paths without a scan.
     const std::unordered_multimap<std::string, std::pair<size_t, GameObject*>>* rootIndex = nullptr;
+    // Set when reading a record that must still load (a save): numbers beyond a field's range are
+    // clamped into it and described here instead of failing.
+    std::vector<std::string>* clampNotes = nullptr;
 };
 
 [[noreturn]] void Fail(const Ctx& c, const std::string& problem) {
@@ -93,6 +119,63 @@ struct Ctx {
     if (!c.objectPath.empty()) msg += ": " + c.objectPath;
     if (!c.field.empty()) msg += ": " + c.field;
     throw LoadError(msg + ": " + problem);
+}
+
+bool FitsInt(double d) { return d >= -2147483648.0 && d < 2147483648.0; }
+
+// Out of range: an error, or in a record that must load, the nearest end of the range and a note.
+template <class T>
+T OutOfRange(const Ctx& c, const json& v, T nearest, const std::string& range) {
+    if (!c.clampNotes) Fail(c, v.dump() + " is out of range (" + range + ")");
+    std::string where = *c.file + ": " + (c.field.empty() ? std::string() : c.field + ": ");
+    c.clampNotes->push_back(where + v.dump() + " is out of range (" + range + "), clamped to " +
+                            json(nearest).dump());
+    return nearest;
+}
+
+// An int from an integer, or from a number with nothing after the point, within lo..hi.
+int IntFrom(const Ctx& c, const json& v, int lo = INT_MIN, int hi = INT_MAX) {
+    const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi)) return OutOfRange(c, v, hi, range);
+        if (static_cast<long long>(u) < lo) return OutOfRange(c, v, lo, range);
+        return static_cast<int>(u);
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<int64_t>();
+        if (i < lo) return OutOfRange(c, v, lo, range);
+        if (i > hi) return OutOfRange(c, v, hi, range);
+        return static_cast<int>(i);
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d)) {
+            if (d < lo) return OutOfRange(c, v, lo, range);
+            if (d > hi) return OutOfRange(c, v, hi, range);
+            return static_cast<int>(d);
+        }
+    }
+    Fail(c, "expected an integer, got " + Describe(v));
+}
+
+// A float from any number that a float can hold (the parser reads doubles).
+float FloatFrom(const Ctx& c, const json& v) {
+    if (!v.is_number()) Fail(c, "expected a number, got " + Describe(v));
+    double d = v.get<double>();
+    if (d > FLT_MAX) return OutOfRange(c, v, FLT_MAX, "a float");
+    if (d < -FLT_MAX) return OutOfRange(c, v, -FLT_MAX, "a float");
+    return static_cast<float>(d);
+}
+
+// True for an integer (of any width) within lo..hi.
+bool IntegerIn(const json& v, long long lo, long long hi) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        return hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+    }
+    if (v.is_number_integer()) return v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    return false;
 }
 
 GameObject* ResolvePath(const Ctx& c, const std::string& path) {
@@ -122,7 +205,7 @@ GameObject* ResolvePath(const Ctx& c, const std::string& path) {
 
 float NumberAt(const Ctx& c, const json& v, size_t i, const char* what) {
     if (!v[i].is_number()) Fail(c, std::string("expected numbers in ") + what + ", got " + Describe(v[i]));
-    return v[i].get<float>();
+    return FloatFrom(c, v[i]);
 }
 
 void ReadFloats(const Ctx& c, const json& v, float* out, size_t n, const char* what, const char* keys) {
@@ -137,14 +220,14 @@ void ReadFloats(const Ctx& c, const json& v, float* out, size_t n, const char* w
             if (!k || it.key().size() != 1 || static_cast<size_t>(k - keys) >= n)
                 Fail(c, "unknown key '" + it.key() + "' in " + what);
             if (!it->is_number()) Fail(c, std::string("expected numbers in ") + what);
-            out[k - keys] = it->get<float>();
+            out[k - keys] = FloatFrom(c, *it);
         }
         return;
     }
     Fail(c, std::string("expected ") + what + ", got " + Describe(v));
 }
 
-void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c);
+void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c, const FieldInfo* field = nullptr);
 
 Object* ReadCallTarget(const json& call, const Ctx& c, GameObject*& go) {
     if (!call.contains("target") || !call["target"].is_string()) Fail(c, "an event call needs a \"target\" path");
@@ -204,11 +287,11 @@ void ReadEvent(EventCalls& ev, std::type_index eventArg, const json& v, const Ct
                 break;
             case CallArg::Kind::Int:
                 need(arg && arg->is_number_integer(), "an integer");
-                bc.arg.i = arg->get<int>();
+                bc.arg.i = IntFrom(c, *arg);
                 break;
             case CallArg::Kind::Float:
                 need(arg && arg->is_number(), "a number");
-                bc.arg.f = arg->get<float>();
+                bc.arg.f = FloatFrom(c, *arg);
                 break;
             case CallArg::Kind::String:
                 need(arg && arg->is_string(), "a string");
@@ -270,25 +353,17 @@ void ReadRef(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
     if (!t->refSet(dst, target)) Fail(c, "the referenced object is of the wrong type");
 }
 
-void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
+void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c, const FieldInfo* field) {
     switch (t->kind) {
         case FieldKind::Bool:
             if (!v.is_boolean()) Fail(c, "expected a bool, got " + Describe(v));
             *static_cast<bool*>(dst) = v.get<bool>();
             return;
         case FieldKind::Int:
-            if (v.is_number_integer()) {
-                *static_cast<int*>(dst) = v.get<int>();
-                return;
-            }
-            if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-                *static_cast<int*>(dst) = static_cast<int>(v.get<double>());
-                return;
-            }
-            Fail(c, "expected an integer, got " + Describe(v));
+            *static_cast<int*>(dst) = field ? IntFrom(c, v, field->minValue, field->maxValue) : IntFrom(c, v);
+            return;
         case FieldKind::Float:
-            if (!v.is_number()) Fail(c, "expected a number, got " + Describe(v));
-            *static_cast<float*>(dst) = v.get<float>();
+            *static_cast<float*>(dst) = FloatFrom(c, v);
             return;
         case FieldKind::String:
             if (!v.is_string()) Fail(c, "expected a string, got " + Describe(v));
@@ -300,7 +375,10 @@ void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
         case FieldKind::Vector2Int: {
             float f[2] = {0, 0};
             ReadFloats(c, v, f, 2, "a 2D integer vector", "xy");
-            *static_cast<Vector2Int*>(dst) = {static_cast<int>(f[0]), static_cast<int>(f[1])};
+            int n[2];
+            for (int i = 0; i < 2; ++i)
+                n[i] = FitsInt(f[i]) ? static_cast<int>(f[i]) : OutOfRange(c, v, f[i] < 0 ? INT_MIN : INT_MAX, "integers");
+            *static_cast<Vector2Int*>(dst) = {n[0], n[1]};
             return;
         }
         case FieldKind::Vector3:
@@ -351,11 +429,11 @@ void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
             }
             if (v.is_number_integer()) {
                 for (auto& [name, value] : t->enumValues)
-                    if (value == v.get<int>()) {
+                    if (IntegerIn(v, value, value)) {
                         t->enumSet(dst, value);
                         return;
                     }
-                Fail(c, "no enum value " + std::to_string(v.get<int>()));
+                Fail(c, "no enum value " + v.dump());
             }
             Fail(c, "expected an enum name, got " + Describe(v));
         }
@@ -396,7 +474,7 @@ void ReadValue(void* dst, const TypeDesc* t, const json& v, const Ctx& c) {
                 if (!f) Fail(c, "unknown field '" + it.key() + "'");
                 Ctx ci = c;
                 ci.field = c.field + "." + it.key();
-                ReadValue(f->address(dst), f->type, *it, ci);
+                ReadValue(f->address(dst), f->type, *it, ci, f);
             }
             if (t->afterRead) t->afterRead(dst);
             return;
@@ -413,7 +491,7 @@ void ReadFields(Object& obj, const TypeInfo& info, const json& j, const Ctx& bas
         Ctx c = base;
         c.field = info.name + "." + it.key();
         if (!f) Fail(c, "unknown field");
-        ReadValue(f->address(&obj), f->type, *it, c);
+        ReadValue(f->address(&obj), f->type, *it, c, f);
     }
 }
 
@@ -421,8 +499,11 @@ class Builder {
 public:
     Builder(World& w, std::string file, bool asTemplate) : world_(w), file_(std::move(file)), asTemplate_(asTemplate) {}
 
-    GameObject* Build(const json& j, Transform* parent, const std::string& parentPath) {
+    // depth: 1 for a root of the file, one more per level of "children".
+    GameObject* Build(const json& j, Transform* parent, const std::string& parentPath, int depth = 1) {
         Ctx c{&file_, parentPath, "", nullptr, &roots_};
+        if (depth > kMaxObjectDepth)
+            Fail(c, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!j.is_object()) Fail(c, "an object entry must be a JSON object");
         // Name the object itself in messages about its own keys when it has a name.
         if (j.contains("name") && j["name"].is_string())
@@ -442,6 +523,9 @@ public:
             } catch (const LoadError& e) {
                 Fail(c, e.what());
             }
+            if (depth - 1 + TreeHeight(tpl) > kMaxObjectDepth)
+                Fail(c, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels (with template '" +
+                            j["template"].get<std::string>() + "')");
             go = CloneHierarchy(tpl, parent, asTemplate_);
         } else {
             if (j.contains("overrides")) Fail(c, "\"overrides\" only applies to a template instance");
@@ -459,7 +543,7 @@ public:
         }
         if (!parent) roots_.push_back(go);
         created_.push_back(go);
-        Apply(go, j, parentPath, instance);
+        Apply(go, j, parentPath, instance, depth);
         return go;
     }
 
@@ -499,7 +583,20 @@ private:
         GameObject* owner;
     };
 
-    void Apply(GameObject* go, const json& j, const std::string& parentPath, bool instance) {
+    // Levels of objects from go down to its deepest descendant (1 for a leaf); no recursion.
+    static int TreeHeight(const GameObject* go) {
+        int height = 0;
+        std::vector<std::pair<const Transform*, int>> stack{{&go->transform(), 1}};
+        while (!stack.empty()) {
+            auto [t, d] = stack.back();
+            stack.pop_back();
+            height = std::max(height, d);
+            for (const Transform* ch : t->children()) stack.push_back({ch, d + 1});
+        }
+        return height;
+    }
+
+    void Apply(GameObject* go, const json& j, const std::string& parentPath, bool instance, int depth) {
         if (instance && j.contains("name")) {
             if (!j["name"].is_string()) Fail(Ctx{&file_, parentPath, "", nullptr, &roots_}, "\"name\" must be a string");
             go->name(j["name"].get<std::string>());
@@ -509,8 +606,8 @@ private:
         if (j.contains("layer")) {
             const json& l = j["layer"];
             c.field = "layer";
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                go->layer(l.get<int>());
+            if (IntegerIn(l, 0, 31)) {
+                go->layer(static_cast<int>(l.get<int64_t>()));
             } else if (l.is_string()) {
                 int idx = LayerMask::NameToLayer(l.get<std::string>());
                 if (idx < 0) Fail(c, "unknown layer \"" + l.get<std::string>() + "\"");
@@ -573,7 +670,7 @@ private:
         if (j.contains("children")) {
             const json& ch = j["children"];
             if (!ch.is_array()) Fail(c, "\"children\" must be an array");
-            for (const json& cj : ch) Build(cj, &go->transform(), path);
+            for (const json& cj : ch) Build(cj, &go->transform(), path, depth + 1);
         }
         if (j.contains("overrides")) {
             const json& ov = j["overrides"];
@@ -592,7 +689,7 @@ private:
                 std::string targetParent = path;
                 auto parts = SplitPath(sub);
                 for (size_t i = 0; i + 1 < parts.size(); ++i) targetParent += "/" + parts[i];
-                Apply(target, *overrideDocs_.back(), targetParent, true);
+                Apply(target, *overrideDocs_.back(), targetParent, true, depth + static_cast<int>(parts.size()));
             }
         }
     }
@@ -617,14 +714,17 @@ void ApplySettings(World& world, const json& s, const std::string& file) {
             ReadFloats(c, *it, &g.x, 3, "a 3D vector", "xyz");
             world.gravity(g);
         } else if (it.key() == "fixedStep") {
-            if (!it->is_number() || it->get<float>() <= 0) Fail(c, "expected a positive number");
+            // A step far below a millisecond would make every frame run thousands of steps.
+            if (!it->is_number() || !(it->get<double>() >= TimeState::kMinFixedStep && it->get<double>() <= 1.0))
+                Fail(c, "expected a step of 0.0001 to 1 seconds");
             world.time().fixedDeltaTime = it->get<float>();
         } else if (it.key() == "layers") {
             if (!it->is_object()) Fail(c, "expected {\"8\": \"Ground\", ...}");
             for (auto l = it->begin(); l != it->end(); ++l) {
                 char* end = nullptr;
                 long idx = std::strtol(l.key().c_str(), &end, 10);
-                if (*end || idx < 0 || idx > 31 || !l->is_string()) Fail(c, "bad layer entry '" + l.key() + "'");
+                if (l.key().empty() || *end || idx < 0 || idx > 31 || !l->is_string())
+                    Fail(c, "bad layer entry '" + l.key() + "'");
                 LayerMask::SetLayerName(static_cast<int>(idx), l->get<std::string>());
             }
         } else {
@@ -710,30 +810,26 @@ void WriteValue(json& out, const void* src, const TypeDesc* t) {
 
 // ---------------------------------------------------------------- build list and scenes
 
-BuildList BuildList::Load(const std::filesystem::path& assetRoot) {
-    std::filesystem::path file = assetRoot / "build.json";
-    json j = ParseFile(file);
-    std::string f = file.string();
-    Ctx c{&f, "", "scenes", nullptr, nullptr};
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) Fail(c, "expected {\"scenes\": [names]}");
-    BuildList list;
-    for (const json& s : j["scenes"]) {
-        if (!s.is_string()) Fail(c, "scene names must be strings");
-        list.scenes.push_back(s.get<std::string>());
+namespace {
+
+// Anything the JSON library throws past the checks above (a value of an unexpected kind deep in
+// a document) is still bad data in that file, never a crash.
+template <class F>
+auto Guarded(const std::string& file, F&& fn) {
+    try {
+        return fn();
+    } catch (const json::exception& e) {
+        throw LoadError(file + ": " + ShortReason(e.what()));
     }
-    if (list.scenes.empty()) Fail(c, "the build list is empty");
-    return list;
 }
 
-int BuildList::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < scenes.size(); ++i)
-        if (scenes[i] == name) return static_cast<int>(i);
-    return -1;
+std::filesystem::path SceneFile(const std::filesystem::path& assetRoot, const std::string& name,
+                                std::string& error) {
+    auto p = ResolveResourcePath(assetRoot / "scenes", name + ".json", error);
+    return p ? *p : std::filesystem::path();
 }
 
-void LoadSceneFile(World& world, const std::filesystem::path& file) {
-    json j = ParseFile(file);
-    std::string f = file.string();
+void LoadSceneJson(World& world, const json& j, const std::string& f) {
     Ctx c{&f, "", "", nullptr, nullptr};
     if (!j.is_object()) Fail(c, "a scene must be a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -750,40 +846,17 @@ void LoadSceneFile(World& world, const std::filesystem::path& file) {
     }
 }
 
-void InstallSceneLoader(World& world, BuildList list) {
-    world.SetSceneLoader([list](World& w, int index, std::string& error) {
-        if (index < 0 || index >= static_cast<int>(list.scenes.size())) {
-            error = "build.json: no scene at index " + std::to_string(index);
-            return false;
-        }
-        const std::string& name = list.scenes[index];
-        try {
-            LoadSceneFile(w, Resources::AssetRoot() / "scenes" / (name + ".json"));
-        } catch (const LoadError& e) {
-            error = e.what();
-            return false;
-        }
-        w.activeSceneName(name);
-        return true;
-    });
-}
-
-GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file, std::string_view resourceName) {
-    json j = ParseFile(file);
-    std::string f = file.string();
+GameObject* LoadTemplateJson(World& world, const json& j, const std::string& f) {
     Ctx c{&f, "", "", nullptr, nullptr};
     if (!j.is_object() || !j.contains("template") || j.size() != 1)
         Fail(c, "a template resource must be {\"template\": {object}}");
     Builder b(world, f, true);
     GameObject* root = b.Build(j["template"], nullptr, "");
     b.ApplyFields();
-    (void)resourceName;
     return root;
 }
 
-std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::string_view resourceName) {
-    json j = ParseFile(file);
-    std::string f = file.string();
+std::unique_ptr<Asset> LoadAssetJson(const json& j, const std::string& f, std::string_view resourceName) {
     Ctx c{&f, "", "", nullptr, nullptr};
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         Fail(c, "a data asset must be {\"type\": \"TypeName\", ...}");
@@ -796,6 +869,89 @@ std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::str
     asset->resourceName(std::string(resourceName));
     ReadFields(*asset, *info, j, c, {"type"});
     return asset;
+}
+
+}  // namespace
+
+BuildList BuildList::Load(const std::filesystem::path& assetRoot) {
+    std::filesystem::path file = assetRoot / "build.json";
+    std::string f = file.string();
+    return Guarded(f, [&] {
+        json j = ParseFile(file);
+        Ctx c{&f, "", "scenes", nullptr, nullptr};
+        if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+            Fail(c, "expected {\"scenes\": [names]}");
+        BuildList list;
+        for (const json& s : j["scenes"]) {
+            if (!s.is_string()) Fail(c, "scene names must be strings");
+            // A scene name becomes scenes/<name>.json: it must stay inside the assets.
+            std::string error;
+            if (SceneFile(assetRoot, s.get<std::string>(), error).empty()) Fail(c, error);
+            list.scenes.push_back(s.get<std::string>());
+        }
+        if (list.scenes.empty()) Fail(c, "the build list is empty");
+        return list;
+    });
+}
+
+int BuildList::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void LoadSceneFile(World& world, const std::filesystem::path& file) {
+    std::string f = file.string();
+    Guarded(f, [&] { LoadSceneJson(world, ParseFile(file), f); });
+}
+
+void LoadSceneText(World& world, std::string_view text, std::string_view fileForMessages) {
+    std::string f(fileForMessages);
+    Guarded(f, [&] { LoadSceneJson(world, ParseText(text, f), f); });
+}
+
+void InstallSceneLoader(World& world, BuildList list) {
+    world.SetSceneLoader([list](World& w, int index, std::string& error) {
+        if (index < 0 || index >= static_cast<int>(list.scenes.size())) {
+            error = "build.json: no scene at index " + std::to_string(index);
+            return false;
+        }
+        const std::string& name = list.scenes[index];
+        std::filesystem::path file = SceneFile(Resources::AssetRoot(), name, error);
+        if (file.empty()) {
+            error = "build.json: " + error;
+            return false;
+        }
+        try {
+            LoadSceneFile(w, file);
+        } catch (const LoadError& e) {
+            error = e.what();
+            return false;
+        }
+        w.activeSceneName(name);
+        return true;
+    });
+}
+
+GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file, std::string_view) {
+    std::string f = file.string();
+    return Guarded(f, [&] { return LoadTemplateJson(world, ParseFile(file), f); });
+}
+
+GameObject* LoadTemplateText(World& world, std::string_view text, std::string_view fileForMessages) {
+    std::string f(fileForMessages);
+    return Guarded(f, [&] { return LoadTemplateJson(world, ParseText(text, f), f); });
+}
+
+std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::string_view resourceName) {
+    std::string f = file.string();
+    return Guarded(f, [&] { return LoadAssetJson(ParseFile(file), f, resourceName); });
+}
+
+std::unique_ptr<Asset> LoadAssetText(std::string_view text, std::string_view fileForMessages,
+                                     std::string_view resourceName) {
+    std::string f(fileForMessages);
+    return Guarded(f, [&] { return LoadAssetJson(ParseText(text, f), f, resourceName); });
 }
 
 std::string WriteFieldsJson(const Object& obj, const TypeInfo& info) {
@@ -813,17 +969,62 @@ bool ReadFieldsJson(Object& obj, const TypeInfo& info, std::string_view text, st
                     std::string_view fileForMessages) {
     std::string file = fileForMessages.empty() ? std::string("<data>") : std::string(fileForMessages);
     try {
-        json j = json::parse(text);
-        Ctx c{&file, "", "", nullptr, nullptr};
-        if (!j.is_object()) Fail(c, "expected a JSON object");
-        ReadFields(obj, info, j, c, {});
+        Guarded(file, [&] {
+            json j = ParseText(text, file);
+            Ctx c{&file, "", "", nullptr, nullptr};
+            if (!j.is_object()) Fail(c, "expected a JSON object");
+            ReadFields(obj, info, j, c, {});
+        });
         return true;
-    } catch (const json::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
     } catch (const LoadError& e) {
         error = e.what();
     }
     return false;
+}
+
+bool ReadFieldsJsonLenient(Object& obj, const TypeInfo& info, std::string_view text,
+                           std::vector<std::string>& problems, std::string_view fileForMessages) {
+    problems.clear();
+    std::string file = fileForMessages.empty() ? std::string("<data>") : std::string(fileForMessages);
+    json j;
+    try {
+        j = ParseText(text, file);
+    } catch (const LoadError& e) {
+        problems.push_back(e.what());
+        return false;
+    }
+    Ctx c{&file, "", "", nullptr, nullptr};
+    c.clampNotes = &problems;
+    if (!j.is_object()) {
+        problems.push_back(file + ": expected a JSON object, got " + Describe(j));
+        return false;
+    }
+    // Each field is read into a scratch copy first, so a list or struct that fails half-way leaves
+    // the field as it was.
+    std::unique_ptr<Object> scratch = info.create ? info.create() : nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = info.FindField(it.key());
+        c.field = info.name + "." + it.key();
+        if (!f) {
+            problems.push_back(PrintableText(file + ": " + c.field + ": unknown field"));
+            continue;
+        }
+        try {
+            Guarded(file, [&] {
+                if (scratch) {
+                    f->type->copy(f->address(scratch.get()), f->address(&obj));
+                    ReadValue(f->address(scratch.get()), f->type, *it, c, f);
+                    f->type->copy(f->address(&obj), f->address(scratch.get()));
+                } else {
+                    ReadValue(f->address(&obj), f->type, *it, c, f);
+                }
+            });
+        } catch (const LoadError& e) {
+            problems.push_back(e.what());
+        }
+    }
+    for (std::string& p : problems) p = PrintableText(p);
+    return true;
 }
 
 }  // namespace engine

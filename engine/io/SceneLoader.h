@@ -26,15 +26,16 @@
 
 namespace engine {
 
-// Bad data; the message is one line: "<file>: <object path>: <field>: <problem>".
+// Bad data; the message is one line: "<file>: <object path>: <field>: <problem>". Control
+// characters from names in the data are escaped, so it stays one line whatever the file holds.
 class LoadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LoadError(const std::string& message);
 };
 
 struct BuildList {
     std::vector<std::string> scenes;  // scene names; files are scenes/<name>.json
-    // Reads assets/build.json; throws LoadError.
+    // Reads assets/build.json; throws LoadError, also for a name that would lead out of scenes/.
     static BuildList Load(const std::filesystem::path& assetRoot);
     int IndexOf(std::string_view name) const;
 };
@@ -47,6 +48,15 @@ void LoadSceneFile(World& world, const std::filesystem::path& file);
 GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file, std::string_view resourceName);
 // Reads a data asset file ({"type": ...}); throws LoadError.
 std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::string_view resourceName);
+// The same three from text in memory; `fileForMessages` names it in errors.
+void LoadSceneText(World& world, std::string_view text, std::string_view fileForMessages);
+GameObject* LoadTemplateText(World& world, std::string_view text, std::string_view fileForMessages);
+std::unique_ptr<Asset> LoadAssetText(std::string_view text, std::string_view fileForMessages,
+                                     std::string_view resourceName);
+// Limits on what a file may hold, each a load error beyond it: nesting of JSON arrays and objects,
+// and levels of objects (children, template instances included).
+inline constexpr int kMaxJsonNesting = 512;
+inline constexpr int kMaxObjectNesting = 100;
 
 // Fields as JSON text, for the save store and tools: every registered field of a plain-data kind
 // (references are left out). Reading ignores fields that are absent; an unknown key or a wrong
@@ -54,5 +64,10 @@ std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::str
 std::string WriteFieldsJson(const Object& obj, const TypeInfo& info);
 bool ReadFieldsJson(Object& obj, const TypeInfo& info, std::string_view json, std::string& error,
                     std::string_view fileForMessages = "");
+// For a record that must still load (a save): reads every field that reads back, leaves the others
+// as they were, and clamps numbers beyond a field's range into it. `problems` gets one line per
+// field left out or clamped. False when the text is not a JSON object at all (nothing was read).
+bool ReadFieldsJsonLenient(Object& obj, const TypeInfo& info, std::string_view json,
+                           std::vector<std::string>& problems, std::string_view fileForMessages = "");
 
 }  // namespace engine

@@ -109,7 +109,8 @@ void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius",
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.Field("radius", &CapsuleCollider::radius_)
         .Field("height", &CapsuleCollider::height_)
-        .Field("direction", &CapsuleCollider::direction_);
+        .Field("direction", &CapsuleCollider::direction_)
+        .Range(0, 2);  // an axis index
 }
 
 }  // namespace engine

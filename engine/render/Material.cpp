@@ -2,7 +2,9 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
+#include "engine/io/TextSafety.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,15 +20,11 @@ MaterialParams Material::Params(Renderer& renderer) {
             loadedEpoch_ = epoch_;
             loadedPath_ = texture;
             textureId_ = 0;
+            // The same gate as every other resource name: no "..", no absolute path, no symlink out.
             std::string error;
-            if (texture.find("..") != std::string::npos || texture.front() == '/') {
-                Log::Error("material " + resourceName() + ": texture path \"" + texture +
-                           "\" leaves resources/");
-            } else {
-                textureId_ = renderer.LoadTexture((Resources::AssetRoot() / "resources" / texture).string(),
-                                                  &error, TextureOptions{true, true, true});
-                if (!textureId_) Log::Error("material " + resourceName() + ": " + error);
-            }
+            auto path = ResolveResourcePath(Resources::AssetRoot() / "resources", texture, error);
+            if (path) textureId_ = renderer.LoadTexture(path->string(), &error, TextureOptions{true, true, true});
+            if (!textureId_) Log::Error(PrintableText("material " + resourceName() + ": " + error));
         }
         p.textureId = textureId_;
     }

@@ -169,7 +169,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles).Range(0, 100000)
         .Field("additive", &ParticleSystem::additive)
         .Field("emission", &ParticleSystem::emission)
         .Field("shape", &ParticleSystem::shape)

@@ -120,13 +120,13 @@ void Rope::Draw(Renderer& renderer, const RenderView&) {
 
 void Rope::Reflect(TypeBuilder<Rope>& t) {
     t.Field("freeEnd", &Rope::freeEnd)
-        .Field("segmentCount", &Rope::segmentCount)
+        .Field("segmentCount", &Rope::segmentCount).Range(1, 1000)
         .Field("length", &Rope::length)
         .Field("width", &Rope::width)
         .Field("color", &Rope::color)
         .Field("gravityScale", &Rope::gravityScale)
         .Field("damping", &Rope::damping)
-        .Field("iterations", &Rope::iterations)
+        .Field("iterations", &Rope::iterations).Range(1, 200)
         .Method("ResetChain", &Rope::ResetChain);
 }
 

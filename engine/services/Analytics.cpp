@@ -1,6 +1,10 @@
 // Analytics: JSON-lines event log.
 #include "engine/services/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -20,12 +24,30 @@ bool Analytics::Initialize(const std::filesystem::path& dataDir) {
     file_ = dataDir / "analytics.jsonl";
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    out_ = ec ? nullptr : std::fopen(file_.c_str(), "ae");
+    std::string why = ec ? ec.message() : std::string();
+    if (!ec) {
+        // Opening a FIFO to append would block the start, and a disk device would be written into;
+        // a character device (a full disk's stand-in, /dev/full, in tests) is harmless.
+        auto refused = [](const struct stat& st) {
+            return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISBLK(st.st_mode) || S_ISDIR(st.st_mode);
+        };
+        struct stat st {};
+        int fd = -1;
+        if (::stat(file_.c_str(), &st) == 0 && refused(st))
+            why = "not a regular file";
+        else
+            fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || refused(st))) {
+            ::close(fd);
+            fd = -1;
+            why = "not a regular file";
+        }
+        if (fd >= 0 && !(out_ = ::fdopen(fd, "a"))) ::close(fd);
+        if (!out_ && why.empty()) why = std::strerror(errno);
+    }
     if (!out_) {
         failed_ = true;
-        Log::Error("analytics log " + file_.string() + " cannot be opened (" +
-                   (ec ? ec.message() : std::string(std::strerror(errno))) +
-                   "); events are kept in memory only");
+        Log::Error("analytics log " + file_.string() + " cannot be opened (" + why + "); events are kept in memory only");
         return false;
     }
     Drain();

@@ -2,6 +2,9 @@
 // and the report.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -141,4 +144,37 @@ TEST(App, ABrokenTermsFileIsADataError) {
     EXPECT_EQ(code, 3);
     EXPECT_NE(err.find("localization.json: term \"Tip/Hold\" in \"English\" must be a string"), std::string::npos)
         << err;
+}
+
+TEST(App, DataThatOnceCrashedOrHungExitsWithThreeAndOneLine) {
+    test::TempAssets tmp;
+    tmp.Write("build.json", R"({"scenes": ["main"]})");
+    const std::filesystem::path fifo = tmp.root() / "scenes" / "pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        const char* scene;  // text of scenes/main.json, or nullptr for the FIFO as --scene
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "main.json: not valid JSON: number overflow"},
+        {R"({"settings": {"fixedStep": 1e-30}, "objects": []})", "main.json: settings: fixedStep: expected a step"},
+        {R"({"objects": [{"name": "A\u001b[2J", "bad": 1}]})", "main.json: A\\x1b[2J: unknown key 'bad'"},
+        {nullptr, "pipe.json: is not a regular file (a FIFO)"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = true;
+        o.frames = 1;
+        o.assets = tmp.root().string();
+        o.dataDir = (tmp.root() / "data").string();
+        if (c.scene)
+            tmp.Write("scenes/main.json", c.scene);
+        else
+            o.scene = fifo.string();
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }

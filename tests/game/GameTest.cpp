@@ -2,6 +2,7 @@
 // record, quality by name, and the data service across scene loads.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "audio/AudioGameTypes.h"
@@ -196,6 +197,53 @@ TEST_F(GameTest, PlayerRecordSavesLoadsAndResets) {
         << "kept aside before the next save replaces it";
     data->Save();
     EXPECT_TRUE(SaveStore::Default().Load(PlayerData::kUnreadableKey));
+}
+
+TEST_F(GameTest, ARecordThatDoesNotReadBackKeepsWhatItCanAndACopyOfTheFile) {
+    struct Case {
+        const char* record;
+        int money, level;
+        QualityLevelType quality;
+        const char* said;  // in the one log line
+    } cases[] = {
+        {R"({"money": "lots", "level": 4, "qualityLevel": "High", "bogus": 1})", 7, 4, QualityLevelType::High,
+         "PlayerData.bogus: unknown field (and 1 more); the fields that read back are kept"},
+        {R"({"money": 2147483648, "level": -1e20})", 2147483647, -2147483648, QualityLevelType::Low,
+         "PlayerData.level: -1e+20 is out of range (-2147483648..2147483647), clamped to -2147483648"},
+        {R"([1, 2])", 7, 2, QualityLevelType::Low, "expected a JSON object, got an array; nothing in it reads back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::filesystem::remove_all(tmp.root() / "data");
+        {
+            SaveStore store(tmp.root() / "data");
+            ASSERT_TRUE(store.Save(PlayerData::kSaveKey, c.record));
+        }
+        SaveStore::SetDefault(tmp.root() / "data");
+        const std::string original = [&] {
+            std::ifstream in(SaveStore::Default().FilePath());
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        PlayerData data;
+        data.money = 7;
+        data.level = 2;
+        data.qualityLevel = QualityLevelType::Low;
+        ScopedLogCapture log;
+        data.Load();
+        EXPECT_EQ(data.money, c.money);
+        EXPECT_EQ(data.level, c.level);
+        EXPECT_EQ(data.qualityLevel, c.quality);
+        ASSERT_EQ(log.sink().lines.size(), 1u);
+        const std::string& line = log.sink().lines[0].second;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        const std::string kept = "the original is kept as ";
+        ASSERT_NE(line.find(kept), std::string::npos) << line;
+        const std::filesystem::path copy = line.substr(line.find(kept) + kept.size());
+        data.Save();  // replaces the record; the copy stays
+        std::ifstream in(copy);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << copy;
+        EXPECT_EQ(*SaveStore(tmp.root() / "data").Load(PlayerData::kSaveKey), WriteFieldsJson(data, *TypeRegistry::Get().Of(data)));
+    }
 }
 
 TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {

@@ -1,4 +1,5 @@
-// The log service: levels, sinks, exact UTF-8 text, and the stderr / file line formats.
+// The log service: levels, sinks, exact UTF-8 text, and the stderr / file line formats (one line
+// each, control characters escaped).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +84,10 @@ TEST(Log, StderrLineFormat) {
     testing::internal::CaptureStderr();
     sink.Write(LogLevel::Info, std::string_view("ab\0c", 4).substr(0, 2));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ab\n");
+    // Control characters (from names in data files) are escaped: one line, no terminal codes.
+    testing::internal::CaptureStderr();
+    sink.Write(LogLevel::Error, std::string_view("a\nb\x1b[2J\0c\xc2\x9b\xff减", 15));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: a\\x0ab\\x1b[2J\\0c\\u009b\\xff减\n");
 }
 
 TEST(Log, FileSinkAppendsAndFlushesEachLine) {

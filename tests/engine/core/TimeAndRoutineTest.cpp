@@ -1,6 +1,9 @@
 // Fixed-step accumulation, time scale, routines and delayed calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "support/Probe.h"
@@ -30,6 +33,36 @@ TEST(FrameLoop, FixedStepsPerFrame) {
         EXPECT_EQ(p->fixedUpdates, c.expectedSteps) << "frame " << c.frameTime << " x" << c.frames << " scale "
                                                     << c.timeScale;
         EXPECT_EQ(p->updates, c.frames);
+    }
+}
+
+TEST(FrameLoop, AFrameRunsABoundedNumberOfFixedSteps) {
+    // Steps that would never drain the accumulator, or need thousands of steps a frame.
+    struct Case {
+        float step;
+        float timeScale;
+        int expectedSteps;  // over two frames of 0.1 s
+        float stepAfter;
+    } cases[] = {
+        {1e-30f, 1, 2 * TimeState::kMaxFixedStepsPerFrame, TimeState::kMinFixedStep},
+        {0, 1, 2 * TimeState::kMaxFixedStepsPerFrame, TimeState::kMinFixedStep},
+        {std::nanf(""), 1, 2 * TimeState::kMaxFixedStepsPerFrame, TimeState::kMinFixedStep},
+        {-1, 1, 2 * TimeState::kMaxFixedStepsPerFrame, TimeState::kMinFixedStep},
+        {0.02f, 1000, 2 * TimeState::kMaxFixedStepsPerFrame, 0.02f},
+        {0.001f, 1, 200, 0.001f},  // 100 steps a frame: just within the bound
+    };
+    for (const Case& c : cases) {
+        World world;
+        Probe* p = world.CreateGameObject("G")->AddComponent<Probe>();
+        world.time().fixedDeltaTime = c.step;
+        world.time().timeScale = c.timeScale;
+        ScopedLogCapture log;
+        world.Frame(0.1f);
+        world.Frame(0.1f);
+        EXPECT_EQ(p->fixedUpdates, c.expectedSteps) << "step " << c.step << " scale " << c.timeScale;
+        EXPECT_EQ(world.time().fixedDeltaTime, c.stepAfter);
+        EXPECT_LT(world.time().accumulator, world.time().fixedDeltaTime) << "the time beyond is dropped";
+        EXPECT_LE(log.sink().Count("fixed steps"), 1u) << "said once";
     }
 }
 

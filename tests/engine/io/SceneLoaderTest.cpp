@@ -55,6 +55,8 @@ struct Holder : Component {
     std::vector<Ref<GameObject>> others;
     std::vector<Pose> poses;
     Event onFire;
+    int slots = 1;  // sizes something: bounded in data
+    Vector2Int cell;
     static void Reflect(TypeBuilder<Holder>& t) {
         t.Field("flag", &Holder::flag)
             .Field("count", &Holder::count)
@@ -72,7 +74,10 @@ struct Holder : Component {
             .Field("prefab", &Holder::prefab)
             .Field("others", &Holder::others)
             .Field("poses", &Holder::poses)
-            .Field("onFire", &Holder::onFire);
+            .Field("onFire", &Holder::onFire)
+            .Field("slots", &Holder::slots)
+            .Range(1, 64)
+            .Field("cell", &Holder::cell);
     }
 };
 
@@ -237,8 +242,9 @@ TEST_F(Loader, SurvivingObjectsOutliveASceneReload) {
 }
 
 TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
+    using namespace std::string_literals;
     struct Case {
-        const char* scene;
+        std::string scene;
         const char* expected;
     } cases[] = {
         {R"({"objects": [)", "not valid JSON"},
@@ -269,6 +275,33 @@ TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
          "Holder.onFire: no Counter on 'A'"},
         {R"({"objects": [{"template": "Bomb", "overrides": [{"path": "Wick"}]}]})", "no object at path 'Wick'"},
         {R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer \"Lava\""},
+        // Numbers beyond what the parser or the field can hold.
+        {R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})", "not valid JSON: number overflow"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": 1e300}]}]})",
+         "A: Holder.speed: 1e+300 is out of range (a float)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 2147483648}]}]})",
+         "A: Holder.count: 2147483648 is out of range (-2147483648..2147483647)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": -3e12}]}]})", "is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cell": [1e10, 0]}]}]})",
+         "Holder.cell: [10000000000.0,0] is out of range (integers)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 4294967299}]}]})",
+         "Holder.mode: no enum value 4294967299"},
+        {R"({"objects": [{"name": "A", "layer": 4294967304}]})", "A: layer: expected a layer name or a number 0..31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Holder", "onFire": [
+             {"target": "A", "component": "Counter", "method": "Add", "arg": 9999999999}]}]}]})",
+         "A: Holder.onFire: 9999999999 is out of range (-2147483648..2147483647)"},
+        // Counts that size something have their own bounds.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "slots": 2000000000}]}]})",
+         "A: Holder.slots: 2000000000 is out of range (1..64)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "slots": 0}]}]})", "out of range (1..64)"},
+        // A step that would make one frame run for ever.
+        {R"({"settings": {"fixedStep": 1e-30}, "objects": []})", "settings: fixedStep: expected a step of 0.0001"},
+        {R"({"settings": {"layers": {"": "Ground"}}, "objects": []})", "bad layer entry ''"},
+        // Text after a NUL byte, and names that would break the line or reach the terminal.
+        {"{\"objects\": []}\0{\"objects\": 5}"s, "not valid JSON: a NUL byte at offset 15"},
+        {R"({"objects": [{"name": "A\u001b[2J\nB", "colour": 1}]})", "A\\x1b[2J\\x0aB: unknown key 'colour'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": "x\u0000y"}]}]})",
+         "resource name \"x\\0y.json\" rejected: it contains a NUL byte"},
     };
     for (const Case& c : cases) {
         std::filesystem::path file = assets.Write("scenes/bad.json", c.scene);
@@ -279,7 +312,92 @@ TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << "no escape codes";
         EXPECT_TRUE(world.RootObjects().empty()) << "nothing half-built is left: " << c.scene;
+    }
+}
+
+TEST_F(Loader, NestingIsBoundedWithOneLineAndNoCrash) {
+    // One object with `levels` levels of "children" below and including it, innermost last.
+    auto tree = [](int levels, const std::string& innermost = "{}") {
+        std::string text = innermost;
+        for (int i = 1; i < levels; ++i) text = R"({"name": "n", "children": [)" + text + "]}";
+        return text;
+    };
+    auto chain = [&](int levels, const std::string& innermost = "{}") {
+        return R"({"objects": [)" + tree(levels, innermost) + "]}";
+    };
+    assets.Write("resources/Tall.json", R"({"template": )" + tree(60) + "}");
+    struct Case {
+        std::string scene;
+        const char* expected;  // nullptr: loads
+    } cases[] = {
+        {chain(kMaxObjectNesting), nullptr},
+        {chain(kMaxObjectNesting + 1), "objects nested deeper than 100 levels"},
+        {chain(5000), "nested deeper than 512 levels"},  // the text alone is too deep
+        {chain(41, R"({"template": "Tall"})"), nullptr},   // 40 levels above a template 60 tall
+        {chain(42, R"({"template": "Tall"})"), "nested deeper than 100 levels (with template 'Tall')"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "list": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}]}]}",
+         "nested deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = assets.Write("scenes/deep.json", c.scene);
+        World world;
+        InstallSceneLoader(world, BuildList{{"deep"}});
+        std::string error;
+        bool loaded = world.LoadSceneNow(0, error);
+        if (!c.expected) {
+            EXPECT_TRUE(loaded) << error;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(error.find(file.string() + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_TRUE(world.RootObjects().empty());
+    }
+}
+
+TEST_F(Loader, BuildListNamesStayInsideTheScenesFolder) {
+    std::filesystem::create_directories(assets.root() / "outside");
+    assets.Write("outside/secret.json", R"({"objects": []})");
+    std::filesystem::create_directory_symlink(assets.root() / "outside", assets.root() / "scenes" / "linked");
+    for (const char* name : {R"(../outside/secret)", R"(/etc/passwd)", R"(linked/secret)", R"(a\\b)"}) {
+        assets.Write("build.json", std::string(R"({"scenes": [")") + name + "\"]}");
+        try {
+            BuildList::Load(assets.root());
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("build.json: scenes: resource name"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("rejected"), std::string::npos) << e.what();
+        }
+    }
+    // A list made in code is checked again when a scene of it loads.
+    World world;
+    InstallSceneLoader(world, BuildList{{"../outside/secret"}});
+    std::string error;
+    EXPECT_FALSE(world.LoadSceneNow(0, error));
+    EXPECT_NE(error.find("rejected"), std::string::npos) << error;
+}
+
+TEST_F(Loader, TextInMemoryReadsLikeAFile) {
+    World world;
+    world.BeginBatch();
+    LoadSceneText(world, R"({"objects": [{"name": "M", "components": [{"type": "Holder", "count": 2}]}]})", "<mem>");
+    world.EndBatch();
+    ASSERT_NE(world.Find("M"), nullptr);
+    EXPECT_EQ(world.Find("M")->GetComponent<Holder>()->count, 2);
+    GameObject* tpl = LoadTemplateText(world, R"({"template": {"name": "T", "children": [{"name": "U"}]}})", "<mem>");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isTemplate());
+    auto asset = LoadAssetText(R"({"type": "Settings", "rate": 5})", "<mem>", "S");
+    EXPECT_EQ(static_cast<fixture::Settings*>(asset.get())->rate, 5);
+    EXPECT_EQ(asset->resourceName(), "S");
+    try {
+        LoadAssetText(R"({"type": "Settings", "rate": 1e400})", "memory #2", "S");
+        ADD_FAILURE();
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("memory #2: not valid JSON: number overflow", 0), 0u) << e.what();
     }
 }
 
@@ -340,3 +458,41 @@ TEST_F(Loader, OneArgumentEventsHandTheirObjectToBoundMethods) {
         << error;
 }
 
+TEST_F(Loader, LenientReadKeepsWhatReadsBackAndClampsNumbers) {
+    const TypeInfo* info = TypeRegistry::Get().Find("Holder");
+    struct Case {
+        const char* text;
+        int count;
+        int slots;
+        float speed;
+        std::vector<int> list;
+        std::vector<const char*> problems;
+    } cases[] = {
+        {R"({"count": 3, "slots": 9, "speed": 2, "list": [4]})", 3, 9, 2, {4}, {}},
+        {R"({"count": "x", "slots": 9, "bogus": 1, "list": [1, "y"]})", 0, 9, 0, {7},
+         {"Holder.bogus: unknown field", "Holder.count: expected an integer", "Holder.list[1]: expected an integer"}},
+        {R"({"count": 2147483648, "slots": -5, "speed": -1e300})", 2147483647, 1, -3.4028235e38f, {7},
+         {"Holder.count: 2147483648 is out of range (-2147483648..2147483647), clamped to 2147483647",
+          "Holder.slots: -5 is out of range (1..64), clamped to 1", "Holder.speed: -1e+300 is out of range (a float)"}},
+    };
+    for (const Case& c : cases) {
+        Holder h;
+        h.list = {7};
+        std::vector<std::string> problems;
+        EXPECT_TRUE(ReadFieldsJsonLenient(h, *info, c.text, problems, "save.json")) << c.text;
+        EXPECT_EQ(h.count, c.count) << c.text;
+        EXPECT_EQ(h.slots, c.slots) << c.text;
+        EXPECT_EQ(h.speed, c.speed) << c.text;
+        EXPECT_EQ(h.list, c.list) << "a list that fails half-way is left as it was: " << c.text;
+        ASSERT_EQ(problems.size(), c.problems.size()) << c.text;
+        for (size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].rfind("save.json: ", 0), 0u) << problems[i];
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+        }
+    }
+    Holder h;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ReadFieldsJsonLenient(h, *info, "[1, 2]", problems, "save.json"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("expected a JSON object, got an array"), std::string::npos) << problems[0];
+}

@@ -8,7 +8,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Material.h"
+#include "support/TempAssets.h"
 #include "engine/render/Font.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
@@ -611,6 +615,40 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
 
     EXPECT_FALSE(renderer->Screenshot("/nonexistent/dir/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(RendererTest, MaterialTexturesLoadOnlyFromInsideTheResources) {
+    // An image in resources/, the same image in a folder outside that a link inside points at.
+    test::TempAssets assets;
+    Resources::SetAssetRoot(assets.root());
+    context->Resize(8, 8);
+    renderer->BeginFrame(FrontCamera(Color::red()));
+    renderer->EndFrame();
+    std::string error;
+    ASSERT_TRUE(renderer->Screenshot((assets.root() / "resources" / "tex.png").string(), &error)) << error;
+    std::filesystem::create_directories(assets.root() / "outside");
+    std::filesystem::copy_file(assets.root() / "resources" / "tex.png", assets.root() / "outside" / "tex.png");
+    std::filesystem::create_directory_symlink(assets.root() / "outside", assets.root() / "resources" / "linked");
+    struct Case {
+        const char* texture;
+        bool loads;
+        const char* said;
+    } cases[] = {
+        {"tex.png", true, nullptr},
+        {"linked/tex.png", false, "leads outside the resource root through a symlink"},
+        {"../outside/tex.png", false, "contains a \"..\" component"},
+        {"/etc/passwd", false, "is an absolute path"},
+    };
+    for (const Case& c : cases) {
+        Material m;
+        m.texture = c.texture;
+        ScopedLogCapture log;
+        EXPECT_EQ(m.Params(*renderer).textureId > 0, c.loads) << c.texture;
+        if (c.said) {
+            EXPECT_EQ(log.sink().Count(c.said), 1u) << c.texture;
+        }
+    }
+    Material::ForgetTextures();
 }
 
 TEST_F(RendererTest, CullsOnlyMeshesWhollyOutsideTheView) {

@@ -1,6 +1,7 @@
 // Analytics: every event becomes one parseable JSON line (queued ones too, never twice), and a
 // file that cannot be opened or written costs one log line while memory keeps recording.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -83,6 +84,20 @@ TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsOneLogLine) {
     EXPECT_EQ(analytics.Events().size(), 2u);
     ASSERT_EQ(log.sink().lines.size(), 1u);
     EXPECT_NE(log.sink().lines[0].second.find("analytics.jsonl"), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, WhatIsNotARegularFileIsNeverOpenedForWriting) {
+    std::filesystem::create_directories(tmp.path / "data");
+    // A FIFO without a reader would block the start; a directory cannot take lines.
+    ASSERT_EQ(mkfifo((tmp.path / "data" / "analytics.jsonl").c_str(), 0644), 0);
+    std::filesystem::create_directories(tmp.path / "dir" / "analytics.jsonl");
+    for (const char* dir : {"data", "dir"}) {
+        ScopedLogCapture log;
+        EXPECT_FALSE(analytics.Initialize(tmp.path / dir)) << dir;
+        analytics.ProgressionStart("a");
+        ASSERT_EQ(log.sink().lines.size(), 1u) << dir;
+        EXPECT_NE(log.sink().lines[0].second.find("not a regular file"), std::string::npos) << log.sink().lines[0].second;
+    }
 }
 
 TEST_F(AnalyticsTest, AFileThatStopsTakingWritesIsOneLogLine) {
