@@ -18,6 +18,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (isTemplate_) return raw;
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) raw->Activate();

@@ -95,6 +95,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added to or removed from this object: lets callers cache
+    // what they found among the components.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -122,6 +125,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
+    uint32_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -204,6 +204,7 @@ void World::DestroyComponentNow(Component* c) {
         if (li->get() == c) {
             graveyard_.push_back(std::move(*li));
             list.erase(li);
+            ++c->gameObject_->componentsVersion_;
             break;
         }
     needsCompaction_ = true;

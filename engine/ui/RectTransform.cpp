@@ -6,6 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutHandler.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 
@@ -15,6 +20,23 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("pivot", &RectTransform::pivot_)
         .Field("anchoredPosition", &RectTransform::anchoredPosition_)
         .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+const RectTransform::Roles& RectTransform::roles() const {
+    GameObject* go = gameObject();
+    if (roles_.version == go->componentsVersion()) return roles_;
+    roles_ = Roles{};
+    roles_.version = go->componentsVersion();
+    for (const auto& owned : go->components()) {
+        Component* c = owned.get();
+        if (auto* k = dynamic_cast<Canvas*>(c); k && !roles_.canvas) roles_.canvas = k;
+        if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c)) roles_.groups.push_back(g);
+        if (auto* s = dynamic_cast<Slider*>(c)) roles_.sliders.push_back(s);
+        if (auto* h = dynamic_cast<LayoutHandler*>(c)) roles_.layoutHandlers.push_back(h);
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) roles_.canvasGroups.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c)) roles_.graphics.push_back(g);
+    }
+    return roles_;
 }
 
 void RectTransform::Awake() {
@@ -40,13 +62,13 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 bool RectTransform::isCanvasRoot() const {
-    Canvas* c = gameObject()->GetComponent<Canvas>();
+    Canvas* c = roles().canvas;
     return c && c->isRootCanvas();
 }
 
 Rect RectTransform::rect() const {
     if (isCanvasRoot()) {
-        Vector2 s = gameObject()->GetComponent<Canvas>()->size();
+        Vector2 s = roles().canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
     RectTransform* parent = parentRect();

@@ -20,6 +20,11 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class HorizontalLayoutGroup;
+class LayoutHandler;
+class Slider;
 
 class RectTransform : public Component {
 public:
@@ -69,6 +74,21 @@ protected:
     void Awake() override;
 
 private:
+    friend class UISystem;
+    // What the UI walk needs of this object's components, found once per change of its component
+    // list rather than by casting every component on every layout.
+    struct Roles {
+        uint32_t version = UINT32_MAX;
+        Canvas* canvas = nullptr;  // the object's own canvas, if it has one
+        std::vector<HorizontalLayoutGroup*> groups;
+        std::vector<Slider*> sliders;
+        std::vector<LayoutHandler*> layoutHandlers;
+        std::vector<CanvasGroup*> canvasGroups;
+        std::vector<Graphic*> graphics;
+    };
+    const Roles& roles() const;
+    mutable Roles roles_;
+
     Vector2 AnchorReference() const;
     void AdoptTransformWrite() const;
     void WriteTransform();

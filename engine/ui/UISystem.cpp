@@ -66,22 +66,23 @@ UISystem& UISystem::Of(World& world) {
 void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out) {
     GameObject* go = rt->gameObject();
     if (!go->activeInHierarchy()) return;
+    const RectTransform::Roles& roles = rt->roles();
     // Before this rect's children are synced: groups and sliders write their anchors and positions.
-    for (HorizontalLayoutGroup* g : go->GetComponents<HorizontalLayoutGroup>())
+    for (HorizontalLayoutGroup* g : roles.groups)
         if (g->enabled()) g->Rebuild();
-    for (Slider* s : go->GetComponents<Slider>())
+    for (Slider* s : roles.sliders)
         if (s->enabled()) s->UpdateVisuals();
-    for (LayoutHandler* h : go->GetComponents<LayoutHandler>())
+    for (LayoutHandler* h : roles.layoutHandlers)
         if (auto* c = dynamic_cast<Component*>(h); c && c->enabled()) h->OnLayout();
     rt->Sync();
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* g : roles.canvasGroups) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) alpha = 1, blocks = true;
         alpha *= Mathf::Clamp01(g->alpha);
         blocks = blocks && g->blocksRaycasts;
     }
     Rect cr = rt->canvasRect();
-    for (Graphic* gr : go->GetComponents<Graphic>())
+    for (Graphic* gr : roles.graphics)
         if (gr->enabled()) out.push_back({gr, cr, alpha, blocks});
     // Copy: a layout callback is not expected to reparent, but a stale vector must not be walked.
     std::vector<Transform*> children = go->transform().children();

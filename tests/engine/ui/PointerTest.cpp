@@ -277,5 +277,25 @@ TEST(UIPointer, ButtonsClickOnlyWhenInteractable) {
     EXPECT_EQ(clicks, 2);
 }
 
+// The walk remembers what it found on each element; adding or removing a component must count.
+TEST(UIPointer, ImagesAndGroupsAddedOrRemovedAfterALayoutCount) {
+    UIFixture f;
+    RectTransform* rt = f.Element("Late", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}});
+    Vector2 at = f.ScreenOf({0, 0});
+    f.Frame();
+    EXPECT_EQ(f.ui->Raycast(at), nullptr);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    EXPECT_EQ(f.ui->Raycast(at), image);
+    auto* group = rt->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(f.ui->Raycast(at), nullptr);
+    f.world.Destroy(group);
+    f.Frame();
+    EXPECT_EQ(f.ui->Raycast(at), image);
+    f.world.Destroy(image);
+    f.Frame();
+    EXPECT_EQ(f.ui->Raycast(at), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
