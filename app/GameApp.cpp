@@ -214,11 +214,17 @@ int RunGame(const Options& given) {
             ui.FeedPointer(ev.pointerPosition - Vector2{frame.x, frame.y}, ev.pointerHeld, ev.pointerDown,
                            ev.pointerUp, !replaying);
             for (Key k : ev.keysPressed) {
+                Input::SetKey(k, true);
                 if (k == Key::F11)
                     window->SetFullscreen(!window->IsFullscreen());
                 else
                     ui.KeyPressed(k);
             }
+            for (Key k : ev.keysReleased) Input::SetKey(k, false);
+            // Keys let go while the window was away never send their release.
+            if (ev.hidden)
+                for (int k = 0; k < kKeyCount; ++k) Input::SetKey(static_cast<Key>(k), false);
+            Input::AddPointerMotion(ev.pointerMotion);
             if (ev.quitRequested) quit = true;
         }));
     } else {

@@ -39,10 +39,18 @@ struct ShadowParams {
 };
 
 // Gradient behind everything for cameras that clear to the sky: by the height of the view direction.
+// Optionally a sun disc towards the sun and a layer of clouds turned about +y by rotation; both are
+// off by default, so a plain gradient stays a plain gradient.
 struct SkyParams {
     Color top = Color(0.30f, 0.55f, 0.90f, 1.0f);
     Color horizon = Color(0.80f, 0.90f, 1.00f, 1.0f);
     Color bottom = Color(0.55f, 0.60f, 0.65f, 1.0f);
+    Vector3 sunDirection{0, 1, 0};  // towards the sun (the sun light's travel, reversed)
+    float sunSize = 0;              // angular radius of the disc, degrees; 0 = no disc
+    Color sunColor = Color(1.0f, 0.95f, 0.8f, 1.0f);
+    float clouds = 0;  // share of the sky under cloud, 0..1
+    Color cloudColor = Color(1, 1, 1, 1);
+    float rotation = 0;  // degrees about +y of the cloud layer
 };
 
 struct LightingParams {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleAttachment.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Rope.h"
+#include "engine/render/RopeNet.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/VehiclePose.h"
@@ -23,6 +24,7 @@ void RegisterRenderEffectTypes() {
     RegisterType<LineRenderer, Renderable>("LineRenderer");
     RegisterType<SpriteRenderer, Renderable>("SpriteRenderer");
     RegisterType<Rope, Renderable>("Rope");
+    RegisterType<RopeNet, Renderable>("RopeNet");
     RegisterType<ParticleAttachment>("ParticleAttachment");
     RegisterType<Animator>("Animator");
     RegisterType<CharacterPose>("CharacterPose");

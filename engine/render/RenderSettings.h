@@ -20,6 +20,11 @@ public:
     Color skyTopColor = Color(0.30f, 0.55f, 0.90f, 1.0f);
     Color skyHorizonColor = Color(0.80f, 0.90f, 1.00f, 1.0f);
     Color skyBottomColor = Color(0.55f, 0.60f, 0.65f, 1.0f);
+    float skySunSize = 0;  // degrees of the sun disc (towards the scene's sun light); 0 = none
+    Color skySunColor = Color(1.0f, 0.95f, 0.8f, 1.0f);
+    float skyClouds = 0;  // share of the sky under cloud, 0..1
+    Color skyCloudColor = Color(1, 1, 1, 1);
+    float skyRotation = 0;  // degrees about +y of the cloud layer
     float shadowStrength = 0.6f;   // 0 = no darkening in shade, 1 = ambient only
     float shadowDistance = 40.0f;  // metres in front of the camera the sun's shadow map covers
 
@@ -33,6 +38,11 @@ public:
             .Field("skyTopColor", &RenderSettings::skyTopColor)
             .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
             .Field("skyBottomColor", &RenderSettings::skyBottomColor)
+            .Field("skySunSize", &RenderSettings::skySunSize)
+            .Field("skySunColor", &RenderSettings::skySunColor)
+            .Field("skyClouds", &RenderSettings::skyClouds)
+            .Field("skyCloudColor", &RenderSettings::skyCloudColor)
+            .Field("skyRotation", &RenderSettings::skyRotation)
             .Field("shadowStrength", &RenderSettings::shadowStrength)
             .Field("shadowDistance", &RenderSettings::shadowDistance);
     }

@@ -63,6 +63,11 @@ LightingParams RenderSystem::GatherLighting() {
     l.sky.top = s->skyTopColor;
     l.sky.horizon = s->skyHorizonColor;
     l.sky.bottom = s->skyBottomColor;
+    l.sky.sunSize = s->skySunSize;
+    l.sky.sunColor = s->skySunColor;
+    l.sky.clouds = s->skyClouds;
+    l.sky.cloudColor = s->skyCloudColor;
+    l.sky.rotation = s->skyRotation;
 
     const Light* sun = nullptr;
     for (Light* light : EnabledList<Light>::Items()) {
@@ -75,10 +80,12 @@ LightingParams RenderSystem::GatherLighting() {
     }
     if (sun) {
         l.sun.direction = sun->transform().forward();
+        l.sky.sunDirection = -l.sun.direction;
         l.sun.color = sun->color;
         l.sun.intensity = sun->intensity;
     } else {
         l.sun.intensity = 0;  // no sun: ambient and point lights only
+        l.sky.sunSize = 0;
     }
     int quality = QualitySettings::GetQualityLevel();
     l.shadows.enabled = sun && sun->shadows && sun->intensity > 0 && s->shadowStrength > 0 && quality > 0;

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/render/Font.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Shader.h"
@@ -807,6 +808,12 @@ void Renderer::Impl::DrawSky(const SkyParams& sky) {
     skyShader->SetRgb("uTop", sky.top);
     skyShader->SetRgb("uHorizon", sky.horizon);
     skyShader->SetRgb("uBottom", sky.bottom);
+    skyShader->Set("uSunDir", sky.sunDirection.normalized());
+    skyShader->Set("uSunCos", sky.sunSize > 0 ? std::cos(std::min(sky.sunSize, 45.0f) * Mathf::Deg2Rad) : 1.0f);
+    skyShader->SetRgb("uSunColor", sky.sunColor);
+    skyShader->Set("uClouds", std::clamp(sky.clouds, 0.0f, 1.0f));
+    skyShader->SetRgb("uCloudColor", sky.cloudColor);
+    skyShader->Set("uRotation", sky.rotation * Mathf::Deg2Rad);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

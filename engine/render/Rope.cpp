@@ -27,7 +27,8 @@ void Rope::ResetChain() {
     int n = std::max(segmentCount, 1) + 1;
     Vector3 a = transform().position();
     Transform* endT = EndTarget();
-    Vector3 b = endT ? endT->position() : a + Vector3(0, -length, 0);
+    Vector3 hang = hangDirection.sqrMagnitude() > 1e-8f ? hangDirection.normalized() : Vector3(0, -1, 0);
+    Vector3 b = endT ? endT->position() : a + hang * length;
     points_.resize(n);
     for (int i = 0; i < n; ++i) points_[i] = Vector3::LerpUnclamped(a, b, static_cast<float>(i) / (n - 1));
     previous_ = points_;
@@ -127,6 +128,7 @@ void Rope::Reflect(TypeBuilder<Rope>& t) {
         .Field("gravityScale", &Rope::gravityScale)
         .Field("damping", &Rope::damping)
         .Field("iterations", &Rope::iterations).Range(1, 200)
+        .Field("hangDirection", &Rope::hangDirection)
         .Method("ResetChain", &Rope::ResetChain);
 }
 

@@ -24,6 +24,9 @@ public:
     float gravityScale = 1.0f;  // of the world's gravity
     float damping = 0.02f;      // share of velocity lost per simulation step
     int iterations = 20;        // constraint passes per step
+    // Which way a rope without an end to follow is laid out from its object (world space), e.g. a
+    // rope without gravity trailing behind what drags it.
+    Vector3 hangDirection{0, -1, 0};
 
     // Where the free end is attached now (the followed transform), or none.
     Transform* EndTarget() const;

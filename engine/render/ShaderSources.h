@@ -294,7 +294,19 @@ uniform vec3 uBottom;
 uniform vec4 uViewport;  // x, y, width, height of the camera in target pixels
 uniform int uOrthographic;
 uniform vec3 uForward;
+uniform vec3 uSunDir;
+uniform float uSunCos;  // cosine of the disc's angular radius; 1 = no disc
+uniform vec3 uSunColor;
+uniform float uClouds;  // 0 = none
+uniform vec3 uCloudColor;
+uniform float uRotation;  // radians about +y
 out vec4 outColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
 void main() {
     // vUv spans the whole target; re-express the pixel in the camera's own viewport.
     vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
@@ -302,6 +314,21 @@ void main() {
     vec3 dir = uOrthographic == 1 ? uForward : normalize(p.xyz / p.w - uCameraPos);
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.6));
+    if (uSunCos < 1.0) {
+        float d = dot(dir, uSunDir);
+        float edge = (1.0 - uSunCos) * 0.15;
+        c += uSunColor * pow(max(d, 0.0), 64.0) * 0.35;  // glow around the disc
+        c = mix(c, uSunColor, smoothstep(uSunCos - edge, uSunCos + edge, d));
+    }
+    if (uClouds > 0.0 && h > 0.0) {
+        // Clouds on a flat layer overhead: view rays meet it at dir.xz / dir.y.
+        float s = sin(uRotation), k = cos(uRotation);
+        vec2 q = dir.xz / max(h, 0.05);
+        q = vec2(k * q.x - s * q.y, s * q.x + k * q.y) * 0.6;
+        float n = Noise(q) * 0.5 + Noise(q * 2.03 + 7.1) * 0.3 + Noise(q * 4.1 + 3.7) * 0.2;
+        float cover = smoothstep(1.0 - uClouds, 1.0 - uClouds + 0.2, n) * smoothstep(0.0, 0.15, h);
+        c = mix(c, uCloudColor, cover * 0.9);
+    }
     outColor = vec4(Graded(c, false), 1.0);
 }
 )";

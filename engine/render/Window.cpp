@@ -5,8 +5,32 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace engine {
+
+namespace {
+std::optional<Key> ToKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_F11: return Key::F11;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_k: return Key::K;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -131,6 +155,8 @@ const WindowEvents& Window::PollEvents() {
     events.quitRequested = false;
     events.pointerDown = events.pointerUp = false;
     events.keysPressed.clear();
+    events.keysReleased.clear();
+    events.pointerMotion = {};
     events.resized = events.hidden = events.shown = false;
 
     SDL_Event e;
@@ -155,37 +181,17 @@ const WindowEvents& Window::PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 events.pointerPosition = ToPixels(e.motion.x, e.motion.y);
+                {
+                    Vector2 rel = ToPixels(e.motion.xrel, e.motion.yrel) - ToPixels(0, 0);
+                    events.pointerMotion = events.pointerMotion + rel;
+                }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                switch (e.key.keysym.sym) {
-                    case SDLK_LEFT:
-                        events.keysPressed.push_back(Key::Left);
-                        break;
-                    case SDLK_RIGHT:
-                        events.keysPressed.push_back(Key::Right);
-                        break;
-                    case SDLK_UP:
-                        events.keysPressed.push_back(Key::Up);
-                        break;
-                    case SDLK_DOWN:
-                        events.keysPressed.push_back(Key::Down);
-                        break;
-                    case SDLK_ESCAPE:
-                        events.keysPressed.push_back(Key::Escape);
-                        break;
-                    case SDLK_SPACE:
-                        events.keysPressed.push_back(Key::Space);
-                        break;
-                    case SDLK_RETURN:
-                        events.keysPressed.push_back(Key::Return);
-                        break;
-                    case SDLK_F11:
-                        events.keysPressed.push_back(Key::F11);
-                        break;
-                    default:
-                        break;
-                }
+                if (auto k = ToKey(e.key.keysym.sym)) events.keysPressed.push_back(*k);
+                break;
+            case SDL_KEYUP:
+                if (auto k = ToKey(e.key.keysym.sym)) events.keysReleased.push_back(*k);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

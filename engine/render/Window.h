@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/render/Key.h"
 
 namespace engine {
-
-enum class Key { Left, Right, Up, Down, Escape, Space, Return, F11 };
 
 struct WindowOptions {
     std::string title = "Cuff Chase";
@@ -30,7 +29,9 @@ struct WindowEvents {
     Vector2 pointerPosition{};  // last known, pixels, bottom-left origin
     bool pointerDown = false;   // pressed during this poll
     bool pointerUp = false;     // released during this poll
-    std::vector<Key> keysPressed;
+    std::vector<Key> keysPressed;   // went down during this poll (no key repeats)
+    std::vector<Key> keysReleased;  // went up during this poll
+    Vector2 pointerMotion{};        // relative mouse motion during this poll, pixels, +y up
     bool resized = false;
     bool hidden = false;  // focus lost or minimised during this poll
     bool shown = false;   // regained during this poll

@@ -214,6 +214,59 @@ TEST_F(RendererTest, SkyClearPaintsTheGradientByViewHeight) {
     }
 }
 
+TEST_F(RendererTest, SkySunDiscAndCloudsShowWhenAskedAndCloudsTurnWithTheRotation) {
+    // Looking straight up with the sun overhead: the centre pixel is in the disc.
+    CameraParams cam = CameraParams::Perspective(Matrix4x4::LookAt({}, {0, 1, 0}, Vector3::back()), 60, 1);
+    cam.clear = CameraParams::Clear::Sky;
+    auto render = [&](const SkyParams& sky) {
+        LightingParams lighting;
+        lighting.sky = sky;
+        renderer->SetLighting(lighting);
+        renderer->BeginFrame(cam);
+        renderer->EndFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+        return px;
+    };
+    SkyParams plain{Color(0, 0, 1), Color(1, 1, 1), Color(0, 1, 0)};
+    render(plain);
+    ExpectColor(Centre(), Color(0, 0, 1), "no disc by default");
+
+    SkyParams sunny = plain;
+    sunny.sunDirection = {0, 1, 0};
+    sunny.sunSize = 5;
+    sunny.sunColor = Color(1, 0, 0);
+    render(sunny);
+    Color disc = Centre();
+    EXPECT_GT(disc.r, 0.9f) << "the disc where the sun is";
+    EXPECT_LT(disc.b, 0.1f);
+    sunny.sunDirection = {1, 0, 0};
+    render(sunny);
+    EXPECT_LT(Centre().r, 0.1f) << "no disc away from the sun";
+
+    // Clouds (red, in an all-blue sky): full cover paints the cloud colour overhead; part cover leaves
+    // gaps, which move when the layer is turned. Looking low over the horizon sees much of the layer.
+    SkyParams cloudy{Color(0, 0, 1), Color(0, 0, 1), Color(0, 1, 0)};
+    cloudy.cloudColor = Color(1, 0, 0);
+    cloudy.clouds = 1;
+    render(cloudy);
+    EXPECT_GT(Centre().r, 0.8f) << "overcast";
+    cam = CameraParams::Perspective(Matrix4x4::LookAt({}, {0, 0.35f, 1}, Vector3::up()), 60, 1);
+    cam.clear = CameraParams::Clear::Sky;
+    cloudy.clouds = 0.5f;
+    std::vector<uint8_t> a = render(cloudy);
+    auto reds = [](const std::vector<uint8_t>& p) {
+        int n = 0;
+        for (size_t i = 0; i < p.size(); i += 4) n += p[i] > 128;
+        return n;
+    };
+    EXPECT_GT(reds(a), 0) << "some cloud";
+    EXPECT_LT(reds(a), kSize * kSize / 2) << "some clear sky";
+    cloudy.rotation = 40;
+    EXPECT_NE(render(cloudy), a) << "a turned layer";
+}
+
 TEST_F(RendererTest, TransparentQuadsBlendOverOpaqueBackToFront) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // Rope: the free end follows its transform through re-parenting, the chain stays joined and sags
-// under gravity, and the rope is drawn and simulated only while enabled.
+// under gravity, and the rope is drawn and simulated only while enabled. RopeNet: tied knots stay,
+// the rest sag and give way to a body pressed into them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "EffectTestScene.h"
 #include "engine/render/ParticleAttachment.h"
 #include "engine/render/Rope.h"
+#include "engine/render/RopeNet.h"
 
 namespace engine {
 namespace {
@@ -129,6 +131,70 @@ TEST(Rope, HiddenRopeIsNotDrawnAndReappearsStraight) {
         EXPECT_NEAR(q.y, 0, 1e-4f);
     }
     EXPECT_NEAR(rope->EndPosition().z, 6, 1e-4f);
+}
+
+TEST(Rope, WithoutAnEndItLiesAlongItsHangDirectionAndTrailsWhatDragsIt) {
+    EffectTestScene s;
+    GameObject* head = s.Make("head");
+    auto* rope = head->AddComponent<Rope>();
+    rope->gravityScale = 0;
+    rope->segmentCount = 8;
+    rope->length = 2;
+    rope->hangDirection = {0, 0, -3};  // any length: only the direction counts
+    rope->ResetChain();
+    EXPECT_NEAR(rope->EndPosition().z, -2, 1e-4f);
+    EXPECT_NEAR(rope->EndPosition().y, 0, 1e-4f);
+    // Dragged sideways along +x, the chain ends up trailing behind on -x, still flat and joined.
+    for (int i = 0; i < 150; ++i) {
+        head->transform().position({i * 0.03f, 0, 0});
+        s.Run(EffectTestScene::kFrame);
+    }
+    Vector3 end = rope->EndPosition();
+    EXPECT_LT(end.x, head->transform().position().x - 1.5f);
+    EXPECT_NEAR(end.y, 0, 1e-3f);
+    EXPECT_LT(LongestLink(*rope), 0.26f);
+}
+
+TEST(RopeNet, TiedKnotsStayTheMiddleSagsAndAPressedSphereIsHeld) {
+    struct Case {
+        const char* name;
+        bool pinEdges;
+        int tied;
+    };
+    for (Case c : {Case{"edges tied", true, 16}, Case{"corners tied", false, 4}}) {
+        EffectTestScene s;
+        GameObject* o = s.Make("net");
+        o->transform().position({0, 5, 0});
+        auto* net = o->AddComponent<RopeNet>();
+        net->columns = net->rows = 5;
+        net->spacing = 0.5f;
+        net->pinEdges = c.pinEdges;
+        int tied = 0;
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k < 5; ++k) tied += net->IsPinned(k, r);
+        EXPECT_EQ(tied, c.tied) << c.name;
+        s.Run(2.0f);
+        EXPECT_EQ(net->knots()[net->Index(0, 0)], Vector3(-1, 5, -1)) << c.name;
+        float middle = net->knots()[net->Index(2, 2)].y;
+        EXPECT_LT(middle, 5 - 0.05f) << c.name << ": sags";
+        EXPECT_GT(middle, 5 - 1.5f) << c.name << ": held by its links";
+        // Moving the net moves what is tied to it.
+        o->transform().position({3, 5, 0});
+        s.Run(EffectTestScene::kFrame);
+        EXPECT_NEAR(net->knots()[net->Index(4, 4)].x, 4, 1e-4f) << c.name;
+    }
+    // A sphere sunk into the middle pushes the knots down and is told to go up.
+    EffectTestScene s;
+    auto* net = s.Make("net")->AddComponent<RopeNet>();
+    net->columns = net->rows = 5;
+    net->spacing = 0.5f;
+    net->gravityScale = 0;
+    net->ResetNet();
+    Vector3 push = net->PushOutSphere({0, 0.1f, 0}, 0.3f);
+    EXPECT_GT(push.y, 0.05f);
+    EXPECT_NEAR(push.x, 0, 1e-4f);
+    EXPECT_LT(net->knots()[net->Index(2, 2)].y, -0.05f);
+    EXPECT_EQ(net->PushOutSphere({0, 3, 0}, 0.3f), Vector3(0, 0, 0)) << "nothing in reach";
 }
 
 }  // namespace

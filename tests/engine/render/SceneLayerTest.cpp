@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyPreset.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/VirtualCameraSystem.h"
 
@@ -301,6 +304,53 @@ TEST(Input, EdgesLastOneFrameAndAQuickTapShowsBoth) {
     Input::Reset();
 }
 
+TEST(Input, KeysKeepTheirHeldStateAndEdgesLastOneFrame) {
+    Input::Reset();
+    struct Step {
+        const char* what;
+        std::vector<std::pair<Key, bool>> changes;  // set between the frames, in order
+        bool held, down, up;                        // of W after Advance
+    };
+    const Step steps[] = {
+        {"press", {{Key::W, true}}, true, true, false},
+        {"hold", {}, true, false, false},
+        {"repeated press while held", {{Key::W, true}}, true, false, false},
+        {"release", {{Key::W, false}}, false, false, true},
+        {"tap between frames", {{Key::W, true}, {Key::W, false}}, false, true, true},
+        {"idle", {}, false, false, false},
+    };
+    for (const Step& s : steps) {
+        for (auto [k, held] : s.changes) Input::SetKey(k, held);
+        Input::Advance();
+        EXPECT_EQ(Input::GetKey(Key::W), s.held) << s.what;
+        EXPECT_EQ(Input::GetKeyDown(Key::W), s.down) << s.what;
+        EXPECT_EQ(Input::GetKeyUp(Key::W), s.up) << s.what;
+        EXPECT_FALSE(Input::GetKey(Key::S)) << s.what << ": keys are independent";
+    }
+    // Out-of-range keys are ignored, not stored past the table.
+    Input::SetKey(Key::Count, true);
+    Input::Advance();
+    EXPECT_FALSE(Input::GetKey(Key::Count));
+    Input::SetKey(Key::A, true);
+    Input::Reset();
+    EXPECT_FALSE(Input::GetKey(Key::A));
+}
+
+TEST(Input, PointerMotionAddsUpOverAFrameAndLastsThatFrame) {
+    Input::Reset();
+    Input::AddPointerMotion({3, -1});
+    Input::AddPointerMotion({2, 4});
+    EXPECT_EQ(Input::pointerDelta(), Vector2(0, 0)) << "not before the frame starts";
+    Input::Advance();
+    EXPECT_EQ(Input::pointerDelta(), Vector2(5, 3));
+    Input::Advance();
+    EXPECT_EQ(Input::pointerDelta(), Vector2(0, 0)) << "a still pointer reads as no motion";
+    Input::AddPointerMotion({1, 1});
+    Input::Reset();
+    Input::Advance();
+    EXPECT_EQ(Input::pointerDelta(), Vector2(0, 0));
+}
+
 // ------------------------------------------------------------------ data and light rig
 
 TEST(RenderData, MaterialsProfilesAndModelsLoadFromTheAssets) {
@@ -367,6 +417,39 @@ TEST(RenderData, LightRigComesFromTheSunSettingsAndQualityLevel) {
     light->enabled(false);
     EXPECT_FLOAT_EQ(RenderSystem::GatherLighting().sun.intensity, 0.0f);
     QualitySettings::SetQualityLevel(savedQuality);
+}
+
+TEST(RenderData, SkyPresetsSetTheLookAndTheSunAndTheSkyFollowsTheSunLight) {
+    World w;
+    GameObject* sunObject = w.CreateGameObject("Sun");
+    sunObject->transform().rotation(Quaternion::Euler(90, 0, 0));  // shining straight down
+    auto* sun = sunObject->AddComponent<Light>();
+    auto* settings = w.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->skyRotation = 30;
+    settings->fogEndDistance = 77;
+
+    std::set<std::string> names;
+    for (const SkyPreset& p : SkyPreset::BuiltIn()) {
+        names.insert(p.name);
+        EXPECT_EQ(SkyPreset::Find(p.name), &p);
+        p.ApplyTo(*settings, sun);
+        LightingParams l = RenderSystem::GatherLighting();
+        EXPECT_EQ(l.sky.top, p.top) << p.name;
+        EXPECT_EQ(l.sky.horizon, p.horizon) << p.name;
+        EXPECT_FLOAT_EQ(l.sky.clouds, p.clouds) << p.name;
+        EXPECT_FLOAT_EQ(l.sky.sunSize, p.sunSize) << p.name;
+        EXPECT_FLOAT_EQ(l.sun.intensity, p.sunIntensity) << p.name;
+        EXPECT_EQ(sun->color, p.sunColor) << p.name;
+        EXPECT_FLOAT_EQ(l.sky.rotation, 30) << p.name << ": the turn is the scene's, not the preset's";
+        EXPECT_FLOAT_EQ(settings->fogEndDistance, 77) << p.name;
+        ExpectNear(l.sky.sunDirection, {0, 1, 0});  // towards the sun: up
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Day", "Sunset", "Night", "Overcast"}));
+    EXPECT_EQ(SkyPreset::Find("day"), nullptr) << "names are exact";
+    // Presets without a sun light still change the sky; no sun light means no disc.
+    SkyPreset::Find("Day")->ApplyTo(*settings);
+    sun->enabled(false);
+    EXPECT_FLOAT_EQ(RenderSystem::GatherLighting().sky.sunSize, 0.0f);
 }
 
 TEST(RenderData, TheLiveVolumeIsTheHighestPriorityAndItsWeightCounts) {

@@ -94,6 +94,45 @@ TEST(Window, ReportsKeysQuitAndVisibilityChanges) {
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
+TEST(Window, ReportsLetterKeysTheirReleaseAndRelativeMotion) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    window->PollEvents();
+    auto pushKey = [](Uint32 type, SDL_Keycode sym, int repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = static_cast<Uint8>(repeat);
+        SDL_PushEvent(&e);
+    };
+    auto pushMotion = [](int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    };
+    pushKey(SDL_KEYDOWN, SDLK_w);
+    pushKey(SDL_KEYDOWN, SDLK_w, 1);  // auto-repeat is not a new press
+    pushKey(SDL_KEYDOWN, SDLK_F1);    // keys the engine does not know are dropped
+    pushKey(SDL_KEYUP, SDLK_a);
+    pushMotion(10, 10, 4, 2);
+    pushMotion(14, 15, 1, 3);
+    const WindowEvents& e = window->PollEvents();
+    EXPECT_EQ(e.keysPressed, std::vector<Key>{Key::W});
+    EXPECT_EQ(e.keysReleased, std::vector<Key>{Key::A});
+    // Screen y grows downwards in SDL; the engine's +y is up. Pixels equal points in a plain window.
+    const float sx = float(window->DrawableWidth()) / float(window->Width());
+    EXPECT_FLOAT_EQ(e.pointerMotion.x, 5 * sx);
+    EXPECT_FLOAT_EQ(e.pointerMotion.y, -5 * sx);
+    const WindowEvents& still = window->PollEvents();
+    EXPECT_EQ(still.pointerMotion, Vector2(0, 0));
+    EXPECT_TRUE(still.keysReleased.empty());
+}
+
 TEST(Window, RendersAFrameThroughTheWindowContext) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
     auto window = OpenWindow();
