@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/io/SceneLoader.h"
 #include "engine/core/Application.h"
 #include "engine/ui/SimulatedDevice.h"
 
@@ -52,6 +54,14 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        // The scenes --scene takes by name are the build list's, read from the assets in use.
+        try {
+            std::string names;
+            for (const std::string& n : engine::BuildList::Load(AssetRoot(o)).scenes) names += "\n  " + n;
+            app.footer("Scenes of the build list (--scene NAME):" + names);
+        } catch (const engine::LoadError& error) {
+            app.footer(std::string("Scenes of the build list: unavailable (") + error.what() + ")");
+        }
         exitCode = app.exit(e);
         return false;
     } catch (const CLI::ParseError& e) {

@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "app/AutoplayBot.h"
-#include "app/DemoComponents.h"
 #include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecording.h"
 #include "app/RunReport.h"
 #include "app/Report.h"
+#include "demo/DemoTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,6 +24,7 @@
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/TextSafety.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Input.h"
@@ -55,13 +56,13 @@ void RegisterAllTypes() {
     RegisterDemoTypes();
 }
 
-namespace {
-
 std::filesystem::path AssetRoot(const Options& o) {
     if (!o.assets.empty()) return o.assets;
     if (const char* env = std::getenv("CUFFCHASE_ASSETS"); env && *env) return env;
     return CUFF_ASSET_DIR;
 }
+
+namespace {
 
 int LoadError(const std::string& message) {
     std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
@@ -244,6 +245,11 @@ int RunGame(const Options& given) {
         RenderSystem::Get().AddOverlay(
             [&ui, &dev](Renderer& r) {
                 auto t0 = std::chrono::steady_clock::now();
+                // Labels in the scene are placed through the camera the scene is seen by.
+                if (Camera* cam = Camera::main())
+                    ui.SetWorldCamera(cam->worldToCameraMatrix(), cam->projectionMatrix());
+                else
+                    ui.ClearWorldCamera();
                 ui.Draw(r);
                 if (dev) dev->SetUiSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             },

@@ -1,5 +1,5 @@
-// The executable's contract: exit codes for bad arguments and bad data, the demo scene end to end,
-// and the report.
+// The executable's contract: exit codes for bad arguments and bad data, the demo scenes end to end,
+// the scene list in --help, and the report.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/core/Log.h"
 #include "support/TempAssets.h"
 
 using cuff::Options;
@@ -62,21 +63,42 @@ TEST(App, ABadQualityNameListsTheNames) {
     EXPECT_NE(err.find("--quality must be one of Low, Medium, High, Ultra (got \"Best\")"), std::string::npos) << err;
 }
 
-TEST(App, RunsTheDemoSceneAndWritesAReport) {
-    test::TempAssets tmp;
+TEST(App, EveryDemoSceneRunsHeadlessWithoutAWarningAndWritesAReport) {
+    for (const char* scene : {"demo_ropes", "demo_particles", "demo_walk"}) {
+        test::TempAssets tmp;
+        Options o;
+        o.headless = true;
+        o.frames = 300;
+        o.seed = 3;
+        o.assets = CUFF_ASSET_DIR;
+        o.scene = scene;
+        o.dataDir = (tmp.root() / "data").string();
+        o.report = (tmp.root() / "report.json").string();
+        engine::ScopedLogCapture log;
+        ASSERT_EQ(cuff::RunGame(o), 0) << scene;
+        for (const auto& [level, line] : log.sink().lines)
+            EXPECT_LT(level, engine::LogLevel::Warning) << scene << ": " << line;
+        std::string report = ReadFile(o.report);
+        EXPECT_NE(report.find("\"frames\": 300"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string("\"scene\": \"") + scene + "\""), std::string::npos) << report;
+        EXPECT_NE(report.find("\"seed\": 3"), std::string::npos) << report;
+    }
+}
+
+TEST(App, HelpListsTheBuildListsScenes) {
+    std::vector<std::string> args = {"cuffchase", "--help"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
     Options o;
-    o.headless = true;
-    o.frames = 90;
-    o.seed = 3;
     o.assets = CUFF_ASSET_DIR;
-    o.scene = "demo";
-    o.dataDir = (tmp.root() / "data").string();
-    o.report = (tmp.root() / "report.json").string();
-    ASSERT_EQ(cuff::RunGame(o), 0);
-    std::string report = ReadFile(o.report);
-    EXPECT_NE(report.find("\"frames\": 90"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"scene\": \"demo\""), std::string::npos) << report;
-    EXPECT_NE(report.find("\"seed\": 3"), std::string::npos) << report;
+    int code = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("Scenes of the build list (--scene NAME):\n  level0\n  demo_ropes\n  demo_particles\n  demo_walk"),
+              std::string::npos)
+        << out;
 }
 
 TEST(App, BadDataExitsWithThree) {

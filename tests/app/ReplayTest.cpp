@@ -129,7 +129,7 @@ TEST(InputRecording, RunExitCodes) {
         {"missing replay", (dir.root() / "none.input").string(), "", {}, "", 3},
         {"broken replay", dir.Write("bad.input", "cuffchase input 1\n").string(), "", {}, "", 3},
         {"other seed", recording, "", 5u, "", 2},
-        {"other scene", recording, "", {}, "demo", 2},
+        {"other scene", recording, "", {}, "demo_walk", 2},
         {"record into a folder", "", dir.root().string(), {}, "", 2},
         {"record into a missing folder", "", (dir.root() / "no" / "run.input").string(), {}, "", 2},
     };

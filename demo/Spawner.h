@@ -1,4 +1,5 @@
-// Small components for the demo scene that shows the loading path end to end.
+// Spawner: places copies of a template at an interval, each removed after its lifetime, each one
+// offset further than the last; raises onSpawn.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,21 +9,6 @@
 
 namespace cuff {
 
-// Turns its object at a constant rate (degrees per second of game time).
-class Spinner : public engine::Component {
-public:
-    engine::Vector3 degreesPerSecond{0, 90, 0};
-    // Reverses the direction of turn.
-    void Flip() { degreesPerSecond = -degreesPerSecond; }
-    static void Reflect(engine::TypeBuilder<Spinner>& t) {
-        t.Field("degreesPerSecond", &Spinner::degreesPerSecond).Method("Flip", &Spinner::Flip);
-    }
-
-protected:
-    void Update() override;
-};
-
-// Spawns copies of a template at an interval, each removed after its lifetime; raises onSpawn.
 class Spawner : public engine::Component {
 public:
     engine::Ref<engine::GameObject> prefab;
@@ -45,7 +31,5 @@ protected:
 private:
     float timer_ = 0;
 };
-
-void RegisterDemoTypes();
 
 }  // namespace cuff

@@ -1,15 +1,13 @@
-// Demo components.
-#include "app/DemoComponents.h"
+#include "demo/Spawner.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/io/Instantiate.h"
 
 using namespace engine;
 
 namespace cuff {
-
-void Spinner::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime()); }
 
 void Spawner::Update() {
     timer_ += Time::deltaTime();
@@ -20,11 +18,6 @@ void Spawner::Update() {
     ++spawned;
     world().Destroy(copy, lifetime);
     onSpawn.Invoke();
-}
-
-void RegisterDemoTypes() {
-    RegisterType<Spinner>("Spinner");
-    RegisterType<Spawner>("Spawner");
 }
 
 }  // namespace cuff
