@@ -17,6 +17,10 @@ using namespace engine;
 
 namespace cuff {
 
+namespace {
+constexpr float kMaxSettle = 4.0f;  // seconds
+}  // namespace
+
 void Crane::Start() {
     cable_ = cableMin;
     phase_ = Phase::Raise;
@@ -78,7 +82,16 @@ void Crane::FixedUpdate() {
             Vector3 lp = t->localPosition();
             lp.x = Mathf::MoveTowards(lp.x, travelTo_, trolleySpeed * dt);
             t->localPosition(lp);
-            if (std::fabs(lp.x - travelTo_) < 1e-4f) phase_ = carried_ || target_ ? Phase::Lower : Phase::Raise;
+            if (std::fabs(lp.x - travelTo_) > 1e-4f) {
+                settling_ = 0;
+                break;
+            }
+            // Lower only once the hook hangs still under the trolley (or has had time enough to),
+            // so a load is not swung into what stands below.
+            settling_ += dt;
+            Vector3 off = h->position() - t->position();
+            bool still = std::hypot(off.x, off.z) < 0.12f && h->velocity().magnitude() < 0.25f;
+            if (still || settling_ > kMaxSettle) phase_ = carried_ || target_ ? Phase::Lower : Phase::Raise;
             break;
         }
         case Phase::Lower: {

@@ -3,6 +3,7 @@
 // trolley on a rope of changing length, so it swings when the trolley starts and stops. The hook
 // is lowered onto the nearest crate of the side being emptied, grabs it, lifts it, carries it over
 // and lowers it until it is just above what lies below, then lets go; an empty side swaps sides.
+// The hook is let down only once it hangs still under the trolley.
 // Crates are the children of `crates` that carry a Rigidbody. The trolley's Rope shows the cable.
 #pragma once
 
@@ -63,6 +64,7 @@ private:
     Phase phase_ = Phase::Raise;
     float cable_ = 1;
     float travelTo_ = 0;
+    float settling_ = 0;
     int side_ = 0;  // the side being emptied
     engine::Ref<engine::Rigidbody> target_, carried_;
     int delivered_ = 0;
