@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::Transform> crates;
     float sideA = -2;  // trolley local x over each side
     float sideB = 2;
-    float sideReach = 1.6f;   // crates within this of a side's x (along the boom) belong to it
+    float sideReach = 1.6f;  // crates within this of a side's x (along the boom) belong to it
     float trolleySpeed = 1.6f;
     float cableSpeed = 1.8f;
     float cableMin = 1.0f;

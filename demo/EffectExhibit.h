@@ -17,7 +17,7 @@ class EffectExhibit : public engine::Component {
 public:
     engine::Ref<engine::GameObject> effect;
     std::string label;
-    engine::Vector3 offset{0, 1, 0};  // where the copy plays, from the stand
+    engine::Vector3 offset{0, 1, 0};    // where the copy plays, from the stand
     engine::Vector3 rotation{0, 0, 0};  // Euler degrees of the copy, as the game plays it
     float replayEvery = 0;
     float firstPlayAt = 0.2f;  // seconds after the start

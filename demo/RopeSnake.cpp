@@ -58,7 +58,8 @@ void RopeSnake::Update() {
     } else {
         // A figure of eight around home.
         float a = clock_ * 0.7f;
-        target_ = home_ + Vector3(std::sin(a) * wanderRadius * 1.4f, 0, std::sin(2 * a) * wanderRadius * 0.6f);
+        target_ =
+            home_ + Vector3(std::sin(a) * wanderRadius * 1.4f, 0, std::sin(2 * a) * wanderRadius * 0.6f);
     }
     Vector3 pos = transform().position();
     Vector3 to = target_ - pos;

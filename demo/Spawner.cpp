@@ -13,8 +13,8 @@ void Spawner::Update() {
     timer_ += Time::deltaTime();
     if (timer_ < interval || !prefab) return;
     timer_ = 0;
-    GameObject* copy = Instantiate(prefab.get(), transform().position() + offset * static_cast<float>(spawned),
-                                   Quaternion::identity());
+    GameObject* copy = Instantiate(
+        prefab.get(), transform().position() + offset * static_cast<float>(spawned), Quaternion::identity());
     ++spawned;
     world().Destroy(copy, lifetime);
     onSpawn.Invoke();

@@ -5,11 +5,11 @@
 // since the previous frame becomes the edges (and the motion) of the next one when Advance() runs.
 #pragma once
 
+#include <array>
+
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Key.h"
-
-#include <array>
 
 namespace engine {
 

@@ -24,7 +24,7 @@ public:
     Color skySunColor = Color(1.0f, 0.95f, 0.8f, 1.0f);
     float skyClouds = 0;  // share of the sky under cloud, 0..1
     Color skyCloudColor = Color(1, 1, 1, 1);
-    float skyRotation = 0;  // degrees about +y of the cloud layer
+    float skyRotation = 0;         // degrees about +y of the cloud layer
     float shadowStrength = 0.6f;   // 0 = no darkening in shade, 1 = ambient only
     float shadowDistance = 40.0f;  // metres in front of the camera the sun's shadow map covers
 

@@ -16,10 +16,10 @@ namespace engine {
 
 class RopeNet : public Renderable {
 public:
-    int columns = 9;        // knots along local x (at least 2)
-    int rows = 9;           // knots along local z (at least 2)
-    float spacing = 0.4f;   // rest distance between neighbouring knots
-    bool pinEdges = true;   // every edge knot tied; false: the four corners only
+    int columns = 9;       // knots along local x (at least 2)
+    int rows = 9;          // knots along local z (at least 2)
+    float spacing = 0.4f;  // rest distance between neighbouring knots
+    bool pinEdges = true;  // every edge knot tied; false: the four corners only
     float width = 0.03f;
     Color color = Color(0.85f, 0.8f, 0.65f, 1);
     float gravityScale = 1.0f;

@@ -12,22 +12,38 @@ namespace engine {
 namespace {
 std::optional<Key> ToKey(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_F11: return Key::F11;
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_k: return Key::K;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        default: return std::nullopt;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_k:
+            return Key::K;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        default:
+            return std::nullopt;
     }
 }
 }  // namespace
@@ -122,7 +138,8 @@ bool Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     // Back to the window it was: without a window manager to restore it, SDL keeps the
     // fullscreen size.
-    if (!on && impl->windowedWidth > 0) SDL_SetWindowSize(impl->window, impl->windowedWidth, impl->windowedHeight);
+    if (!on && impl->windowedWidth > 0)
+        SDL_SetWindowSize(impl->window, impl->windowedWidth, impl->windowedHeight);
     return true;
 }
 

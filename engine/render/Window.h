@@ -25,10 +25,10 @@ struct WindowOptions {
 // Everything that happened since the previous PollEvents, plus the state that persists.
 struct WindowEvents {
     bool quitRequested = false;
-    bool pointerHeld = false;   // persists between frames
-    Vector2 pointerPosition{};  // last known, pixels, bottom-left origin
-    bool pointerDown = false;   // pressed during this poll
-    bool pointerUp = false;     // released during this poll
+    bool pointerHeld = false;       // persists between frames
+    Vector2 pointerPosition{};      // last known, pixels, bottom-left origin
+    bool pointerDown = false;       // pressed during this poll
+    bool pointerUp = false;         // released during this poll
     std::vector<Key> keysPressed;   // went down during this poll (no key repeats)
     std::vector<Key> keysReleased;  // went up during this poll
     Vector2 pointerMotion{};        // relative mouse motion during this poll, pixels, +y up

@@ -51,7 +51,8 @@ struct DemoRig : ::testing::Test {
     void Load(const std::string& objects) {
         world.BeginBatch();
         try {
-            engine::LoadSceneFile(world, assets.Write("scenes/demo.json", "{\"objects\": [" + objects + "]}"));
+            engine::LoadSceneFile(world,
+                                  assets.Write("scenes/demo.json", "{\"objects\": [" + objects + "]}"));
         } catch (...) {
             world.EndBatch();
             throw;

@@ -41,14 +41,17 @@ TEST_F(Gallery, AStandPlaysItsEffectThenAgainOnAClickOnItAndOnItsOwnClock) {
         return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) +
                R"(, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "EffectExhibit",
                "effect": {"template": "Puff"}, "label": "Puff", "firstPlayAt": 0.1, "replayEvery": )" +
-               std::to_string(every) + R"(}], "children": [{"name": "Label", "components": [{"type": "WorldText"}]}]})";
+               std::to_string(every) +
+               R"(}], "children": [{"name": "Label", "components": [{"type": "WorldText"}]}]})";
     };
-    Load(CameraAt("[0, 3, -6]", "[20, 0, 0]") + "," + stand("Left", -1.5f, 0) + "," + stand("Right", 1.5f, 0.5f));
+    Load(CameraAt("[0, 3, -6]", "[20, 0, 0]") + "," + stand("Left", -1.5f, 0) + "," +
+         stand("Right", 1.5f, 0.5f));
     auto* left = Get<EffectExhibit>("Left");
     auto* right = Get<EffectExhibit>("Right");
     Run(0.2f);
     ASSERT_EQ(left->plays(), 1);
-    EXPECT_EQ(world.Find("Left")->transform().Find("Label")->gameObject()->GetComponent<WorldText>()->text, "Puff");
+    EXPECT_EQ(world.Find("Left")->transform().Find("Label")->gameObject()->GetComponent<WorldText>()->text,
+              "Puff");
     Ref<GameObject> first = left->current();
     ASSERT_TRUE(first);
     EXPECT_GT(first->GetComponent<ParticleSystem>()->particleCount(), 0) << "the copy plays";
@@ -174,7 +177,8 @@ TEST_F(Gallery, TheSkySwitcherCyclesThePresetsByKeyAndTheRotatorTurnsTheSky) {
     EXPECT_EQ(sky->current(), "Sunset");
     EXPECT_EQ(settings->skyHorizonColor, SkyPreset::Find("Sunset")->horizon);
     EXPECT_EQ(Get<Light>("Sun")->color, SkyPreset::Find("Sunset")->sunColor);
-    for (auto [key, next] : {std::pair{Key::K, "Night"}, {Key::Tab, "Overcast"}, {Key::K, "Day"}, {Key::K, "Sunset"}}) {
+    for (auto [key, next] :
+         {std::pair{Key::K, "Night"}, {Key::Tab, "Overcast"}, {Key::K, "Day"}, {Key::K, "Sunset"}}) {
         Input::SetKey(key, true);
         world.Frame(kFrame);
         Input::SetKey(key, false);
@@ -190,16 +194,19 @@ TEST_F(Gallery, TheSkySwitcherCyclesThePresetsByKeyAndTheRotatorTurnsTheSky) {
     EXPECT_NEAR(sunAfter.y, sunBefore.y, 1e-4f) << "turned about up only";
     float turned = std::acos(std::clamp(Vector3::Dot(Vector3(sunBefore.x, 0, sunBefore.z).normalized(),
                                                      Vector3(sunAfter.x, 0, sunAfter.z).normalized()),
-                                        -1.0f, 1.0f)) * 57.29578f;
+                                        -1.0f, 1.0f)) *
+                   57.29578f;
     EXPECT_NEAR(turned, 10, 0.3f);
 }
 
 TEST_F(Gallery, AnUnknownSkyPresetIsNamedInAWarningAndTheFirstOneIsUsed) {
     ScopedLogCapture log;
-    Load(R"({"name": "Settings", "components": [{"type": "RenderSettings"}, {"type": "SkySwitcher", "preset": "Noon"}]})");
+    Load(
+        R"({"name": "Settings", "components": [{"type": "RenderSettings"}, {"type": "SkySwitcher", "preset": "Noon"}]})");
     EXPECT_EQ(Get<SkySwitcher>("Settings")->current(), "Day");
-    EXPECT_TRUE(log.sink().Contains(
-        "SkySwitcher on \"Settings\": no sky preset \"Noon\" (one of Day, Sunset, Night, Overcast); starting with Day"));
+    EXPECT_TRUE(
+        log.sink().Contains("SkySwitcher on \"Settings\": no sky preset \"Noon\" (one of Day, Sunset, Night, "
+                            "Overcast); starting with Day"));
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_F(RopeDemos, TheSnakeCrawlsToThePointerOverItsYardAndWandersOtherwise) {
         EXPECT_NEAR(p.position().y, p.localScale().y * 0.5f, 1e-3f) << i;
         EXPECT_NEAR(p.position().x, points[i].x, 1e-4f) << i;
     }
-    EXPECT_GT(snake->pieces().front()->transform().localScale().x, snake->pieces().back()->transform().localScale().x);
+    EXPECT_GT(snake->pieces().front()->transform().localScale().x,
+              snake->pieces().back()->transform().localScale().x);
 
     Input::SetPointer(false, OnScreen({9, 0, 2}));  // off the yard
     Run(0.1f);
