@@ -20,11 +20,6 @@ using namespace engine;
 namespace cuff {
 
 namespace {
-const char* KindName(PlayerMoveKind k) {
-    for (auto& [name, value] : CuffEnumNames(static_cast<PlayerMoveKind*>(nullptr)))
-        if (value == static_cast<int>(k)) return name.c_str();
-    return "?";
-}
 double Ms(double seconds) { return seconds * 1000.0; }
 }  // namespace
 
@@ -85,7 +80,7 @@ void DevOverlay::Draw(Renderer& r) {
             ImGui::Text("voices      %zu", audio->voiceCount());
         if (PlayersMove* crowd = PlayersMove::instance.get()) {
             ImGui::Separator();
-            ImGui::Text("crowd  %s  hp %d  shield %d", KindName(crowd->Kind()), crowd->Hp(), crowd->HuDun());
+            ImGui::Text("crowd  %s  hp %d  shield %d", EnumName(crowd->Kind()).c_str(), crowd->Hp(), crowd->HuDun());
             if (EnemyMove* target = crowd->minEnemy.get())
                 ImGui::Text("target %s  %.1f m", target->gameObject()->name().c_str(),
                             target->transform().position().z - crowd->transform().position().z);

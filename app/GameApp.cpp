@@ -183,9 +183,7 @@ int RunGame(const Options& given) {
     Analytics::Instance().Initialize(dataDir);
 
     // Levels start with this quality rather than the saved one (the options page can change it).
-    DataManager::runQuality.reset();
-    for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
-        if (name == o.quality) DataManager::runQuality = static_cast<QualityLevelType>(value);
+    DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
     RegisterAllTypes();
     std::filesystem::path root = AssetRoot(o);
     Resources::SetAssetRoot(root);

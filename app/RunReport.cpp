@@ -13,14 +13,6 @@
 
 namespace cuff {
 
-namespace {
-const char* KindName(PlayerMoveKind k) {
-    for (auto& [name, value] : CuffEnumNames(static_cast<PlayerMoveKind*>(nullptr)))
-        if (value == static_cast<int>(k)) return name.c_str();
-    return "?";
-}
-}  // namespace
-
 bool RunSucceeded() {
     ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
     return finale && finale->successAskedIn;
@@ -40,7 +32,7 @@ void FillGameReport(Report& r) {
     PlayersMove* pm = PlayersMove::instance.get();
     if (!pm) return;
     r.Set("kind_changes", static_cast<long long>(pm->kindChanges));
-    r.Set("final_kind", std::string(KindName(pm->Kind())));
+    r.Set("final_kind", engine::EnumName(pm->Kind()));
     r.Set("hp", static_cast<long long>(pm->Hp()));
     r.Set("shield", static_cast<long long>(pm->HuDun()));
     long long alive = 0, lost = 0;

@@ -30,9 +30,7 @@ bool DataManager::SetQuality(const std::string& name) {
 }
 
 std::string DataManager::QualityName(QualityLevelType level) {
-    for (auto& [name, value] : CuffEnumNames(static_cast<QualityLevelType*>(nullptr)))
-        if (value == static_cast<int>(level)) return name;
-    return {};
+    return engine::EnumName(level);
 }
 
 namespace {

@@ -23,9 +23,7 @@ std::string Num(float v) {
 }  // namespace
 
 SimDevice UISafeArea::SimByName(std::string_view name) {
-    for (const auto& [n, value] : CuffEnumNames(static_cast<SimDevice*>(nullptr)))
-        if (n == name) return static_cast<SimDevice>(value);
-    return SimDevice::None;
+    return engine::EnumValue<SimDevice>(name).value_or(SimDevice::None);
 }
 
 void UISafeArea::Awake() {

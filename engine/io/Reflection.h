@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -161,6 +162,25 @@ concept HasEnumNames = requires(E* e) { CuffEnumNames(e); };
 #define CUFF_ENUM(E, ...)         \
     enum class E { __VA_ARGS__ }; \
     CUFF_ENUM_NAMES(E, __VA_ARGS__)
+
+// The name a named enum gives a value; empty for a value it does not name.
+template <class E>
+    requires detail::HasEnumNames<E>
+const std::string& EnumName(E value) {
+    static const std::string none;
+    for (const auto& [name, v] : CuffEnumNames(static_cast<E*>(nullptr)))
+        if (v == static_cast<int>(value)) return name;
+    return none;
+}
+
+// The value of a named enum that has this name, if any.
+template <class E>
+    requires detail::HasEnumNames<E>
+std::optional<E> EnumValue(std::string_view name) {
+    for (const auto& [n, v] : CuffEnumNames(static_cast<E*>(nullptr)))
+        if (n == name) return static_cast<E>(v);
+    return std::nullopt;
+}
 
 // ---------------------------------------------------------------- TypeOf<T>
 
