@@ -29,11 +29,11 @@ public:
     void Load();
 
     static void Reflect(engine::TypeBuilder<AudioCategory>& t) {
-        t.Field("hitMarker", &AudioCategory::hitMarker)
-            .Field("killMarker", &AudioCategory::killMarker)
-            .Field("audioDataList", &AudioCategory::audioDataList)
-            .Field("audioDataDictionary", &AudioCategory::audioDataDictionary)
-            .Field("isAudioClipsLoaded", &AudioCategory::isAudioClipsLoaded);
+        t.Field(CUFF_MEMBER(AudioCategory, hitMarker))
+            .Field(CUFF_MEMBER(AudioCategory, killMarker))
+            .Field(CUFF_MEMBER(AudioCategory, audioDataList))
+            .Field(CUFF_MEMBER(AudioCategory, audioDataDictionary))
+            .Field(CUFF_MEMBER(AudioCategory, isAudioClipsLoaded));
     }
 };
 

@@ -45,17 +45,17 @@ public:
     engine::Ref<AudioUnit> Play(const engine::Vector3& position, float volume);
 
     static void Reflect(engine::TypeBuilder<AudioData>& t) {
-        t.Field("clips", &AudioData::clips)
-            .Field("volume", &AudioData::volume)
-            .Field("volumeVariant", &AudioData::volumeVariant)
-            .Field("pitch", &AudioData::pitch)
-            .Field("pitchVariant", &AudioData::pitchVariant)
-            .Field("mixerGroup", &AudioData::mixerGroup)
-            .Field("loop", &AudioData::loop)
-            .Field("randomStartPos", &AudioData::randomStartPos)
-            .Field("delay", &AudioData::delay)
-            .Field("fade", &AudioData::fade)
-            .Field("spatialBlend", &AudioData::spatialBlend)
+        t.Field(CUFF_MEMBER(AudioData, clips))
+            .Field(CUFF_MEMBER(AudioData, volume))
+            .Field(CUFF_MEMBER(AudioData, volumeVariant))
+            .Field(CUFF_MEMBER(AudioData, pitch))
+            .Field(CUFF_MEMBER(AudioData, pitchVariant))
+            .Field(CUFF_MEMBER(AudioData, mixerGroup))
+            .Field(CUFF_MEMBER(AudioData, loop))
+            .Field(CUFF_MEMBER(AudioData, randomStartPos))
+            .Field(CUFF_MEMBER(AudioData, delay))
+            .Field(CUFF_MEMBER(AudioData, fade))
+            .Field(CUFF_MEMBER(AudioData, spatialBlend))
             .Call("Play", engine::CallArg::Kind::None,
                   [](AudioData& d, const engine::CallArg&) { d.Play(); });
     }

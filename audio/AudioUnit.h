@@ -55,7 +55,7 @@ public:
     double finishTime() const { return finishAt_; }
 
     static void Reflect(engine::TypeBuilder<AudioUnit>& t) {
-        t.Method("Play", &AudioUnit::Play).Method("Stop", &AudioUnit::Stop);
+        t.Method(CUFF_MEMBER(AudioUnit, Play)).Method(CUFF_MEMBER(AudioUnit, Stop));
     }
 
 protected:

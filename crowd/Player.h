@@ -25,7 +25,7 @@ public:
     void StartFight(engine::Transform* /*enemy*/) {}
 
     static void Reflect(engine::TypeBuilder<Player>& t) {
-        t.Field("index", &Player::index).Method("GameSuccess", &Player::GameSuccess);
+        t.Field(CUFF_MEMBER(Player, index)).Method(CUFF_MEMBER(Player, GameSuccess));
     }
 
 protected:

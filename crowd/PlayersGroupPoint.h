@@ -23,9 +23,9 @@ public:
     engine::Vector3 GetPoint();
 
     static void Reflect(engine::TypeBuilder<PlayersGroupPoint>& t) {
-        t.Field("CharacterNumber", &PlayersGroupPoint::CharacterNumber).Range(1, 10000)
-            .Field("range", &PlayersGroupPoint::range)
-            .Field("points", &PlayersGroupPoint::points);
+        t.Field(CUFF_MEMBER(PlayersGroupPoint, CharacterNumber)).Range(1, 10000)
+            .Field(CUFF_MEMBER(PlayersGroupPoint, range))
+            .Field(CUFF_MEMBER(PlayersGroupPoint, points));
     }
 
 protected:

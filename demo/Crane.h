@@ -37,18 +37,18 @@ public:
     int delivered() const { return delivered_; }  // crates set down so far
 
     static void Reflect(engine::TypeBuilder<Crane>& t) {
-        t.Field("trolley", &Crane::trolley)
-            .Field("hook", &Crane::hook)
-            .Field("crates", &Crane::crates)
-            .Field("sideA", &Crane::sideA)
-            .Field("sideB", &Crane::sideB)
-            .Field("sideReach", &Crane::sideReach)
-            .Field("trolleySpeed", &Crane::trolleySpeed)
-            .Field("cableSpeed", &Crane::cableSpeed)
-            .Field("cableMin", &Crane::cableMin)
-            .Field("cableMax", &Crane::cableMax)
-            .Field("grabRadius", &Crane::grabRadius)
-            .Field("hangBelow", &Crane::hangBelow);
+        t.Field(CUFF_MEMBER(Crane, trolley))
+            .Field(CUFF_MEMBER(Crane, hook))
+            .Field(CUFF_MEMBER(Crane, crates))
+            .Field(CUFF_MEMBER(Crane, sideA))
+            .Field(CUFF_MEMBER(Crane, sideB))
+            .Field(CUFF_MEMBER(Crane, sideReach))
+            .Field(CUFF_MEMBER(Crane, trolleySpeed))
+            .Field(CUFF_MEMBER(Crane, cableSpeed))
+            .Field(CUFF_MEMBER(Crane, cableMin))
+            .Field(CUFF_MEMBER(Crane, cableMax))
+            .Field(CUFF_MEMBER(Crane, grabRadius))
+            .Field(CUFF_MEMBER(Crane, hangBelow));
     }
 
 protected:

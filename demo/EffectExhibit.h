@@ -27,13 +27,13 @@ public:
     void Replay();
 
     static void Reflect(engine::TypeBuilder<EffectExhibit>& t) {
-        t.Field("effect", &EffectExhibit::effect)
-            .Field("label", &EffectExhibit::label)
-            .Field("offset", &EffectExhibit::offset)
-            .Field("rotation", &EffectExhibit::rotation)
-            .Field("replayEvery", &EffectExhibit::replayEvery)
-            .Field("firstPlayAt", &EffectExhibit::firstPlayAt)
-            .Method("Replay", &EffectExhibit::Replay);
+        t.Field(CUFF_MEMBER(EffectExhibit, effect))
+            .Field(CUFF_MEMBER(EffectExhibit, label))
+            .Field(CUFF_MEMBER(EffectExhibit, offset))
+            .Field(CUFF_MEMBER(EffectExhibit, rotation))
+            .Field(CUFF_MEMBER(EffectExhibit, replayEvery))
+            .Field(CUFF_MEMBER(EffectExhibit, firstPlayAt))
+            .Method(CUFF_MEMBER(EffectExhibit, Replay));
     }
 
 protected:

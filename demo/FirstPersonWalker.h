@@ -31,14 +31,14 @@ public:
     void Look(float yawDegrees, float pitchDegrees);
 
     static void Reflect(engine::TypeBuilder<FirstPersonWalker>& t) {
-        t.Field("eye", &FirstPersonWalker::eye)
-            .Field("walkSpeed", &FirstPersonWalker::walkSpeed)
-            .Field("runFactor", &FirstPersonWalker::runFactor)
-            .Field("jumpSpeed", &FirstPersonWalker::jumpSpeed)
-            .Field("lookSensitivity", &FirstPersonWalker::lookSensitivity)
-            .Field("lookSmoothing", &FirstPersonWalker::lookSmoothing)
-            .Field("pitchLimit", &FirstPersonWalker::pitchLimit)
-            .Field("groundProbe", &FirstPersonWalker::groundProbe);
+        t.Field(CUFF_MEMBER(FirstPersonWalker, eye))
+            .Field(CUFF_MEMBER(FirstPersonWalker, walkSpeed))
+            .Field(CUFF_MEMBER(FirstPersonWalker, runFactor))
+            .Field(CUFF_MEMBER(FirstPersonWalker, jumpSpeed))
+            .Field(CUFF_MEMBER(FirstPersonWalker, lookSensitivity))
+            .Field(CUFF_MEMBER(FirstPersonWalker, lookSmoothing))
+            .Field(CUFF_MEMBER(FirstPersonWalker, pitchLimit))
+            .Field(CUFF_MEMBER(FirstPersonWalker, groundProbe));
     }
 
 protected:

@@ -35,13 +35,13 @@ public:
     void Release();
 
     static void Reflect(engine::TypeBuilder<GrappleHook>& t) {
-        t.Field("hook", &GrappleHook::hook)
-            .Field("hookSpeed", &GrappleHook::hookSpeed)
-            .Field("pickRadius", &GrappleHook::pickRadius)
-            .Field("reelSpeed", &GrappleHook::reelSpeed)
-            .Field("minLength", &GrappleHook::minLength)
-            .Field("fallLimit", &GrappleHook::fallLimit)
-            .Method("Release", &GrappleHook::Release);
+        t.Field(CUFF_MEMBER(GrappleHook, hook))
+            .Field(CUFF_MEMBER(GrappleHook, hookSpeed))
+            .Field(CUFF_MEMBER(GrappleHook, pickRadius))
+            .Field(CUFF_MEMBER(GrappleHook, reelSpeed))
+            .Field(CUFF_MEMBER(GrappleHook, minLength))
+            .Field(CUFF_MEMBER(GrappleHook, fallLimit))
+            .Method(CUFF_MEMBER(GrappleHook, Release));
     }
 
 protected:

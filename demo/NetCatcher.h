@@ -28,14 +28,14 @@ public:
     int Held() const;
 
     static void Reflect(engine::TypeBuilder<NetCatcher>& t) {
-        t.Field("ball", &NetCatcher::ball)
-            .Field("interval", &NetCatcher::interval)
-            .Field("dropHeight", &NetCatcher::dropHeight)
-            .Field("spread", &NetCatcher::spread)
-            .Field("maxBalls", &NetCatcher::maxBalls)
-            .Field("give", &NetCatcher::give)
-            .Field("bounce", &NetCatcher::bounce)
-            .Method("Drop", &NetCatcher::Drop);
+        t.Field(CUFF_MEMBER(NetCatcher, ball))
+            .Field(CUFF_MEMBER(NetCatcher, interval))
+            .Field(CUFF_MEMBER(NetCatcher, dropHeight))
+            .Field(CUFF_MEMBER(NetCatcher, spread))
+            .Field(CUFF_MEMBER(NetCatcher, maxBalls))
+            .Field(CUFF_MEMBER(NetCatcher, give))
+            .Field(CUFF_MEMBER(NetCatcher, bounce))
+            .Method(CUFF_MEMBER(NetCatcher, Drop));
     }
 
 protected:

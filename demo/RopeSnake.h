@@ -31,14 +31,14 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& pieces() const { return pieces_; }
 
     static void Reflect(engine::TypeBuilder<RopeSnake>& t) {
-        t.Field("segment", &RopeSnake::segment)
-            .Field("speed", &RopeSnake::speed)
-            .Field("turnSpeed", &RopeSnake::turnSpeed)
-            .Field("headSize", &RopeSnake::headSize)
-            .Field("tailSize", &RopeSnake::tailSize)
-            .Field("yardMin", &RopeSnake::yardMin)
-            .Field("yardMax", &RopeSnake::yardMax)
-            .Field("wanderRadius", &RopeSnake::wanderRadius);
+        t.Field(CUFF_MEMBER(RopeSnake, segment))
+            .Field(CUFF_MEMBER(RopeSnake, speed))
+            .Field(CUFF_MEMBER(RopeSnake, turnSpeed))
+            .Field(CUFF_MEMBER(RopeSnake, headSize))
+            .Field(CUFF_MEMBER(RopeSnake, tailSize))
+            .Field(CUFF_MEMBER(RopeSnake, yardMin))
+            .Field(CUFF_MEMBER(RopeSnake, yardMax))
+            .Field(CUFF_MEMBER(RopeSnake, wanderRadius));
     }
 
 protected:

@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::Transform> sun;
 
     static void Reflect(engine::TypeBuilder<SkyRotator>& t) {
-        t.Field("degreesPerSecond", &SkyRotator::degreesPerSecond).Field("sun", &SkyRotator::sun);
+        t.Field(CUFF_MEMBER(SkyRotator, degreesPerSecond)).Field(CUFF_MEMBER(SkyRotator, sun));
     }
 
 protected:

@@ -22,10 +22,10 @@ public:
     void Next();
 
     static void Reflect(engine::TypeBuilder<SkySwitcher>& t) {
-        t.Field("preset", &SkySwitcher::preset)
-            .Field("sun", &SkySwitcher::sun)
-            .Field("label", &SkySwitcher::label)
-            .Method("Next", &SkySwitcher::Next);
+        t.Field(CUFF_MEMBER(SkySwitcher, preset))
+            .Field(CUFF_MEMBER(SkySwitcher, sun))
+            .Field(CUFF_MEMBER(SkySwitcher, label))
+            .Method(CUFF_MEMBER(SkySwitcher, Next));
     }
 
 protected:

@@ -18,11 +18,11 @@ public:
     engine::Event onSpawn;
     int spawned = 0;
     static void Reflect(engine::TypeBuilder<Spawner>& t) {
-        t.Field("prefab", &Spawner::prefab)
-            .Field("interval", &Spawner::interval)
-            .Field("lifetime", &Spawner::lifetime)
-            .Field("offset", &Spawner::offset)
-            .Field("onSpawn", &Spawner::onSpawn);
+        t.Field(CUFF_MEMBER(Spawner, prefab))
+            .Field(CUFF_MEMBER(Spawner, interval))
+            .Field(CUFF_MEMBER(Spawner, lifetime))
+            .Field(CUFF_MEMBER(Spawner, offset))
+            .Field(CUFF_MEMBER(Spawner, onSpawn));
     }
 
 protected:

@@ -13,7 +13,7 @@ public:
     // Reverses the direction of turn.
     void Flip() { degreesPerSecond = -degreesPerSecond; }
     static void Reflect(engine::TypeBuilder<Spinner>& t) {
-        t.Field("degreesPerSecond", &Spinner::degreesPerSecond).Method("Flip", &Spinner::Flip);
+        t.Field(CUFF_MEMBER(Spinner, degreesPerSecond)).Method(CUFF_MEMBER(Spinner, Flip));
     }
 
 protected:

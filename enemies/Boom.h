@@ -25,11 +25,11 @@ public:
     static constexpr float kSlowDown = 2.5f;  // the crowd's velocity is divided by this
 
     static void Reflect(engine::TypeBuilder<Boom>& t) {
-        t.Field("fx_boom", &Boom::fx_boom)
-            .Field("model", &Boom::model)
-            .Field("tossFrom", &Boom::tossFrom)
-            .Field("tossAngle", &Boom::tossAngle)
-            .Field("audioExplosion", &Boom::audioExplosion);
+        t.Field(CUFF_MEMBER(Boom, fx_boom))
+            .Field(CUFF_MEMBER(Boom, model))
+            .Field(CUFF_MEMBER(Boom, tossFrom))
+            .Field(CUFF_MEMBER(Boom, tossAngle))
+            .Field(CUFF_MEMBER(Boom, audioExplosion));
     }
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -38,12 +38,12 @@ public:
     void StartFight(engine::Transform* /*enemy*/) {}
 
     static void Reflect(engine::TypeBuilder<Enemy>& t) {
-        t.Field("shouKao", &Enemy::shouKao)
-            .Field("RopePoint", &Enemy::RopePoint)
-            .Field("currentEnemy", &Enemy::currentEnemy)
-            .Field("isFirst", &Enemy::isFirst)
-            .Field("index", &Enemy::index)
-            .Method("GameSuccess", &Enemy::GameSuccess);
+        t.Field(CUFF_MEMBER(Enemy, shouKao))
+            .Field(CUFF_MEMBER(Enemy, RopePoint))
+            .Field(CUFF_MEMBER(Enemy, currentEnemy))
+            .Field(CUFF_MEMBER(Enemy, isFirst))
+            .Field(CUFF_MEMBER(Enemy, index))
+            .Method(CUFF_MEMBER(Enemy, GameSuccess));
     }
 
 protected:

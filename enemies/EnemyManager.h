@@ -26,10 +26,10 @@ public:
     void GameFailed();
 
     static void Reflect(engine::TypeBuilder<EnemyManager>& t) {
-        t.Field("boss", &EnemyManager::boss)
-            .Field("AttackPoint", &EnemyManager::AttackPoint)
-            .Field("enemies", &EnemyManager::enemies)
-            .Method("GameFailed", &EnemyManager::GameFailed);
+        t.Field(CUFF_MEMBER(EnemyManager, boss))
+            .Field(CUFF_MEMBER(EnemyManager, AttackPoint))
+            .Field(CUFF_MEMBER(EnemyManager, enemies))
+            .Method(CUFF_MEMBER(EnemyManager, GameFailed));
     }
 
 protected:

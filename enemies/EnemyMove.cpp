@@ -138,9 +138,9 @@ void EnemyMove::BeHit() {
 }
 
 void EnemyMove::Reflect(TypeBuilder<EnemyMove>& t) {
-    t.Field("BoomPrefab", &EnemyMove::BoomPrefab)
-        .Field("kind", &EnemyMove::kind)
-        .Method("BeHit", &EnemyMove::BeHit);
+    t.Field(CUFF_MEMBER(EnemyMove, BoomPrefab))
+        .Field(CUFF_MEMBER(EnemyMove, kind))
+        .Method(CUFF_MEMBER(EnemyMove, BeHit));
 }
 
 }  // namespace cuff

@@ -28,10 +28,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     static void Reflect(engine::TypeBuilder<NPC>& t) {
-        t.Field("render", &NPC::render)
-            .Field("isMove", &NPC::isMove)
-            .Field("joinedLook", &NPC::joinedLook)
-            .Field("waitingLook", &NPC::waitingLook);
+        t.Field(CUFF_MEMBER(NPC, render))
+            .Field(CUFF_MEMBER(NPC, isMove))
+            .Field(CUFF_MEMBER(NPC, joinedLook))
+            .Field(CUFF_MEMBER(NPC, waitingLook));
     }
 
 protected:

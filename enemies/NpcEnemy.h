@@ -25,7 +25,7 @@ public:
     static constexpr float kThrownLifetime = 2.5f;
 
     static void Reflect(engine::TypeBuilder<NpcEnemy>& t) {
-        t.Field("isFirst", &NpcEnemy::isFirst).Field("fx_enemy", &NpcEnemy::fx_enemy);
+        t.Field(CUFF_MEMBER(NpcEnemy, isFirst)).Field(CUFF_MEMBER(NpcEnemy, fx_enemy));
     }
 
 protected:

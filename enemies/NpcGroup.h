@@ -11,7 +11,7 @@ class NpcGroup : public engine::Component {
 public:
     float range = 4;  // how far from the group's position a bystander may stand
 
-    static void Reflect(engine::TypeBuilder<NpcGroup>& t) { t.Field("range", &NpcGroup::range); }
+    static void Reflect(engine::TypeBuilder<NpcGroup>& t) { t.Field(CUFF_MEMBER(NpcGroup, range)); }
 
 protected:
     void Start() override;

@@ -20,7 +20,7 @@ public:
     float originValue() const { return originValue_; }
 
     static void Reflect(engine::TypeBuilder<FXAlphaCurve>& t) {
-        t.Field("mutiplier", &FXAlphaCurve::mutiplier).Field("destroyWhenComplete", &FXAlphaCurve::destroyWhenComplete);
+        t.Field(CUFF_MEMBER(FXAlphaCurve, mutiplier)).Field(CUFF_MEMBER(FXAlphaCurve, destroyWhenComplete));
     }
 
 protected:

@@ -11,7 +11,7 @@ class FXCharacter : public engine::Component {
 public:
     engine::Ref<engine::Animator> animator;
 
-    static void Reflect(engine::TypeBuilder<FXCharacter>& t) { t.Field("animator", &FXCharacter::animator); }
+    static void Reflect(engine::TypeBuilder<FXCharacter>& t) { t.Field(CUFF_MEMBER(FXCharacter, animator)); }
 };
 
 }  // namespace cuff

@@ -24,7 +24,9 @@ public:
     float curValue() const { return curValue_; }
 
     static void Reflect(engine::TypeBuilder<FXCurve>& t) {
-        t.Field("curve", &FXCurve::curve).Field("duration", &FXCurve::duration).Field("loop", &FXCurve::loop);
+        t.Field(CUFF_MEMBER(FXCurve, curve))
+            .Field(CUFF_MEMBER(FXCurve, duration))
+            .Field(CUFF_MEMBER(FXCurve, loop));
     }
 
 protected:

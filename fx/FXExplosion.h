@@ -23,13 +23,13 @@ public:
     void Explode();
 
     static void Reflect(engine::TypeBuilder<FXExplosion>& t) {
-        t.Field("layerMask", &FXExplosion::layerMask)
-            .Field("explodeOnStart", &FXExplosion::explodeOnStart)
-            .Field("offset", &FXExplosion::offset)
-            .Field("radius", &FXExplosion::radius)
-            .Field("forceRange", &FXExplosion::forceRange)
-            .Field("upward", &FXExplosion::upward)
-            .Method("Explode", &FXExplosion::Explode);
+        t.Field(CUFF_MEMBER(FXExplosion, layerMask))
+            .Field(CUFF_MEMBER(FXExplosion, explodeOnStart))
+            .Field(CUFF_MEMBER(FXExplosion, offset))
+            .Field(CUFF_MEMBER(FXExplosion, radius))
+            .Field(CUFF_MEMBER(FXExplosion, forceRange))
+            .Field(CUFF_MEMBER(FXExplosion, upward))
+            .Method(CUFF_MEMBER(FXExplosion, Explode));
     }
 
 protected:

@@ -17,7 +17,7 @@ public:
     float originValue() const { return originValue_; }
 
     static void Reflect(engine::TypeBuilder<FXIntensityCurve>& t) {
-        t.Field("mutiplier", &FXIntensityCurve::mutiplier);
+        t.Field(CUFF_MEMBER(FXIntensityCurve, mutiplier));
     }
 
 protected:

@@ -23,9 +23,9 @@ public:
     void Radius(float v);
 
     static void Reflect(engine::TypeBuilder<FXLineRendererCircle>& t) {
-        t.Field("vertexCount", &FXLineRendererCircle::vertexCount).Range(0, 10000)
-            .Field("lineWidth", &FXLineRendererCircle::lineWidth)
-            .Field("radius", &FXLineRendererCircle::radius);
+        t.Field(CUFF_MEMBER(FXLineRendererCircle, vertexCount)).Range(0, 10000)
+            .Field(CUFF_MEMBER(FXLineRendererCircle, lineWidth))
+            .Field(CUFF_MEMBER(FXLineRendererCircle, radius));
     }
 
 protected:

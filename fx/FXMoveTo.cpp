@@ -13,17 +13,17 @@ using namespace engine;
 namespace cuff {
 
 void FXMoveTo::Reflect(TypeBuilder<FXMoveTo>& t) {
-    t.Field("moveType", &FXMoveTo::moveType)
-        .Field("linearSpeed", &FXMoveTo::linearSpeed)
-        .Field("lerpSpeed", &FXMoveTo::lerpSpeed)
-        .Field("bezierOffset", &FXMoveTo::bezierOffset)
-        .Field("bezierSpeed", &FXMoveTo::bezierSpeed)
-        .Field("threshold", &FXMoveTo::threshold)
-        .Field("enableScaleCurve", &FXMoveTo::enableScaleCurve)
-        .Field("scaleCurve", &FXMoveTo::scaleCurve)
-        .Field("onReachTarget", &FXMoveTo::onReachTarget)
-        .Field("target", &FXMoveTo::target)
-        .Field("targetPos", &FXMoveTo::targetPos);
+    t.Field(CUFF_MEMBER(FXMoveTo, moveType))
+        .Field(CUFF_MEMBER(FXMoveTo, linearSpeed))
+        .Field(CUFF_MEMBER(FXMoveTo, lerpSpeed))
+        .Field(CUFF_MEMBER(FXMoveTo, bezierOffset))
+        .Field(CUFF_MEMBER(FXMoveTo, bezierSpeed))
+        .Field(CUFF_MEMBER(FXMoveTo, threshold))
+        .Field(CUFF_MEMBER(FXMoveTo, enableScaleCurve))
+        .Field(CUFF_MEMBER(FXMoveTo, scaleCurve))
+        .Field(CUFF_MEMBER(FXMoveTo, onReachTarget))
+        .Field(CUFF_MEMBER(FXMoveTo, target))
+        .Field(CUFF_MEMBER(FXMoveTo, targetPos));
 }
 
 Vector3 FXMoveTo::TargetPoint() const {

@@ -19,17 +19,17 @@ using namespace engine;
 namespace cuff {
 
 void FXRagdoll::Reflect(TypeBuilder<FXRagdoll>& t) {
-    t.Field("animator", &FXRagdoll::animator)
-        .Field("rigBuilder", &FXRagdoll::rigBuilder)
-        .Field("rigidbodies", &FXRagdoll::rigidbodies)
-        .Field("detachableObjects", &FXRagdoll::detachableObjects)
-        .Field("rigRoot", &FXRagdoll::rigRoot)
-        .Field("isKinematic", &FXRagdoll::isKinematic)
-        .Field("isTrigger", &FXRagdoll::isTrigger)
-        .Field("collisionDetecionMode", &FXRagdoll::collisionDetecionMode)
+    t.Field(CUFF_MEMBER(FXRagdoll, animator))
+        .Field(CUFF_MEMBER(FXRagdoll, rigBuilder))
+        .Field(CUFF_MEMBER(FXRagdoll, rigidbodies))
+        .Field(CUFF_MEMBER(FXRagdoll, detachableObjects))
+        .Field(CUFF_MEMBER(FXRagdoll, rigRoot))
+        .Field(CUFF_MEMBER(FXRagdoll, isKinematic))
+        .Field(CUFF_MEMBER(FXRagdoll, isTrigger))
+        .Field(CUFF_MEMBER(FXRagdoll, collisionDetecionMode))
         .Method("EnableRagdoll", static_cast<void (FXRagdoll::*)(bool)>(&FXRagdoll::EnableRagdoll))
-        .Method("FindObjects", &FXRagdoll::FindObjects)
-        .Method("RemoveAll", &FXRagdoll::RemoveAll);
+        .Method(CUFF_MEMBER(FXRagdoll, FindObjects))
+        .Method(CUFF_MEMBER(FXRagdoll, RemoveAll));
 }
 
 void FXRagdoll::Start() {

@@ -15,7 +15,9 @@ public:
     engine::Vector3 originValue() const { return originValue_; }
 
     static void Reflect(engine::TypeBuilder<FXRotationCurve>& t) {
-        t.Field("x", &FXRotationCurve::x).Field("y", &FXRotationCurve::y).Field("z", &FXRotationCurve::z);
+        t.Field(CUFF_MEMBER(FXRotationCurve, x))
+            .Field(CUFF_MEMBER(FXRotationCurve, y))
+            .Field(CUFF_MEMBER(FXRotationCurve, z));
     }
 
 protected:

@@ -14,7 +14,9 @@ public:
 
     engine::Vector3 originValue() const { return originValue_; }
 
-    static void Reflect(engine::TypeBuilder<FXScaleCurve>& t) { t.Field("mutiplier", &FXScaleCurve::mutiplier); }
+    static void Reflect(engine::TypeBuilder<FXScaleCurve>& t) {
+        t.Field(CUFF_MEMBER(FXScaleCurve, mutiplier));
+    }
 
 protected:
     void Awake() override { originValue_ = transform().localScale(); }

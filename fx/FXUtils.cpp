@@ -11,16 +11,16 @@ using namespace engine;
 namespace cuff {
 
 void FXUtils::Reflect(TypeBuilder<FXUtils>& t) {
-    t.Field("enablePlaybackControl", &FXUtils::enablePlaybackControl)
-        .Field("gameObjects", &FXUtils::gameObjects)
-        .Field("particleSystems", &FXUtils::particleSystems)
-        .Field("isPlaying", &FXUtils::isPlaying)
-        .Field("enableAutoDestroy", &FXUtils::enableAutoDestroy)
-        .Field("autoDestroyTime", &FXUtils::autoDestroyTime)
-        .Field("autoDestroyDelay", &FXUtils::autoDestroyDelay)
-        .Field("enableAutoEnable", &FXUtils::enableAutoEnable)
-        .Field("autoEnableTime", &FXUtils::autoEnableTime)
-        .Method("PlayOnce", &FXUtils::PlayOnce)
+    t.Field(CUFF_MEMBER(FXUtils, enablePlaybackControl))
+        .Field(CUFF_MEMBER(FXUtils, gameObjects))
+        .Field(CUFF_MEMBER(FXUtils, particleSystems))
+        .Field(CUFF_MEMBER(FXUtils, isPlaying))
+        .Field(CUFF_MEMBER(FXUtils, enableAutoDestroy))
+        .Field(CUFF_MEMBER(FXUtils, autoDestroyTime))
+        .Field(CUFF_MEMBER(FXUtils, autoDestroyDelay))
+        .Field(CUFF_MEMBER(FXUtils, enableAutoEnable))
+        .Field(CUFF_MEMBER(FXUtils, autoEnableTime))
+        .Method(CUFF_MEMBER(FXUtils, PlayOnce))
         .Method("Destroy", &FXUtils::StopAndDestroy)
         .Method("IsPlaying", static_cast<void (FXUtils::*)(bool)>(&FXUtils::IsPlaying));
 }

@@ -71,7 +71,7 @@ void CameraFeel::LateUpdate() {
 }
 
 void CameraFeel::Reflect(TypeBuilder<CameraFeel>& t) {
-    t.Field("shakeAmplitude", &CameraFeel::shakeAmplitude).Field("shakeDuration", &CameraFeel::shakeDuration);
+    t.Field(CUFF_MEMBER(CameraFeel, shakeAmplitude)).Field(CUFF_MEMBER(CameraFeel, shakeDuration));
 }
 
 }  // namespace cuff

@@ -17,7 +17,9 @@ namespace cuff {
 class GlobalData : public engine::Asset {
 public:
     int targetFrameRate = 60;
-    static void Reflect(engine::TypeBuilder<GlobalData>& t) { t.Field("targetFrameRate", &GlobalData::targetFrameRate); }
+    static void Reflect(engine::TypeBuilder<GlobalData>& t) {
+        t.Field(CUFF_MEMBER(GlobalData, targetFrameRate));
+    }
 };
 
 CUFF_ENUM(QualityLevelType, Low, Medium, High, Ultra)
@@ -46,14 +48,14 @@ public:
     void LevelCompleted();       // one more level reached
 
     static void Reflect(engine::TypeBuilder<PlayerData>& t) {
-        t.Field("money", &PlayerData::money)
-            .Field("level", &PlayerData::level)
-            .Field("enableSound", &PlayerData::enableSound)
-            .Field("enableHaptic", &PlayerData::enableHaptic)
-            .Field("qualityLevel", &PlayerData::qualityLevel)
-            .Method("Save", &PlayerData::Save)
-            .Method("Load", &PlayerData::Load)
-            .Method("Reset", &PlayerData::Reset);
+        t.Field(CUFF_MEMBER(PlayerData, money))
+            .Field(CUFF_MEMBER(PlayerData, level))
+            .Field(CUFF_MEMBER(PlayerData, enableSound))
+            .Field(CUFF_MEMBER(PlayerData, enableHaptic))
+            .Field(CUFF_MEMBER(PlayerData, qualityLevel))
+            .Method(CUFF_MEMBER(PlayerData, Save))
+            .Method(CUFF_MEMBER(PlayerData, Load))
+            .Method(CUFF_MEMBER(PlayerData, Reset));
     }
 };
 
@@ -79,9 +81,9 @@ public:
     void SetQuality(const std::string& quality);
 
     static void Reflect(engine::TypeBuilder<QualityData>& t) {
-        t.Field("qualityInfos", &QualityData::qualityInfos)
-            .Field("qualityLevel", &QualityData::qualityLevel)
-            .Method("SetQuality", &QualityData::SetQuality);
+        t.Field(CUFF_MEMBER(QualityData, qualityInfos))
+            .Field(CUFF_MEMBER(QualityData, qualityLevel))
+            .Method(CUFF_MEMBER(QualityData, SetQuality));
     }
 };
 

@@ -126,7 +126,7 @@ void PlayerData::LevelCompleted() {
 }
 
 void QualityInfo::Reflect(TypeBuilder<QualityInfo>& t) {
-    t.Field("level", &QualityInfo::level).Field("profile", &QualityInfo::profile);
+    t.Field(CUFF_MEMBER(QualityInfo, level)).Field(CUFF_MEMBER(QualityInfo, profile));
 }
 
 void QualityData::QualityLevel(QualityLevelType v) {

@@ -42,10 +42,10 @@ public:
     static bool LoadSavedOnce(cuff::PlayerData& record);
 
     static void Reflect(engine::TypeBuilder<DataManager>& t) {
-        t.Field("prefabCategory", &DataManager::prefabCategory)
-            .Field("globalData", &DataManager::globalData)
-            .Field("playerData", &DataManager::playerData)
-            .Field("qualityData", &DataManager::qualityData);
+        t.Field(CUFF_MEMBER(DataManager, prefabCategory))
+            .Field(CUFF_MEMBER(DataManager, globalData))
+            .Field(CUFF_MEMBER(DataManager, playerData))
+            .Field(CUFF_MEMBER(DataManager, qualityData));
     }
 
 private:

@@ -9,7 +9,7 @@ namespace cuff {
 class Door : public engine::Component {
 public:
     PlayerMoveKind kind = PlayerMoveKind::Normal;
-    static void Reflect(engine::TypeBuilder<Door>& t) { t.Field("kind", &Door::kind); }
+    static void Reflect(engine::TypeBuilder<Door>& t) { t.Field(CUFF_MEMBER(Door, kind)); }
 };
 
 }  // namespace cuff

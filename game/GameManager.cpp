@@ -77,20 +77,20 @@ float GameManager::FillAmount() const { return Fill ? Fill->fillAmount() : 0.0f;
 void GameManager::ReturnScene() { world().LoadScene(0); }
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {
-    t.Field("camera_player", &GameManager::camera_player)
-        .Field("camera_endShow", &GameManager::camera_endShow)
-        .Field("camera_FinalShow", &GameManager::camera_FinalShow)
-        .Field("simSolver", &GameManager::simSolver)
-        .Field("simRope", &GameManager::simRope)
-        .Field("Fill", &GameManager::Fill)
-        .Field("endTra", &GameManager::endTra)
-        .Field("endPos", &GameManager::endPos)
-        .Field("music", &GameManager::music)
-        .Method("ReturnScene", &GameManager::ReturnScene);
+    t.Field(CUFF_MEMBER(GameManager, camera_player))
+        .Field(CUFF_MEMBER(GameManager, camera_endShow))
+        .Field(CUFF_MEMBER(GameManager, camera_FinalShow))
+        .Field(CUFF_MEMBER(GameManager, simSolver))
+        .Field(CUFF_MEMBER(GameManager, simRope))
+        .Field(CUFF_MEMBER(GameManager, Fill))
+        .Field(CUFF_MEMBER(GameManager, endTra))
+        .Field(CUFF_MEMBER(GameManager, endPos))
+        .Field(CUFF_MEMBER(GameManager, music))
+        .Method(CUFF_MEMBER(GameManager, ReturnScene));
 }
 
 void CameraManager::Reflect(TypeBuilder<CameraManager>& t) {
-    t.Field("main", &CameraManager::main).Field("postProcessVolume", &CameraManager::postProcessVolume);
+    t.Field(CUFF_MEMBER(CameraManager, main)).Field(CUFF_MEMBER(CameraManager, postProcessVolume));
 }
 
 }  // namespace cuff

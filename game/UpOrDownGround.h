@@ -9,7 +9,9 @@ namespace cuff {
 class UpOrDownGround : public engine::Component {
 public:
     GroundUpOrDown state = GroundUpOrDown::DownGround;
-    static void Reflect(engine::TypeBuilder<UpOrDownGround>& t) { t.Field("state", &UpOrDownGround::state); }
+    static void Reflect(engine::TypeBuilder<UpOrDownGround>& t) {
+        t.Field(CUFF_MEMBER(UpOrDownGround, state));
+    }
 };
 
 }  // namespace cuff

@@ -233,10 +233,10 @@ void ArrestAndRopeCon::EnemyToLongZiAll(Transform* traPoint) {
 }
 
 void ArrestAndRopeCon::Reflect(TypeBuilder<ArrestAndRopeCon>& t) {
-    t.Field("PlayerRopeTra", &ArrestAndRopeCon::PlayerRopeTra)
-        .Field("enemiesTra", &ArrestAndRopeCon::enemiesTra)
-        .Field("speed", &ArrestAndRopeCon::speed)
-        .Method("GameOverShow", &ArrestAndRopeCon::GameOverShow);
+    t.Field(CUFF_MEMBER(ArrestAndRopeCon, PlayerRopeTra))
+        .Field(CUFF_MEMBER(ArrestAndRopeCon, enemiesTra))
+        .Field(CUFF_MEMBER(ArrestAndRopeCon, speed))
+        .Method(CUFF_MEMBER(ArrestAndRopeCon, GameOverShow));
 }
 
 }  // namespace cuff

@@ -15,7 +15,7 @@ public:
     engine::Ref<engine::GameObject> BridgePre, GroundPre;  // kept for the scene; nothing spawns them
 
     static void Reflect(engine::TypeBuilder<GroundManager>& t) {
-        t.Field("BridgePre", &GroundManager::BridgePre).Field("GroundPre", &GroundManager::GroundPre);
+        t.Field(CUFF_MEMBER(GroundManager, BridgePre)).Field(CUFF_MEMBER(GroundManager, GroundPre));
     }
 
 protected:

@@ -37,10 +37,10 @@ public:
 
     static void Reflect(engine::TypeBuilder<Item>& t) {
         // "type" names the component in data files, so the field goes by "itemType" there.
-        t.Field("meshArea", &Item::meshArea)
+        t.Field(CUFF_MEMBER(Item, meshArea))
             .Field("itemType", &Item::type)
-            .Field("amount", &Item::amount)
-            .Field("audioCollect", &Item::audioCollect);
+            .Field(CUFF_MEMBER(Item, amount))
+            .Field(CUFF_MEMBER(Item, audioCollect));
     }
 
     void OnTriggerEnter(engine::Collider& other) override;

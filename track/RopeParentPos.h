@@ -13,7 +13,7 @@ public:
     engine::Vector3 startPosdis;  // own position minus the crowd's, taken before the first frame
 
     static void Reflect(engine::TypeBuilder<RopeParentPos>& t) {
-        t.Field("startPosdis", &RopeParentPos::startPosdis);
+        t.Field(CUFF_MEMBER(RopeParentPos, startPosdis));
     }
 
 protected:

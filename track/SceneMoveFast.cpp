@@ -32,7 +32,7 @@ void SceneMoveFast::Update() {
 }
 
 void SceneMoveFast::Reflect(TypeBuilder<SceneMoveFast>& t) {
-    t.Field("linePre", &SceneMoveFast::linePre).Field("timer", &SceneMoveFast::timer);
+    t.Field(CUFF_MEMBER(SceneMoveFast, linePre)).Field(CUFF_MEMBER(SceneMoveFast, timer));
 }
 
 }  // namespace cuff

@@ -32,9 +32,9 @@ void ScoreGrid::OnTriggerEnter(Collider& other) {
 }
 
 void ScoreGrid::Reflect(TypeBuilder<ScoreGrid>& t) {
-    t.Field("isEnd", &ScoreGrid::isEnd)
-        .Field("LongZiPos", &ScoreGrid::LongZiPos)
-        .Field("mesh", &ScoreGrid::mesh);
+    t.Field(CUFF_MEMBER(ScoreGrid, isEnd))
+        .Field(CUFF_MEMBER(ScoreGrid, LongZiPos))
+        .Field(CUFF_MEMBER(ScoreGrid, mesh));
 }
 
 }  // namespace cuff

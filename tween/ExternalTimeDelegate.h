@@ -40,9 +40,9 @@ struct ExternalTimeDelegate {
     }
 
     static void Reflect(engine::TypeBuilder<ExternalTimeDelegate>& t) {
-        t.Field("target", &ExternalTimeDelegate::target)
-            .Field("component", &ExternalTimeDelegate::component)
-            .Field("method", &ExternalTimeDelegate::method);
+        t.Field(CUFF_MEMBER(ExternalTimeDelegate, target))
+            .Field(CUFF_MEMBER(ExternalTimeDelegate, component))
+            .Field(CUFF_MEMBER(ExternalTimeDelegate, method));
     }
 
 private:

@@ -68,15 +68,15 @@ void TweenActive::OnOutComplete() {
 }
 
 void TweenActive::Reflect(engine::TypeBuilder<TweenActive>& t) {
-    t.Field("timeIn", &TweenActive::timeIn)
-        .Field("timeOut", &TweenActive::timeOut)
-        .Field("ignoreTimeScale", &TweenActive::ignoreTimeScale)
-        .Field("onInComplete", &TweenActive::onInComplete)
-        .Field("onOutComplete", &TweenActive::onOutComplete)
-        .Field("state", &TweenActive::state)
-        .Method("ForceSetState", &TweenActive::ForceSetState)
-        .Method("SetValue", &TweenActive::SetValue)
-        .Method("Switch", &TweenActive::Switch);
+    t.Field(CUFF_MEMBER(TweenActive, timeIn))
+        .Field(CUFF_MEMBER(TweenActive, timeOut))
+        .Field(CUFF_MEMBER(TweenActive, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenActive, onInComplete))
+        .Field(CUFF_MEMBER(TweenActive, onOutComplete))
+        .Field(CUFF_MEMBER(TweenActive, state))
+        .Method(CUFF_MEMBER(TweenActive, ForceSetState))
+        .Method(CUFF_MEMBER(TweenActive, SetValue))
+        .Method(CUFF_MEMBER(TweenActive, Switch));
 }
 
 }  // namespace cuff

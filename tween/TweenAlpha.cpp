@@ -41,13 +41,13 @@ void TweenAlpha::Write(const float& v) {
 
 void TweenAlpha::Reflect(engine::TypeBuilder<TweenAlpha>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenAlpha::startState)
-        .Field("activeWhenIn", &TweenAlpha::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenAlpha::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenAlpha::destroyWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenAlpha::triggerOutWhenInComplete)
-        .Field("ignoreTimeScale", &TweenAlpha::ignoreTimeScale)
-        .Field("multiplier", &TweenAlpha::multiplier)
+    t.Field(CUFF_MEMBER(TweenAlpha, startState))
+        .Field(CUFF_MEMBER(TweenAlpha, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenAlpha, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenAlpha, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenAlpha, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenAlpha, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenAlpha, multiplier))
         .Call("Switch", engine::CallArg::Kind::None,
               [](TweenAlpha& m, const engine::CallArg&) { m.Switch(); })
         .Call("SetValue", engine::CallArg::Kind::Float,

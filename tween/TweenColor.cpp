@@ -19,14 +19,14 @@ void TweenColor::Write(const engine::Color& c) {
 
 void TweenColor::Reflect(engine::TypeBuilder<TweenColor>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenColor::startState)
-        .Field("activeWhenIn", &TweenColor::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenColor::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenColor::destroyWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenColor::triggerOutWhenInComplete)
-        .Field("ignoreTimeScale", &TweenColor::ignoreTimeScale)
-        .Method("SetValueIn", &TweenColor::SetValueIn)
-        .Method("SetValueOut", &TweenColor::SetValueOut)
+    t.Field(CUFF_MEMBER(TweenColor, startState))
+        .Field(CUFF_MEMBER(TweenColor, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenColor, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenColor, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenColor, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenColor, ignoreTimeScale))
+        .Method(CUFF_MEMBER(TweenColor, SetValueIn))
+        .Method(CUFF_MEMBER(TweenColor, SetValueOut))
         .Call("Switch", engine::CallArg::Kind::None,
               [](TweenColor& m, const engine::CallArg&) { m.Switch(); });
 }

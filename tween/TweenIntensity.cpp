@@ -13,15 +13,15 @@ void TweenIntensity::Write(const float& v) {
 
 void TweenIntensity::Reflect(engine::TypeBuilder<TweenIntensity>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenIntensity::startState)
-        .Field("activeWhenIn", &TweenIntensity::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenIntensity::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenIntensity::destroyWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenIntensity::triggerOutWhenInComplete)
-        .Field("ignoreTimeScale", &TweenIntensity::ignoreTimeScale)
-        .Field("multiplier", &TweenIntensity::multiplier)
-        .Method("SetValueIn", &TweenIntensity::SetValueIn)
-        .Method("SetValueOut", &TweenIntensity::SetValueOut)
+    t.Field(CUFF_MEMBER(TweenIntensity, startState))
+        .Field(CUFF_MEMBER(TweenIntensity, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenIntensity, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenIntensity, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenIntensity, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenIntensity, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenIntensity, multiplier))
+        .Method(CUFF_MEMBER(TweenIntensity, SetValueIn))
+        .Method(CUFF_MEMBER(TweenIntensity, SetValueOut))
         .Call("Switch", engine::CallArg::Kind::None,
               [](TweenIntensity& m, const engine::CallArg&) { m.Switch(); })
         .Call("SetValue", engine::CallArg::Kind::Float,

@@ -25,16 +25,16 @@ void TweenMPB::Write(const engine::Vector4& v) {
 
 void TweenMPB::Reflect(engine::TypeBuilder<TweenMPB>& t) {
     ReflectCommon(t);
-    t.Field("valueType", &TweenMPB::valueType)
-        .Field("valueName", &TweenMPB::valueName)
-        .Field("startState", &TweenMPB::startState)
-        .Field("activeWhenIn", &TweenMPB::activeWhenIn)
-        .Field("destroyWhenOut", &TweenMPB::destroyWhenOut)
-        .Field("disactiveWhenOut", &TweenMPB::disactiveWhenOut)
-        .Field("ignoreTimeScale", &TweenMPB::ignoreTimeScale)
-        .Field("triggerOutWhenInComplete", &TweenMPB::triggerOutWhenInComplete)
-        .Field("externalTimeIn", &TweenMPB::externalTimeIn)
-        .Field("externalTimeOut", &TweenMPB::externalTimeOut);
+    t.Field(CUFF_MEMBER(TweenMPB, valueType))
+        .Field(CUFF_MEMBER(TweenMPB, valueName))
+        .Field(CUFF_MEMBER(TweenMPB, startState))
+        .Field(CUFF_MEMBER(TweenMPB, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenMPB, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenMPB, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenMPB, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenMPB, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenMPB, externalTimeIn))
+        .Field(CUFF_MEMBER(TweenMPB, externalTimeOut));
 }
 
 }  // namespace cuff

@@ -46,16 +46,16 @@ void TweenMaterial::ForceOut() {
 void TweenMaterial::Switch() { State(!state); }
 
 void TweenMaterial::Reflect(engine::TypeBuilder<TweenMaterial>& t) {
-    t.Field("valueIn", &TweenMaterial::valueIn)
-        .Field("valueOut", &TweenMaterial::valueOut)
-        .Field("startState", &TweenMaterial::startState)
-        .Field("state", &TweenMaterial::state)
-        .Method("In", &TweenMaterial::In)
-        .Method("Out", &TweenMaterial::Out)
-        .Method("ForceIn", &TweenMaterial::ForceIn)
-        .Method("ForceOut", &TweenMaterial::ForceOut)
-        .Method("ForceSetState", &TweenMaterial::ForceSetState)
-        .Method("Switch", &TweenMaterial::Switch)
+    t.Field(CUFF_MEMBER(TweenMaterial, valueIn))
+        .Field(CUFF_MEMBER(TweenMaterial, valueOut))
+        .Field(CUFF_MEMBER(TweenMaterial, startState))
+        .Field(CUFF_MEMBER(TweenMaterial, state))
+        .Method(CUFF_MEMBER(TweenMaterial, In))
+        .Method(CUFF_MEMBER(TweenMaterial, Out))
+        .Method(CUFF_MEMBER(TweenMaterial, ForceIn))
+        .Method(CUFF_MEMBER(TweenMaterial, ForceOut))
+        .Method(CUFF_MEMBER(TweenMaterial, ForceSetState))
+        .Method(CUFF_MEMBER(TweenMaterial, Switch))
         .Call("State", engine::CallArg::Kind::Bool,
               [](TweenMaterial& m, const engine::CallArg& a) { m.State(a.b); });
 }

@@ -22,13 +22,13 @@ void TweenOutlineWidth::CleanUpAfterOut() {
 
 void TweenOutlineWidth::Reflect(engine::TypeBuilder<TweenOutlineWidth>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenOutlineWidth::startState)
-        .Field("enableWhenIn", &TweenOutlineWidth::enableWhenIn)
-        .Field("disableWhenOut", &TweenOutlineWidth::disableWhenOut)
-        .Field("disactiveWhenOut", &TweenOutlineWidth::disactiveWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenOutlineWidth::triggerOutWhenInComplete)
-        .Field("externalTimeIn", &TweenOutlineWidth::externalTimeIn)
-        .Field("externalTimeOut", &TweenOutlineWidth::externalTimeOut);
+    t.Field(CUFF_MEMBER(TweenOutlineWidth, startState))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, enableWhenIn))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, disableWhenOut))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, externalTimeIn))
+        .Field(CUFF_MEMBER(TweenOutlineWidth, externalTimeOut));
 }
 
 }  // namespace cuff

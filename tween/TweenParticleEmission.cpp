@@ -16,12 +16,12 @@ void TweenParticleEmission::Write(const float& v) {
 
 void TweenParticleEmission::Reflect(engine::TypeBuilder<TweenParticleEmission>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenParticleEmission::startState)
-        .Field("activeWhenIn", &TweenParticleEmission::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenParticleEmission::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenParticleEmission::destroyWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenParticleEmission::triggerOutWhenInComplete)
-        .Field("ignoreTimeScale", &TweenParticleEmission::ignoreTimeScale)
+    t.Field(CUFF_MEMBER(TweenParticleEmission, startState))
+        .Field(CUFF_MEMBER(TweenParticleEmission, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenParticleEmission, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenParticleEmission, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenParticleEmission, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenParticleEmission, ignoreTimeScale))
         .Call("Switch", engine::CallArg::Kind::None,
               [](TweenParticleEmission& m, const engine::CallArg&) { m.Switch(); })
         .Call("SetValue", engine::CallArg::Kind::Float,

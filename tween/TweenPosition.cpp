@@ -34,17 +34,17 @@ void TweenPosition::Write(const engine::Vector3& v) {
 
 void TweenPosition::Reflect(engine::TypeBuilder<TweenPosition>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenPosition::startState)
-        .Field("activeWhenIn", &TweenPosition::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenPosition::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenPosition::destroyWhenOut)
-        .Field("x", &TweenPosition::x)
-        .Field("y", &TweenPosition::y)
-        .Field("z", &TweenPosition::z)
-        .Field("relative", &TweenPosition::relative)
-        .Field("ignoreTimeScale", &TweenPosition::ignoreTimeScale)
-        .Field("ignoreStartState", &TweenPosition::ignoreStartState)
-        .Field("triggerOutWhenInComplete", &TweenPosition::triggerOutWhenInComplete);
+    t.Field(CUFF_MEMBER(TweenPosition, startState))
+        .Field(CUFF_MEMBER(TweenPosition, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenPosition, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenPosition, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenPosition, x))
+        .Field(CUFF_MEMBER(TweenPosition, y))
+        .Field(CUFF_MEMBER(TweenPosition, z))
+        .Field(CUFF_MEMBER(TweenPosition, relative))
+        .Field(CUFF_MEMBER(TweenPosition, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenPosition, ignoreStartState))
+        .Field(CUFF_MEMBER(TweenPosition, triggerOutWhenInComplete));
 }
 
 }  // namespace cuff

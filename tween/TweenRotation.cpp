@@ -26,14 +26,14 @@ void TweenRotation::Write(const engine::Vector3& v) {
 
 void TweenRotation::Reflect(engine::TypeBuilder<TweenRotation>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenRotation::startState)
-        .Field("x", &TweenRotation::x)
-        .Field("y", &TweenRotation::y)
-        .Field("z", &TweenRotation::z)
-        .Field("relative", &TweenRotation::relative)
-        .Field("ignoreTimeScale", &TweenRotation::ignoreTimeScale)
-        .Field("externalTimeIn", &TweenRotation::externalTimeIn)
-        .Field("externalTimeOut", &TweenRotation::externalTimeOut);
+    t.Field(CUFF_MEMBER(TweenRotation, startState))
+        .Field(CUFF_MEMBER(TweenRotation, x))
+        .Field(CUFF_MEMBER(TweenRotation, y))
+        .Field(CUFF_MEMBER(TweenRotation, z))
+        .Field(CUFF_MEMBER(TweenRotation, relative))
+        .Field(CUFF_MEMBER(TweenRotation, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenRotation, externalTimeIn))
+        .Field(CUFF_MEMBER(TweenRotation, externalTimeOut));
 }
 
 }  // namespace cuff

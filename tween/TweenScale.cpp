@@ -34,16 +34,16 @@ void TweenScale::Write(const engine::Vector3& v) {
 
 void TweenScale::Reflect(engine::TypeBuilder<TweenScale>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenScale::startState)
-        .Field("activeWhenIn", &TweenScale::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenScale::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenScale::destroyWhenOut)
-        .Field("triggerOutWhenInComplete", &TweenScale::triggerOutWhenInComplete)
-        .Field("x", &TweenScale::x)
-        .Field("y", &TweenScale::y)
-        .Field("z", &TweenScale::z)
-        .Field("relative", &TweenScale::relative)
-        .Field("ignoreTimeScale", &TweenScale::ignoreTimeScale);
+    t.Field(CUFF_MEMBER(TweenScale, startState))
+        .Field(CUFF_MEMBER(TweenScale, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenScale, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenScale, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenScale, triggerOutWhenInComplete))
+        .Field(CUFF_MEMBER(TweenScale, x))
+        .Field(CUFF_MEMBER(TweenScale, y))
+        .Field(CUFF_MEMBER(TweenScale, z))
+        .Field(CUFF_MEMBER(TweenScale, relative))
+        .Field(CUFF_MEMBER(TweenScale, ignoreTimeScale));
 }
 
 }  // namespace cuff

@@ -20,15 +20,15 @@ void TweenSize::Write(const engine::Vector2& v) {
 
 void TweenSize::Reflect(engine::TypeBuilder<TweenSize>& t) {
     ReflectCommon(t);
-    t.Field("startState", &TweenSize::startState)
-        .Field("activeWhenIn", &TweenSize::activeWhenIn)
-        .Field("disactiveWhenOut", &TweenSize::disactiveWhenOut)
-        .Field("destroyWhenOut", &TweenSize::destroyWhenOut)
-        .Field("x", &TweenSize::x)
-        .Field("y", &TweenSize::y)
-        .Field("relative", &TweenSize::relative)
-        .Field("ignoreTimeScale", &TweenSize::ignoreTimeScale)
-        .Field("triggerOutWhenInComplete", &TweenSize::triggerOutWhenInComplete);
+    t.Field(CUFF_MEMBER(TweenSize, startState))
+        .Field(CUFF_MEMBER(TweenSize, activeWhenIn))
+        .Field(CUFF_MEMBER(TweenSize, disactiveWhenOut))
+        .Field(CUFF_MEMBER(TweenSize, destroyWhenOut))
+        .Field(CUFF_MEMBER(TweenSize, x))
+        .Field(CUFF_MEMBER(TweenSize, y))
+        .Field(CUFF_MEMBER(TweenSize, relative))
+        .Field(CUFF_MEMBER(TweenSize, ignoreTimeScale))
+        .Field(CUFF_MEMBER(TweenSize, triggerOutWhenInComplete));
 }
 
 }  // namespace cuff

@@ -4,10 +4,10 @@
 namespace cuff {
 
 void Tweenable::Reflect(engine::TypeBuilder<Tweenable>& t) {
-    t.Method("In", &Tweenable::In)
-        .Method("Out", &Tweenable::Out)
-        .Method("ForceIn", &Tweenable::ForceIn)
-        .Method("ForceOut", &Tweenable::ForceOut)
+    t.Method(CUFF_MEMBER(Tweenable, In))
+        .Method(CUFF_MEMBER(Tweenable, Out))
+        .Method(CUFF_MEMBER(Tweenable, ForceIn))
+        .Method(CUFF_MEMBER(Tweenable, ForceOut))
         .Call("State", engine::CallArg::Kind::Bool,
               [](Tweenable& m, const engine::CallArg& a) { m.State(a.b); });
 }

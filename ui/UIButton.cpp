@@ -46,17 +46,17 @@ void UIButton::PressFeedback() {
 }
 
 void UIButton::Reflect(TypeBuilder<UIButton>& t) {
-    t.Field("PointerEnter", &UIButton::PointerEnter)
-        .Field("PointerExit", &UIButton::PointerExit)
-        .Field("PointerDown", &UIButton::PointerDown)
-        .Field("PointerUp", &UIButton::PointerUp)
-        .Field("PointerClick", &UIButton::PointerClick)
-        .Field("PointerClickDouble", &UIButton::PointerClickDouble)
-        .Field("PointerMove", &UIButton::PointerMove)
-        .Field("eventName", &UIButton::eventName)
-        .Field("audioClick", &UIButton::audioClick)
-        .Field("hapticType", &UIButton::hapticType)
-        .Field("altKey", &UIButton::altKey);
+    t.Field(CUFF_MEMBER(UIButton, PointerEnter))
+        .Field(CUFF_MEMBER(UIButton, PointerExit))
+        .Field(CUFF_MEMBER(UIButton, PointerDown))
+        .Field(CUFF_MEMBER(UIButton, PointerUp))
+        .Field(CUFF_MEMBER(UIButton, PointerClick))
+        .Field(CUFF_MEMBER(UIButton, PointerClickDouble))
+        .Field(CUFF_MEMBER(UIButton, PointerMove))
+        .Field(CUFF_MEMBER(UIButton, eventName))
+        .Field(CUFF_MEMBER(UIButton, audioClick))
+        .Field(CUFF_MEMBER(UIButton, hapticType))
+        .Field(CUFF_MEMBER(UIButton, altKey));
 }
 
 }  // namespace cuff

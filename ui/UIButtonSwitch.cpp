@@ -21,9 +21,9 @@ void UIButtonSwitch::OnPointerDown(const PointerEventData&) {
 }
 
 void UIButtonSwitch::Reflect(TypeBuilder<UIButtonSwitch>& t) {
-    t.Field("On", &UIButtonSwitch::On)
-        .Field("Off", &UIButtonSwitch::Off)
-        .Field("state", &UIButtonSwitch::state)
+    t.Field(CUFF_MEMBER(UIButtonSwitch, On))
+        .Field(CUFF_MEMBER(UIButtonSwitch, Off))
+        .Field(CUFF_MEMBER(UIButtonSwitch, state))
         .Method("State", static_cast<void (UIButtonSwitch::*)(bool)>(&UIButtonSwitch::State));
 }
 

@@ -20,9 +20,9 @@ void UICagedCount::Refresh() {
 }
 
 void UICagedCount::Reflect(TypeBuilder<UICagedCount>& t) {
-    t.Field("label", &UICagedCount::label)
-        .Field("format", &UICagedCount::format)
-        .Method("Refresh", &UICagedCount::Refresh);
+    t.Field(CUFF_MEMBER(UICagedCount, label))
+        .Field(CUFF_MEMBER(UICagedCount, format))
+        .Method(CUFF_MEMBER(UICagedCount, Refresh));
 }
 
 }  // namespace cuff

@@ -11,9 +11,9 @@ void UIClickCircle::Show() {
 }
 
 void UIClickCircle::Reflect(TypeBuilder<UIClickCircle>& t) {
-    t.Field("tweenAlpha", &UIClickCircle::tweenAlpha)
-        .Field("tweenScale", &UIClickCircle::tweenScale)
-        .Method("Show", &UIClickCircle::Show);
+    t.Field(CUFF_MEMBER(UIClickCircle, tweenAlpha))
+        .Field(CUFF_MEMBER(UIClickCircle, tweenScale))
+        .Method(CUFF_MEMBER(UIClickCircle, Show));
 }
 
 }  // namespace cuff

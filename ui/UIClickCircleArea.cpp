@@ -22,8 +22,8 @@ void UIClickCircleArea::OnPointerDown(const PointerEventData& e) {
 }
 
 void UIClickCircleArea::Reflect(TypeBuilder<UIClickCircleArea>& t) {
-    t.Field("clickCircle", &UIClickCircleArea::clickCircle)
-        .Field("hapticType", &UIClickCircleArea::hapticType);
+    t.Field(CUFF_MEMBER(UIClickCircleArea, clickCircle))
+        .Field(CUFF_MEMBER(UIClickCircleArea, hapticType));
 }
 
 }  // namespace cuff

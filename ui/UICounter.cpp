@@ -33,10 +33,10 @@ void UICounter::Count(int v) {
 }
 
 void UICounter::Reflect(TypeBuilder<UICounter>& t) {
-    t.Field("icon", &UICounter::icon)
-        .Field("text", &UICounter::text)
-        .Field("audioAdd", &UICounter::audioAdd)
-        .Field("count", &UICounter::count)
+    t.Field(CUFF_MEMBER(UICounter, icon))
+        .Field(CUFF_MEMBER(UICounter, text))
+        .Field(CUFF_MEMBER(UICounter, audioAdd))
+        .Field(CUFF_MEMBER(UICounter, count))
         .Method("Count", static_cast<void (UICounter::*)(int)>(&UICounter::Count));
 }
 

@@ -23,9 +23,9 @@ public:
     UIHealthBarHUD* bar() const { return bar_.get(); }
 
     static void Reflect(engine::TypeBuilder<UICrowdHealth>& t) {
-        t.Field("offset", &UICrowdHealth::offset)
-            .Field("damageOffset", &UICrowdHealth::damageOffset)
-            .Field("maxHp", &UICrowdHealth::maxHp);
+        t.Field(CUFF_MEMBER(UICrowdHealth, offset))
+            .Field(CUFF_MEMBER(UICrowdHealth, damageOffset))
+            .Field(CUFF_MEMBER(UICrowdHealth, maxHp));
     }
 
 protected:

@@ -21,7 +21,7 @@ public:
     static std::string KindTerm(PlayerMoveKind kind);
 
     static void Reflect(engine::TypeBuilder<UICrowdTips>& t) {
-        t.Field("holdTerm", &UICrowdTips::holdTerm).Field("shieldBrokenTerm", &UICrowdTips::shieldBrokenTerm);
+        t.Field(CUFF_MEMBER(UICrowdTips, holdTerm)).Field(CUFF_MEMBER(UICrowdTips, shieldBrokenTerm));
     }
 
 protected:

@@ -58,12 +58,12 @@ void UIDamageNum::Update() {
 }
 
 void UIDamageNum::Reflect(TypeBuilder<UIDamageNum>& t) {
-    t.Field("text", &UIDamageNum::text)
-        .Field("radius", &UIDamageNum::radius)
-        .Field("emitSpeed", &UIDamageNum::emitSpeed)
-        .Field("drag", &UIDamageNum::drag)
-        .Field("lifetime", &UIDamageNum::lifetime)
-        .Field("fadeTime", &UIDamageNum::fadeTime);
+    t.Field(CUFF_MEMBER(UIDamageNum, text))
+        .Field(CUFF_MEMBER(UIDamageNum, radius))
+        .Field(CUFF_MEMBER(UIDamageNum, emitSpeed))
+        .Field(CUFF_MEMBER(UIDamageNum, drag))
+        .Field(CUFF_MEMBER(UIDamageNum, lifetime))
+        .Field(CUFF_MEMBER(UIDamageNum, fadeTime));
 }
 
 }  // namespace cuff

@@ -19,7 +19,7 @@ public:
     UIDamageNum* Add(int damage, float jitter, const engine::Vector3& worldPos, bool critical);
 
     static void Reflect(engine::TypeBuilder<UIDamageNumArea>& t) {
-        t.Field("damageNumPrefab", &UIDamageNumArea::damageNumPrefab);
+        t.Field(CUFF_MEMBER(UIDamageNumArea, damageNumPrefab));
     }
 };
 

@@ -50,23 +50,23 @@ UIHudItem* UIGame::ShowPoints(int value, const Vector3& worldPos, Transform* fol
 }
 
 void UIGame::Reflect(TypeBuilder<UIGame>& t) {
-    t.Field("areaAdapter", &UIGame::areaAdapter)
-        .Field("pageMenu", &UIGame::pageMenu)
-        .Field("pageOptions", &UIGame::pageOptions)
-        .Field("pageLevels", &UIGame::pageLevels)
-        .Field("pageShop", &UIGame::pageShop)
-        .Field("pageGame", &UIGame::pageGame)
-        .Field("pagePause", &UIGame::pagePause)
-        .Field("pageFailed", &UIGame::pageFailed)
-        .Field("pageSucceeded", &UIGame::pageSucceeded)
-        .Field("pageAdFailed", &UIGame::pageAdFailed)
-        .Field("popTipNotification", &UIGame::popTipNotification)
-        .Field("popTipGeneral", &UIGame::popTipGeneral)
-        .Field("areaHud", &UIGame::areaHud)
-        .Field("areaHealthBar", &UIGame::areaHealthBar)
-        .Field("areaDamageNum", &UIGame::areaDamageNum)
-        .Field("adapterOffesetCommon", &UIGame::adapterOffesetCommon)
-        .Field("adapterOffesetNotch", &UIGame::adapterOffesetNotch);
+    t.Field(CUFF_MEMBER(UIGame, areaAdapter))
+        .Field(CUFF_MEMBER(UIGame, pageMenu))
+        .Field(CUFF_MEMBER(UIGame, pageOptions))
+        .Field(CUFF_MEMBER(UIGame, pageLevels))
+        .Field(CUFF_MEMBER(UIGame, pageShop))
+        .Field(CUFF_MEMBER(UIGame, pageGame))
+        .Field(CUFF_MEMBER(UIGame, pagePause))
+        .Field(CUFF_MEMBER(UIGame, pageFailed))
+        .Field(CUFF_MEMBER(UIGame, pageSucceeded))
+        .Field(CUFF_MEMBER(UIGame, pageAdFailed))
+        .Field(CUFF_MEMBER(UIGame, popTipNotification))
+        .Field(CUFF_MEMBER(UIGame, popTipGeneral))
+        .Field(CUFF_MEMBER(UIGame, areaHud))
+        .Field(CUFF_MEMBER(UIGame, areaHealthBar))
+        .Field(CUFF_MEMBER(UIGame, areaDamageNum))
+        .Field(CUFF_MEMBER(UIGame, adapterOffesetCommon))
+        .Field(CUFF_MEMBER(UIGame, adapterOffesetNotch));
 }
 
 }  // namespace cuff

@@ -46,7 +46,7 @@ void UIHealthBar::Value(float v) {
 }
 
 void UIHealthBar::Reflect(TypeBuilder<UIHealthBar>& t) {
-    t.Field("marker", &UIHealthBar::marker).Field("sliderWhite", &UIHealthBar::sliderWhite);
+    t.Field(CUFF_MEMBER(UIHealthBar, marker)).Field(CUFF_MEMBER(UIHealthBar, sliderWhite));
 }
 
 }  // namespace cuff

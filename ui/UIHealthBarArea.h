@@ -22,7 +22,7 @@ public:
     UIHealthBarHUD* AddHealthBar(engine::Transform* target, const engine::Vector3& offset);
 
     static void Reflect(engine::TypeBuilder<UIHealthBarArea>& t) {
-        t.Field("healthBarPrefab", &UIHealthBarArea::healthBarPrefab);
+        t.Field(CUFF_MEMBER(UIHealthBarArea, healthBarPrefab));
     }
 };
 

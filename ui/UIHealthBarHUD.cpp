@@ -32,7 +32,7 @@ void UIHealthBarHUD::Update() {
 }
 
 void UIHealthBarHUD::Reflect(TypeBuilder<UIHealthBarHUD>& t) {
-    t.Field("showTime", &UIHealthBarHUD::showTime);
+    t.Field(CUFF_MEMBER(UIHealthBarHUD, showTime));
 }
 
 }  // namespace cuff

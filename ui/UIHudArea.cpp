@@ -14,7 +14,7 @@ using namespace engine;
 namespace cuff {
 
 void UIHudArea::PrefabInfo::Reflect(TypeBuilder<PrefabInfo>& t) {
-    t.Field("type", &PrefabInfo::type).Field("prefab", &PrefabInfo::prefab);
+    t.Field(CUFF_MEMBER(PrefabInfo, type)).Field(CUFF_MEMBER(PrefabInfo, prefab));
 }
 
 UIHudItem* UIHudArea::Add(int value, const Vector3& worldPos, Type type, Transform* follow) {
@@ -54,6 +54,6 @@ UIHudItem* UIHudArea::Add(int value, const Vector3& worldPos, Type type, Transfo
     return item;
 }
 
-void UIHudArea::Reflect(TypeBuilder<UIHudArea>& t) { t.Field("prefabInfos", &UIHudArea::prefabInfos); }
+void UIHudArea::Reflect(TypeBuilder<UIHudArea>& t) { t.Field(CUFF_MEMBER(UIHudArea, prefabInfos)); }
 
 }  // namespace cuff

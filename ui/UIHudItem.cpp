@@ -15,11 +15,11 @@ using namespace engine;
 namespace cuff {
 
 void UIHudItem::StepInfo::Reflect(TypeBuilder<StepInfo>& t) {
-    t.Field("alpha", &StepInfo::alpha)
-        .Field("scale", &StepInfo::scale)
-        .Field("offset", &StepInfo::offset)
-        .Field("ease", &StepInfo::ease)
-        .Field("time", &StepInfo::time);
+    t.Field(CUFF_MEMBER(StepInfo, alpha))
+        .Field(CUFF_MEMBER(StepInfo, scale))
+        .Field(CUFF_MEMBER(StepInfo, offset))
+        .Field(CUFF_MEMBER(StepInfo, ease))
+        .Field(CUFF_MEMBER(StepInfo, time));
 }
 
 void UIHudItem::Point(int v) {
@@ -69,10 +69,10 @@ Routine UIHudItem::PlayAnimation() {
 }
 
 void UIHudItem::Reflect(TypeBuilder<UIHudItem>& t) {
-    t.Field("text", &UIHudItem::text)
-        .Field("audio", &UIHudItem::audio)
-        .Field("stepInfos", &UIHudItem::stepInfos)
-        .Field("point", &UIHudItem::point);
+    t.Field(CUFF_MEMBER(UIHudItem, text))
+        .Field(CUFF_MEMBER(UIHudItem, audio))
+        .Field(CUFF_MEMBER(UIHudItem, stepInfos))
+        .Field(CUFF_MEMBER(UIHudItem, point));
 }
 
 }  // namespace cuff

@@ -15,9 +15,9 @@ void UILifeCounter::Count(int v) {
 }
 
 void UILifeCounter::Reflect(TypeBuilder<UILifeCounter>& t) {
-    t.Field("text", &UILifeCounter::text)
-        .Field("icon", &UILifeCounter::icon)
-        .Field("count", &UILifeCounter::count)
+    t.Field(CUFF_MEMBER(UILifeCounter, text))
+        .Field(CUFF_MEMBER(UILifeCounter, icon))
+        .Field(CUFF_MEMBER(UILifeCounter, count))
         .Method("Count", static_cast<void (UILifeCounter::*)(int)>(&UILifeCounter::Count));
 }
 

@@ -14,7 +14,7 @@ public:
     engine::Ref<UICounter> counter;  // the counter on this object when not set
 
     static void Reflect(engine::TypeBuilder<UIMoneyCounter>& t) {
-        t.Field("counter", &UIMoneyCounter::counter);
+        t.Field(CUFF_MEMBER(UIMoneyCounter, counter));
     }
 
 protected:

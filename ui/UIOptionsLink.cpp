@@ -79,18 +79,18 @@ void UIOptionsLink::SavePlayerData() {
 }
 
 void UIOptionsLink::Reflect(TypeBuilder<UIOptionsLink>& t) {
-    t.Field("soundSwitch", &UIOptionsLink::soundSwitch)
-        .Field("hapticSwitch", &UIOptionsLink::hapticSwitch)
-        .Field("qualityLabel", &UIOptionsLink::qualityLabel)
-        .Method("MusicVolume", &UIOptionsLink::MusicVolume)
-        .Method("SfxVolume", &UIOptionsLink::SfxVolume)
-        .Method("EnvVolume", &UIOptionsLink::EnvVolume)
-        .Method("HapticEnabled", &UIOptionsLink::HapticEnabled)
-        .Method("SoundSetting", &UIOptionsLink::SoundSetting)
-        .Method("HapticSetting", &UIOptionsLink::HapticSetting)
-        .Method("SavePlayerData", &UIOptionsLink::SavePlayerData)
-        .Method("Refresh", &UIOptionsLink::Refresh)
-        .Method("NextQuality", &UIOptionsLink::NextQuality);
+    t.Field(CUFF_MEMBER(UIOptionsLink, soundSwitch))
+        .Field(CUFF_MEMBER(UIOptionsLink, hapticSwitch))
+        .Field(CUFF_MEMBER(UIOptionsLink, qualityLabel))
+        .Method(CUFF_MEMBER(UIOptionsLink, MusicVolume))
+        .Method(CUFF_MEMBER(UIOptionsLink, SfxVolume))
+        .Method(CUFF_MEMBER(UIOptionsLink, EnvVolume))
+        .Method(CUFF_MEMBER(UIOptionsLink, HapticEnabled))
+        .Method(CUFF_MEMBER(UIOptionsLink, SoundSetting))
+        .Method(CUFF_MEMBER(UIOptionsLink, HapticSetting))
+        .Method(CUFF_MEMBER(UIOptionsLink, SavePlayerData))
+        .Method(CUFF_MEMBER(UIOptionsLink, Refresh))
+        .Method(CUFF_MEMBER(UIOptionsLink, NextQuality));
 }
 
 }  // namespace cuff

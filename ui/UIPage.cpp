@@ -61,19 +61,19 @@ Routine UIPage::Disactive() {
 }
 
 void UIPage::Reflect(TypeBuilder<UIPage>& t) {
-    t.Field("triggerInOnStart", &UIPage::triggerInOnStart)
-        .Field("activeWhenIn", &UIPage::activeWhenIn)
-        .Field("disactiveWhenOut", &UIPage::disactiveWhenOut)
-        .Field("delayDisactive", &UIPage::delayDisactive)
-        .Field("delayIn", &UIPage::delayIn)
-        .Field("delayOut", &UIPage::delayOut)
-        .Field("ignoreTimeScale", &UIPage::ignoreTimeScale)
-        .Field("audioIn", &UIPage::audioIn)
-        .Field("audioOut", &UIPage::audioOut)
-        .Field("onIn", &UIPage::onIn)
-        .Field("onOut", &UIPage::onOut)
-        .Method("In", &UIPage::In)
-        .Method("Out", &UIPage::Out)
+    t.Field(CUFF_MEMBER(UIPage, triggerInOnStart))
+        .Field(CUFF_MEMBER(UIPage, activeWhenIn))
+        .Field(CUFF_MEMBER(UIPage, disactiveWhenOut))
+        .Field(CUFF_MEMBER(UIPage, delayDisactive))
+        .Field(CUFF_MEMBER(UIPage, delayIn))
+        .Field(CUFF_MEMBER(UIPage, delayOut))
+        .Field(CUFF_MEMBER(UIPage, ignoreTimeScale))
+        .Field(CUFF_MEMBER(UIPage, audioIn))
+        .Field(CUFF_MEMBER(UIPage, audioOut))
+        .Field(CUFF_MEMBER(UIPage, onIn))
+        .Field(CUFF_MEMBER(UIPage, onOut))
+        .Method(CUFF_MEMBER(UIPage, In))
+        .Method(CUFF_MEMBER(UIPage, Out))
         .Method("State", static_cast<void (UIPage::*)(bool)>(&UIPage::State));
 }
 

@@ -18,7 +18,7 @@ public:
     void Resume();
 
     static void Reflect(engine::TypeBuilder<UIPause>& t) {
-        t.Method("Pause", &UIPause::Pause).Method("Resume", &UIPause::Resume);
+        t.Method(CUFF_MEMBER(UIPause, Pause)).Method(CUFF_MEMBER(UIPause, Resume));
     }
 
 protected:

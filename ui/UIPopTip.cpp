@@ -15,10 +15,10 @@ using namespace engine;
 namespace cuff {
 
 void UIPopTip::StepInfo::Reflect(TypeBuilder<StepInfo>& t) {
-    t.Field("alpha", &StepInfo::alpha)
-        .Field("scale", &StepInfo::scale)
-        .Field("offset", &StepInfo::offset)
-        .Field("stayTime", &StepInfo::stayTime);
+    t.Field(CUFF_MEMBER(StepInfo, alpha))
+        .Field(CUFF_MEMBER(StepInfo, scale))
+        .Field(CUFF_MEMBER(StepInfo, offset))
+        .Field(CUFF_MEMBER(StepInfo, stayTime));
 }
 
 void UIPopTip::Add(PopTipType type, PopTipPayload value) { infos.push_back({type, std::move(value)}); }
@@ -119,13 +119,13 @@ void UIPopTip::FadeOutAll() {
 }
 
 void UIPopTip::Reflect(TypeBuilder<UIPopTip>& t) {
-    t.Field("addTime", &UIPopTip::addTime)
-        .Field("timeStep", &UIPopTip::timeStep)
-        .Field("stepInfos", &UIPopTip::stepInfos)
-        .Field("popTipItemPrefab", &UIPopTip::popTipItemPrefab)
-        .Method("Clear", &UIPopTip::Clear)
-        .Method("FadeOutAll", &UIPopTip::FadeOutAll)
-        .Method("AddPureText", &UIPopTip::AddPureText);
+    t.Field(CUFF_MEMBER(UIPopTip, addTime))
+        .Field(CUFF_MEMBER(UIPopTip, timeStep))
+        .Field(CUFF_MEMBER(UIPopTip, stepInfos))
+        .Field(CUFF_MEMBER(UIPopTip, popTipItemPrefab))
+        .Method(CUFF_MEMBER(UIPopTip, Clear))
+        .Method(CUFF_MEMBER(UIPopTip, FadeOutAll))
+        .Method(CUFF_MEMBER(UIPopTip, AddPureText));
 }
 
 }  // namespace cuff

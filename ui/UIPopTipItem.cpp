@@ -142,7 +142,7 @@ void UIPopTipItem::Out() {
 }
 
 void UIPopTipItem::Reflect(TypeBuilder<UIPopTipItem>& t) {
-    t.Field("text", &UIPopTipItem::text).Field("audioIn", &UIPopTipItem::audioIn);
+    t.Field(CUFF_MEMBER(UIPopTipItem, text)).Field(CUFF_MEMBER(UIPopTipItem, audioIn));
 }
 
 }  // namespace cuff

@@ -17,7 +17,7 @@ public:
     static int Prisoners();
 
     static void Reflect(engine::TypeBuilder<UIPrisonerCounter>& t) {
-        t.Field("counter", &UIPrisonerCounter::counter);
+        t.Field(CUFF_MEMBER(UIPrisonerCounter, counter));
     }
 
 protected:

@@ -91,10 +91,10 @@ void UISafeArea::ApplySafeArea(Rect r) {
 }
 
 void UISafeArea::Reflect(TypeBuilder<UISafeArea>& t) {
-    t.Field("refreshInUpdate", &UISafeArea::refreshInUpdate)
-        .Field("ConformX", &UISafeArea::ConformX)
-        .Field("ConformY", &UISafeArea::ConformY)
-        .Field("Logging", &UISafeArea::Logging);
+    t.Field(CUFF_MEMBER(UISafeArea, refreshInUpdate))
+        .Field(CUFF_MEMBER(UISafeArea, ConformX))
+        .Field(CUFF_MEMBER(UISafeArea, ConformY))
+        .Field(CUFF_MEMBER(UISafeArea, Logging));
 }
 
 }  // namespace cuff

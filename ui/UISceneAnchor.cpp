@@ -53,9 +53,9 @@ void UISceneAnchor::Hide(bool hide) {
 }
 
 void UISceneAnchor::Reflect(TypeBuilder<UISceneAnchor>& t) {
-    t.Field("target", &UISceneAnchor::target)
-        .Field("sceneOffset", &UISceneAnchor::sceneOffset)
-        .Field("uiOffset", &UISceneAnchor::uiOffset);
+    t.Field(CUFF_MEMBER(UISceneAnchor, target))
+        .Field(CUFF_MEMBER(UISceneAnchor, sceneOffset))
+        .Field(CUFF_MEMBER(UISceneAnchor, uiOffset));
 }
 
 }  // namespace cuff

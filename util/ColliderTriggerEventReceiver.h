@@ -28,8 +28,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<ColliderTriggerEventReceiver>& t) {
         t.Field("layerMask", &ColliderTriggerEventReceiver::layers)
-            .Field("onTriggerEnter", &ColliderTriggerEventReceiver::onTriggerEnter)
-            .Field("onTriggerExit", &ColliderTriggerEventReceiver::onTriggerExit);
+            .Field(CUFF_MEMBER(ColliderTriggerEventReceiver, onTriggerEnter))
+            .Field(CUFF_MEMBER(ColliderTriggerEventReceiver, onTriggerExit));
     }
 
 protected:

@@ -10,7 +10,7 @@
 namespace engine {
 
 void AudioMixerGroup::Reflect(TypeBuilder<AudioMixerGroup>& t) {
-    t.Field("audioMixer", &AudioMixerGroup::audioMixer).Field("name", &AudioMixerGroup::name);
+    t.Field(CUFF_MEMBER(AudioMixerGroup, audioMixer)).Field(CUFF_MEMBER(AudioMixerGroup, name));
 }
 
 bool AudioMixerGroup::valid() const {

@@ -26,14 +26,14 @@ public:
         std::string name;
         float volume = 0.0f;  // authored level, dB
         static void Reflect(TypeBuilder<Group>& t) {
-            t.Field("name", &Group::name).Field("volume", &Group::volume);
+            t.Field(CUFF_MEMBER(Group, name)).Field(CUFF_MEMBER(Group, volume));
         }
     };
     struct ExposedParameter {
         std::string name;
         std::string group;
         static void Reflect(TypeBuilder<ExposedParameter>& t) {
-            t.Field("name", &ExposedParameter::name).Field("group", &ExposedParameter::group);
+            t.Field(CUFF_MEMBER(ExposedParameter, name)).Field(CUFF_MEMBER(ExposedParameter, group));
         }
     };
 
@@ -63,7 +63,7 @@ public:
     std::string Validate() const;
 
     static void Reflect(TypeBuilder<AudioMixer>& t) {
-        t.Field("groups", &AudioMixer::groups).Field("exposedParameters", &AudioMixer::exposedParameters);
+        t.Field(CUFF_MEMBER(AudioMixer, groups)).Field(CUFF_MEMBER(AudioMixer, exposedParameters));
     }
 
 private:

@@ -62,9 +62,9 @@ public:
             .Field("loop", &AudioSource::loop_)
             .Field("spatialBlend", &AudioSource::spatialBlend_)
             .Field("outputAudioMixerGroup", &AudioSource::output_)
-            .Method("Play", &AudioSource::Play)
-            .Method("PlayDelayed", &AudioSource::PlayDelayed)
-            .Method("Stop", &AudioSource::Stop);
+            .Method(CUFF_MEMBER(AudioSource, Play))
+            .Method(CUFF_MEMBER(AudioSource, PlayDelayed))
+            .Method(CUFF_MEMBER(AudioSource, Stop));
     }
 
 protected:

@@ -2,13 +2,18 @@
 // type) and callable methods. Scene loading, template copies and scene-bound events all work
 // from these tables, so a type that is not registered cannot appear in data.
 //
-//   struct Door : Component {
-//       PlayerMoveKind kind{};
-//       static void Reflect(TypeBuilder<Door>& t) { t.Field("kind", &Door::kind); }
+//   CUFF_ENUM(Face, Front, Back);             // enums are read by name
+//   struct Sign : Component {
+//       Face face = Face::Front;
+//       float height = 1;
+//       void Flip();
+//       static void Reflect(TypeBuilder<Sign>& t) {
+//           t.Field(CUFF_MEMBER(Sign, face))      // "face" in data, the member's own name
+//               .Field("size", &Sign::height)      // a data name of its own
+//               .Method(CUFF_MEMBER(Sign, Flip));  // callable from scene-bound events
+//       }
 //   };
-//   RegisterType<Door>();   // once at start-up, from the module's Register...Types()
-//
-// Enums read by name: CUFF_ENUM(PlayerMoveKind, Normal, Motor, Car, Air, Rocket).
+//   RegisterType<Sign>("Sign");  // once at start-up, from the module's Register...Types()
 #pragma once
 
 #include <functional>
@@ -343,6 +348,10 @@ const TypeDesc* MakeTypeDesc() {
     return &d;
 }
 }  // namespace detail
+
+// The arguments of a Field or Method entry whose data name is the member's own name, so that the
+// two cannot drift apart: Field(CUFF_MEMBER(Door, kind)) is Field("kind", &Door::kind).
+#define CUFF_MEMBER(T, member) #member, &T::member
 
 template <class T>
 class TypeBuilder {

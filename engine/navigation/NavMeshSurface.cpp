@@ -14,13 +14,13 @@ namespace engine {
 NavMeshSurface::~NavMeshSurface() { NavMesh::Remove(this); }
 
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
-    t.Field("layers", &NavMeshSurface::layers)
-        .Field("agentRadius", &NavMeshSurface::agentRadius)
-        .Field("agentHeight", &NavMeshSurface::agentHeight)
-        .Field("maxSlope", &NavMeshSurface::maxSlope)
-        .Field("stepHeight", &NavMeshSurface::stepHeight)
-        .Field("cellSize", &NavMeshSurface::cellSize);
-    t.Method("BakeNow", &NavMeshSurface::BakeNow);
+    t.Field(CUFF_MEMBER(NavMeshSurface, layers))
+        .Field(CUFF_MEMBER(NavMeshSurface, agentRadius))
+        .Field(CUFF_MEMBER(NavMeshSurface, agentHeight))
+        .Field(CUFF_MEMBER(NavMeshSurface, maxSlope))
+        .Field(CUFF_MEMBER(NavMeshSurface, stepHeight))
+        .Field(CUFF_MEMBER(NavMeshSurface, cellSize));
+    t.Method(CUFF_MEMBER(NavMeshSurface, BakeNow));
 }
 
 NavMeshTriangles NavMeshSurface::CollectGround(const World& world, uint32_t layerMask) {

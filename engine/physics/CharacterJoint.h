@@ -13,10 +13,10 @@ public:
     float swing1Limit = 40, swing2Limit = 40, twistLimit = 20;
 
     static void Reflect(TypeBuilder<CharacterJoint>& t) {
-        t.Field("swingAxis", &CharacterJoint::swingAxis)
-            .Field("swing1Limit", &CharacterJoint::swing1Limit)
-            .Field("swing2Limit", &CharacterJoint::swing2Limit)
-            .Field("twistLimit", &CharacterJoint::twistLimit);
+        t.Field(CUFF_MEMBER(CharacterJoint, swingAxis))
+            .Field(CUFF_MEMBER(CharacterJoint, swing1Limit))
+            .Field(CUFF_MEMBER(CharacterJoint, swing2Limit))
+            .Field(CUFF_MEMBER(CharacterJoint, twistLimit));
     }
 
 protected:

@@ -13,9 +13,9 @@ public:
     float minLimit = -90, maxLimit = 90;
 
     static void Reflect(TypeBuilder<HingeJoint>& t) {
-        t.Field("useLimits", &HingeJoint::useLimits)
-            .Field("minLimit", &HingeJoint::minLimit)
-            .Field("maxLimit", &HingeJoint::maxLimit);
+        t.Field(CUFF_MEMBER(HingeJoint, useLimits))
+            .Field(CUFF_MEMBER(HingeJoint, minLimit))
+            .Field(CUFF_MEMBER(HingeJoint, maxLimit));
     }
 
 protected:

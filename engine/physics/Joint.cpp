@@ -10,10 +10,10 @@
 namespace engine {
 
 void Joint::Reflect(TypeBuilder<Joint>& t) {
-    t.Field("connectedBody", &Joint::connectedBody)
-        .Field("anchor", &Joint::anchor)
-        .Field("axis", &Joint::axis)
-        .Field("enableCollision", &Joint::enableCollision);
+    t.Field(CUFF_MEMBER(Joint, connectedBody))
+        .Field(CUFF_MEMBER(Joint, anchor))
+        .Field(CUFF_MEMBER(Joint, axis))
+        .Field(CUFF_MEMBER(Joint, enableCollision));
 }
 
 void Joint::Sync() {

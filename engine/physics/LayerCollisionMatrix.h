@@ -12,14 +12,16 @@ namespace engine {
 
 struct LayerPair {
     std::string a, b;
-    static void Reflect(TypeBuilder<LayerPair>& t) { t.Field("a", &LayerPair::a).Field("b", &LayerPair::b); }
+    static void Reflect(TypeBuilder<LayerPair>& t) {
+        t.Field(CUFF_MEMBER(LayerPair, a)).Field(CUFF_MEMBER(LayerPair, b));
+    }
 };
 
 class LayerCollisionMatrix : public Component {
 public:
     std::vector<LayerPair> ignore;
     static void Reflect(TypeBuilder<LayerCollisionMatrix>& t) {
-        t.Field("ignore", &LayerCollisionMatrix::ignore);
+        t.Field(CUFF_MEMBER(LayerCollisionMatrix, ignore));
     }
 
 protected:

@@ -29,21 +29,21 @@ struct RagdollBone {
     float minLimit = -90, maxLimit = 0;      // hinge, degrees
 
     static void Reflect(TypeBuilder<RagdollBone>& t) {
-        t.Field("part", &RagdollBone::part)
-            .Field("parent", &RagdollBone::parent)
-            .Field("shape", &RagdollBone::shape)
-            .Field("center", &RagdollBone::center)
-            .Field("size", &RagdollBone::size)
-            .Field("radius", &RagdollBone::radius)
-            .Field("height", &RagdollBone::height)
-            .Field("mass", &RagdollBone::mass)
-            .Field("joint", &RagdollBone::joint)
-            .Field("axis", &RagdollBone::axis)
-            .Field("swingAxis", &RagdollBone::swingAxis)
-            .Field("swingLimit", &RagdollBone::swingLimit)
-            .Field("twistLimit", &RagdollBone::twistLimit)
-            .Field("minLimit", &RagdollBone::minLimit)
-            .Field("maxLimit", &RagdollBone::maxLimit);
+        t.Field(CUFF_MEMBER(RagdollBone, part))
+            .Field(CUFF_MEMBER(RagdollBone, parent))
+            .Field(CUFF_MEMBER(RagdollBone, shape))
+            .Field(CUFF_MEMBER(RagdollBone, center))
+            .Field(CUFF_MEMBER(RagdollBone, size))
+            .Field(CUFF_MEMBER(RagdollBone, radius))
+            .Field(CUFF_MEMBER(RagdollBone, height))
+            .Field(CUFF_MEMBER(RagdollBone, mass))
+            .Field(CUFF_MEMBER(RagdollBone, joint))
+            .Field(CUFF_MEMBER(RagdollBone, axis))
+            .Field(CUFF_MEMBER(RagdollBone, swingAxis))
+            .Field(CUFF_MEMBER(RagdollBone, swingLimit))
+            .Field(CUFF_MEMBER(RagdollBone, twistLimit))
+            .Field(CUFF_MEMBER(RagdollBone, minLimit))
+            .Field(CUFF_MEMBER(RagdollBone, maxLimit));
     }
 };
 

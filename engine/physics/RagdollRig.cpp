@@ -54,7 +54,7 @@ Collider* MakeCollider(GameObject& go, const RagdollBone& b) {
 }  // namespace
 
 void RagdollRig::Reflect(TypeBuilder<RagdollRig>& t) {
-    t.Field("bones", &RagdollRig::bones).Field("settleTime", &RagdollRig::settleTime);
+    t.Field(CUFF_MEMBER(RagdollRig, bones)).Field(CUFF_MEMBER(RagdollRig, settleTime));
 }
 
 std::vector<Rigidbody*> RagdollRig::Bodies() const {

@@ -157,8 +157,8 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
         .Field("isKinematic", &Rigidbody::isKinematic_)
         .Field("constraints", &Rigidbody::constraints_)
         .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode_)
-        .Method("WakeUp", &Rigidbody::WakeUp)
-        .Method("Sleep", &Rigidbody::Sleep);
+        .Method(CUFF_MEMBER(Rigidbody, WakeUp))
+        .Method(CUFF_MEMBER(Rigidbody, Sleep));
 }
 
 }  // namespace engine

@@ -36,10 +36,10 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 float Animator::PlaybackDelta() const { return Time::deltaTime() * (speed > 0 ? speed : 0.0f); }
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.Field("speed", &Animator::speed)
-        .Field("bools", &Animator::bools)
-        .Field("floats", &Animator::floats)
-        .Field("integers", &Animator::integers)
+    t.Field(CUFF_MEMBER(Animator, speed))
+        .Field(CUFF_MEMBER(Animator, bools))
+        .Field(CUFF_MEMBER(Animator, floats))
+        .Field(CUFF_MEMBER(Animator, integers))
         .Call("SetTrigger", CallArg::Kind::String, [](Animator& a, const CallArg& v) { a.SetTrigger(v.s); })
         .Call("ResetTrigger", CallArg::Kind::String,
               [](Animator& a, const CallArg& v) { a.ResetTrigger(v.s); });

@@ -56,14 +56,14 @@ public:
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
     static void Reflect(TypeBuilder<Camera>& t) {
-        t.Field("fieldOfView", &Camera::fieldOfView)
-            .Field("nearClipPlane", &Camera::nearClipPlane)
-            .Field("farClipPlane", &Camera::farClipPlane)
-            .Field("cullingMask", &Camera::cullingMask)
-            .Field("clearFlags", &Camera::clearFlags)
-            .Field("backgroundColor", &Camera::backgroundColor)
-            .Field("depth", &Camera::depth)
-            .Field("rect", &Camera::rect);
+        t.Field(CUFF_MEMBER(Camera, fieldOfView))
+            .Field(CUFF_MEMBER(Camera, nearClipPlane))
+            .Field(CUFF_MEMBER(Camera, farClipPlane))
+            .Field(CUFF_MEMBER(Camera, cullingMask))
+            .Field(CUFF_MEMBER(Camera, clearFlags))
+            .Field(CUFF_MEMBER(Camera, backgroundColor))
+            .Field(CUFF_MEMBER(Camera, depth))
+            .Field(CUFF_MEMBER(Camera, rect));
     }
 
 protected:

@@ -24,10 +24,10 @@ public:
     float visibility() const { return shown_; }  // 1 full size, 0 gone
 
     static void Reflect(TypeBuilder<CameraClearance>& t) {
-        t.Field("target", &CameraClearance::target)
-            .Field("radius", &CameraClearance::radius)
-            .Field("shrinkTime", &CameraClearance::shrinkTime)
-            .Field("centre", &CameraClearance::centre);
+        t.Field(CUFF_MEMBER(CameraClearance, target))
+            .Field(CUFF_MEMBER(CameraClearance, radius))
+            .Field(CUFF_MEMBER(CameraClearance, shrinkTime))
+            .Field(CUFF_MEMBER(CameraClearance, centre));
     }
 
 protected:

@@ -268,15 +268,15 @@ void CharacterPose::Apply(const Pose& pose) {
 }
 
 void CharacterPose::Reflect(TypeBuilder<CharacterPose>& t) {
-    t.Field("strideRate", &CharacterPose::strideRate)
-        .Field("legSwing", &CharacterPose::legSwing)
-        .Field("armSwing", &CharacterPose::armSwing)
-        .Field("bobHeight", &CharacterPose::bobHeight)
-        .Field("throwDuration", &CharacterPose::throwDuration)
-        .Field("startDuration", &CharacterPose::startDuration)
-        .Field("startleDuration", &CharacterPose::startleDuration)
-        .Field("blendTime", &CharacterPose::blendTime)
-        .Field("phaseOffset", &CharacterPose::phaseOffset);
+    t.Field(CUFF_MEMBER(CharacterPose, strideRate))
+        .Field(CUFF_MEMBER(CharacterPose, legSwing))
+        .Field(CUFF_MEMBER(CharacterPose, armSwing))
+        .Field(CUFF_MEMBER(CharacterPose, bobHeight))
+        .Field(CUFF_MEMBER(CharacterPose, throwDuration))
+        .Field(CUFF_MEMBER(CharacterPose, startDuration))
+        .Field(CUFF_MEMBER(CharacterPose, startleDuration))
+        .Field(CUFF_MEMBER(CharacterPose, blendTime))
+        .Field(CUFF_MEMBER(CharacterPose, phaseOffset));
 }
 
 }  // namespace engine

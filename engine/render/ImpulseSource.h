@@ -17,11 +17,11 @@ public:
     void GenerateImpulseWithForce(float force);
 
     static void Reflect(TypeBuilder<ImpulseSource>& t) {
-        t.Field("amplitude", &ImpulseSource::amplitude)
-            .Field("frequency", &ImpulseSource::frequency)
-            .Field("duration", &ImpulseSource::duration)
-            .Method("GenerateImpulse", &ImpulseSource::GenerateImpulse)
-            .Method("GenerateImpulseWithForce", &ImpulseSource::GenerateImpulseWithForce);
+        t.Field(CUFF_MEMBER(ImpulseSource, amplitude))
+            .Field(CUFF_MEMBER(ImpulseSource, frequency))
+            .Field(CUFF_MEMBER(ImpulseSource, duration))
+            .Method(CUFF_MEMBER(ImpulseSource, GenerateImpulse))
+            .Method(CUFF_MEMBER(ImpulseSource, GenerateImpulseWithForce));
     }
 };
 

@@ -21,12 +21,12 @@ public:
 
     static void Reflect(TypeBuilder<Light>& t) {
         // In a data file "type" names the component itself, so the kind of light is "lightType".
-        t.Field("type", &Light::type)
+        t.Field(CUFF_MEMBER(Light, type))
             .Field("lightType", &Light::type)
-            .Field("color", &Light::color)
-            .Field("intensity", &Light::intensity)
-            .Field("range", &Light::range)
-            .Field("shadows", &Light::shadows);
+            .Field(CUFF_MEMBER(Light, color))
+            .Field(CUFF_MEMBER(Light, intensity))
+            .Field(CUFF_MEMBER(Light, range))
+            .Field(CUFF_MEMBER(Light, shadows));
     }
 
 protected:

@@ -43,14 +43,14 @@ void LineRenderer::Draw(Renderer& renderer, const RenderView&) {
 }
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
-    t.Field("positions", &LineRenderer::positions)
-        .Field("loop", &LineRenderer::loop)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("widthMultiplier", &LineRenderer::widthMultiplier)
-        .Field("startWidth", &LineRenderer::startWidth)
-        .Field("endWidth", &LineRenderer::endWidth)
-        .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor);
+    t.Field(CUFF_MEMBER(LineRenderer, positions))
+        .Field(CUFF_MEMBER(LineRenderer, loop))
+        .Field(CUFF_MEMBER(LineRenderer, useWorldSpace))
+        .Field(CUFF_MEMBER(LineRenderer, widthMultiplier))
+        .Field(CUFF_MEMBER(LineRenderer, startWidth))
+        .Field(CUFF_MEMBER(LineRenderer, endWidth))
+        .Field(CUFF_MEMBER(LineRenderer, startColor))
+        .Field(CUFF_MEMBER(LineRenderer, endColor));
 }
 
 }  // namespace engine

@@ -30,11 +30,11 @@ public:
     static void ForgetTextures() { ++epoch_; }
 
     static void Reflect(TypeBuilder<Material>& t) {
-        t.Field("color", &Material::color)
-            .Field("emission", &Material::emission)
-            .Field("texture", &Material::texture)
-            .Field("mode", &Material::mode)
-            .Field("doubleSided", &Material::doubleSided);
+        t.Field(CUFF_MEMBER(Material, color))
+            .Field(CUFF_MEMBER(Material, emission))
+            .Field(CUFF_MEMBER(Material, texture))
+            .Field(CUFF_MEMBER(Material, mode))
+            .Field(CUFF_MEMBER(Material, doubleSided));
     }
 
 private:

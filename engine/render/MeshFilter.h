@@ -17,7 +17,7 @@ class MeshFilter : public Component {
 public:
     PrimitiveType mesh = PrimitiveType::Box;
 
-    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field("mesh", &MeshFilter::mesh); }
+    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field(CUFF_MEMBER(MeshFilter, mesh)); }
 
     // The scene's shared GPU mesh of a kind: low-poly versions of the primitives (a crowd of hundreds
     // stays cheap to rasterise), uploaded once per renderer.

@@ -30,7 +30,7 @@ public:
     void Draw(Renderer& renderer, const RenderView& view) override;
 
     static void Reflect(TypeBuilder<MeshRenderer>& t) {
-        t.Field("material", &MeshRenderer::material).Field("castShadows", &MeshRenderer::castShadows);
+        t.Field(CUFF_MEMBER(MeshRenderer, material)).Field(CUFF_MEMBER(MeshRenderer, castShadows));
     }
 
 private:

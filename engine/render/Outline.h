@@ -16,7 +16,7 @@ public:
     void Draw(Renderer& renderer, const RenderView& view) override;
 
     static void Reflect(TypeBuilder<Outline>& t) {
-        t.Field("outlineColor", &Outline::outlineColor).Field("outlineWidth", &Outline::outlineWidth);
+        t.Field(CUFF_MEMBER(Outline, outlineColor)).Field(CUFF_MEMBER(Outline, outlineWidth));
     }
 };
 

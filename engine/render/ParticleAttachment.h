@@ -14,7 +14,7 @@ public:
     Ref<Transform> target;
 
     static void Reflect(TypeBuilder<ParticleAttachment>& t) {
-        t.Field("target", &ParticleAttachment::target);
+        t.Field(CUFF_MEMBER(ParticleAttachment, target));
     }
 };
 

@@ -10,7 +10,7 @@ struct ParticleBurst {
     int count = 30;
 
     static void Reflect(TypeBuilder<ParticleBurst>& t) {
-        t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count).Range(0, 100000);
+        t.Field(CUFF_MEMBER(ParticleBurst, time)).Field(CUFF_MEMBER(ParticleBurst, count)).Range(0, 100000);
     }
 };
 

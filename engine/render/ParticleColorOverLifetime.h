@@ -15,9 +15,9 @@ struct ParticleColorOverLifetime {
     Color Evaluate(float t) const { return enabled ? Color::Lerp(start, end, t) : Color::white(); }
 
     static void Reflect(TypeBuilder<ParticleColorOverLifetime>& t) {
-        t.Field("enabled", &ParticleColorOverLifetime::enabled)
-            .Field("start", &ParticleColorOverLifetime::start)
-            .Field("end", &ParticleColorOverLifetime::end);
+        t.Field(CUFF_MEMBER(ParticleColorOverLifetime, enabled))
+            .Field(CUFF_MEMBER(ParticleColorOverLifetime, start))
+            .Field(CUFF_MEMBER(ParticleColorOverLifetime, end));
     }
 };
 

@@ -16,10 +16,10 @@ struct ParticleEmission {
     std::vector<ParticleBurst> bursts;
 
     static void Reflect(TypeBuilder<ParticleEmission>& t) {
-        t.Field("enabled", &ParticleEmission::enabled)
-            .Field("rateOverTime", &ParticleEmission::rateOverTime)
-            .Field("rateOverTimeMultiplier", &ParticleEmission::rateOverTimeMultiplier)
-            .Field("bursts", &ParticleEmission::bursts);
+        t.Field(CUFF_MEMBER(ParticleEmission, enabled))
+            .Field(CUFF_MEMBER(ParticleEmission, rateOverTime))
+            .Field(CUFF_MEMBER(ParticleEmission, rateOverTimeMultiplier))
+            .Field(CUFF_MEMBER(ParticleEmission, bursts));
     }
 };
 

@@ -15,9 +15,9 @@ struct ParticleShape {
     float radius = 1.0f;
 
     static void Reflect(TypeBuilder<ParticleShape>& t) {
-        t.Field("shapeType", &ParticleShape::shapeType)
-            .Field("angle", &ParticleShape::angle)
-            .Field("radius", &ParticleShape::radius);
+        t.Field(CUFF_MEMBER(ParticleShape, shapeType))
+            .Field(CUFF_MEMBER(ParticleShape, angle))
+            .Field(CUFF_MEMBER(ParticleShape, radius));
     }
 };
 

@@ -43,17 +43,17 @@ public:
     }
 
     static void Reflect(TypeBuilder<PostProcessProfile>& t) {
-        t.Field("enabled", &PostProcessProfile::enabled)
-            .Field("bloom", &PostProcessProfile::bloom)
-            .Field("bloomThreshold", &PostProcessProfile::bloomThreshold)
-            .Field("bloomIntensity", &PostProcessProfile::bloomIntensity)
-            .Field("vignette", &PostProcessProfile::vignette)
-            .Field("exposure", &PostProcessProfile::exposure)
-            .Field("contrast", &PostProcessProfile::contrast)
-            .Field("saturation", &PostProcessProfile::saturation)
-            .Field("tint", &PostProcessProfile::tint)
-            .Field("edgeSmoothing", &PostProcessProfile::edgeSmoothing)
-            .Field("antiAliasing", &PostProcessProfile::antiAliasing);
+        t.Field(CUFF_MEMBER(PostProcessProfile, enabled))
+            .Field(CUFF_MEMBER(PostProcessProfile, bloom))
+            .Field(CUFF_MEMBER(PostProcessProfile, bloomThreshold))
+            .Field(CUFF_MEMBER(PostProcessProfile, bloomIntensity))
+            .Field(CUFF_MEMBER(PostProcessProfile, vignette))
+            .Field(CUFF_MEMBER(PostProcessProfile, exposure))
+            .Field(CUFF_MEMBER(PostProcessProfile, contrast))
+            .Field(CUFF_MEMBER(PostProcessProfile, saturation))
+            .Field(CUFF_MEMBER(PostProcessProfile, tint))
+            .Field(CUFF_MEMBER(PostProcessProfile, edgeSmoothing))
+            .Field(CUFF_MEMBER(PostProcessProfile, antiAliasing));
     }
 };
 

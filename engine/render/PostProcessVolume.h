@@ -21,9 +21,9 @@ public:
     static PostProcessParams CurrentParams();
 
     static void Reflect(TypeBuilder<PostProcessVolume>& t) {
-        t.Field("profile", &PostProcessVolume::profile)
-            .Field("weight", &PostProcessVolume::weight)
-            .Field("priority", &PostProcessVolume::priority);
+        t.Field(CUFF_MEMBER(PostProcessVolume, profile))
+            .Field(CUFF_MEMBER(PostProcessVolume, weight))
+            .Field(CUFF_MEMBER(PostProcessVolume, priority));
     }
 
 protected:

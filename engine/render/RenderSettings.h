@@ -29,22 +29,22 @@ public:
     float shadowDistance = 40.0f;  // metres in front of the camera the sun's shadow map covers
 
     static void Reflect(TypeBuilder<RenderSettings>& t) {
-        t.Field("ambientLight", &RenderSettings::ambientLight)
-            .Field("ambientIntensity", &RenderSettings::ambientIntensity)
-            .Field("fog", &RenderSettings::fog)
-            .Field("fogColor", &RenderSettings::fogColor)
-            .Field("fogStartDistance", &RenderSettings::fogStartDistance)
-            .Field("fogEndDistance", &RenderSettings::fogEndDistance)
-            .Field("skyTopColor", &RenderSettings::skyTopColor)
-            .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
-            .Field("skyBottomColor", &RenderSettings::skyBottomColor)
-            .Field("skySunSize", &RenderSettings::skySunSize)
-            .Field("skySunColor", &RenderSettings::skySunColor)
-            .Field("skyClouds", &RenderSettings::skyClouds)
-            .Field("skyCloudColor", &RenderSettings::skyCloudColor)
-            .Field("skyRotation", &RenderSettings::skyRotation)
-            .Field("shadowStrength", &RenderSettings::shadowStrength)
-            .Field("shadowDistance", &RenderSettings::shadowDistance);
+        t.Field(CUFF_MEMBER(RenderSettings, ambientLight))
+            .Field(CUFF_MEMBER(RenderSettings, ambientIntensity))
+            .Field(CUFF_MEMBER(RenderSettings, fog))
+            .Field(CUFF_MEMBER(RenderSettings, fogColor))
+            .Field(CUFF_MEMBER(RenderSettings, fogStartDistance))
+            .Field(CUFF_MEMBER(RenderSettings, fogEndDistance))
+            .Field(CUFF_MEMBER(RenderSettings, skyTopColor))
+            .Field(CUFF_MEMBER(RenderSettings, skyHorizonColor))
+            .Field(CUFF_MEMBER(RenderSettings, skyBottomColor))
+            .Field(CUFF_MEMBER(RenderSettings, skySunSize))
+            .Field(CUFF_MEMBER(RenderSettings, skySunColor))
+            .Field(CUFF_MEMBER(RenderSettings, skyClouds))
+            .Field(CUFF_MEMBER(RenderSettings, skyCloudColor))
+            .Field(CUFF_MEMBER(RenderSettings, skyRotation))
+            .Field(CUFF_MEMBER(RenderSettings, shadowStrength))
+            .Field(CUFF_MEMBER(RenderSettings, shadowDistance));
     }
 
 protected:

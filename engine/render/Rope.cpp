@@ -120,16 +120,16 @@ void Rope::Draw(Renderer& renderer, const RenderView&) {
 }
 
 void Rope::Reflect(TypeBuilder<Rope>& t) {
-    t.Field("freeEnd", &Rope::freeEnd)
-        .Field("segmentCount", &Rope::segmentCount).Range(1, 1000)
-        .Field("length", &Rope::length)
-        .Field("width", &Rope::width)
-        .Field("color", &Rope::color)
-        .Field("gravityScale", &Rope::gravityScale)
-        .Field("damping", &Rope::damping)
-        .Field("iterations", &Rope::iterations).Range(1, 200)
-        .Field("hangDirection", &Rope::hangDirection)
-        .Method("ResetChain", &Rope::ResetChain);
+    t.Field(CUFF_MEMBER(Rope, freeEnd))
+        .Field(CUFF_MEMBER(Rope, segmentCount)).Range(1, 1000)
+        .Field(CUFF_MEMBER(Rope, length))
+        .Field(CUFF_MEMBER(Rope, width))
+        .Field(CUFF_MEMBER(Rope, color))
+        .Field(CUFF_MEMBER(Rope, gravityScale))
+        .Field(CUFF_MEMBER(Rope, damping))
+        .Field(CUFF_MEMBER(Rope, iterations)).Range(1, 200)
+        .Field(CUFF_MEMBER(Rope, hangDirection))
+        .Method(CUFF_MEMBER(Rope, ResetChain));
 }
 
 }  // namespace engine

@@ -113,16 +113,16 @@ void RopeNet::Draw(Renderer& renderer, const RenderView&) {
 }
 
 void RopeNet::Reflect(TypeBuilder<RopeNet>& t) {
-    t.Field("columns", &RopeNet::columns)
-        .Field("rows", &RopeNet::rows)
-        .Field("spacing", &RopeNet::spacing)
-        .Field("pinEdges", &RopeNet::pinEdges)
-        .Field("width", &RopeNet::width)
-        .Field("color", &RopeNet::color)
-        .Field("gravityScale", &RopeNet::gravityScale)
-        .Field("damping", &RopeNet::damping)
-        .Field("iterations", &RopeNet::iterations)
-        .Method("ResetNet", &RopeNet::ResetNet);
+    t.Field(CUFF_MEMBER(RopeNet, columns))
+        .Field(CUFF_MEMBER(RopeNet, rows))
+        .Field(CUFF_MEMBER(RopeNet, spacing))
+        .Field(CUFF_MEMBER(RopeNet, pinEdges))
+        .Field(CUFF_MEMBER(RopeNet, width))
+        .Field(CUFF_MEMBER(RopeNet, color))
+        .Field(CUFF_MEMBER(RopeNet, gravityScale))
+        .Field(CUFF_MEMBER(RopeNet, damping))
+        .Field(CUFF_MEMBER(RopeNet, iterations))
+        .Method(CUFF_MEMBER(RopeNet, ResetNet));
 }
 
 }  // namespace engine

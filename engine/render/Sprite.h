@@ -21,7 +21,7 @@ struct Sprite {
     bool empty() const { return textureId <= 0 && texture.empty(); }
     bool operator==(const Sprite&) const = default;
     static void Reflect(TypeBuilder<Sprite>& t) {
-        t.Field("texture", &Sprite::texture).Field("region", &Sprite::region);
+        t.Field(CUFF_MEMBER(Sprite, texture)).Field(CUFF_MEMBER(Sprite, region));
     }
 };
 

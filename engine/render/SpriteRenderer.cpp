@@ -76,10 +76,10 @@ void SpriteRenderer::Draw(Renderer& renderer, const RenderView& view) {
 }
 
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
-    t.Field("sprite", &SpriteRenderer::sprite)
-        .Field("color", &SpriteRenderer::color)
-        .Field("size", &SpriteRenderer::size)
-        .Field("billboard", &SpriteRenderer::billboard);
+    t.Field(CUFF_MEMBER(SpriteRenderer, sprite))
+        .Field(CUFF_MEMBER(SpriteRenderer, color))
+        .Field(CUFF_MEMBER(SpriteRenderer, size))
+        .Field(CUFF_MEMBER(SpriteRenderer, billboard));
 }
 
 }  // namespace engine

@@ -50,9 +50,9 @@ public:
     float DistanceTo(const Vector3& worldPoint) const;
 
     static void Reflect(TypeBuilder<StaticBatch>& t) {
-        t.Field("lowDetail", &StaticBatch::lowDetail)
-            .Field("drawDistance", &StaticBatch::drawDistance)
-            .Field("bakeLighting", &StaticBatch::bakeLighting);
+        t.Field(CUFF_MEMBER(StaticBatch, lowDetail))
+            .Field(CUFF_MEMBER(StaticBatch, drawDistance))
+            .Field(CUFF_MEMBER(StaticBatch, bakeLighting));
     }
 
 protected:

@@ -54,15 +54,15 @@ void TrailRenderer::Draw(Renderer& renderer, const RenderView&) {
 }
 
 void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
-    t.Field("time", &TrailRenderer::time)
-        .Field("startWidth", &TrailRenderer::startWidth)
-        .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
-        .Field("startColor", &TrailRenderer::startColor)
-        .Field("endColor", &TrailRenderer::endColor)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-        .Field("emitting", &TrailRenderer::emitting)
-        .Method("Clear", &TrailRenderer::Clear);
+    t.Field(CUFF_MEMBER(TrailRenderer, time))
+        .Field(CUFF_MEMBER(TrailRenderer, startWidth))
+        .Field(CUFF_MEMBER(TrailRenderer, endWidth))
+        .Field(CUFF_MEMBER(TrailRenderer, widthMultiplier))
+        .Field(CUFF_MEMBER(TrailRenderer, startColor))
+        .Field(CUFF_MEMBER(TrailRenderer, endColor))
+        .Field(CUFF_MEMBER(TrailRenderer, minVertexDistance))
+        .Field(CUFF_MEMBER(TrailRenderer, emitting))
+        .Method(CUFF_MEMBER(TrailRenderer, Clear));
 }
 
 }  // namespace engine

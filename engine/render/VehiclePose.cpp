@@ -54,11 +54,11 @@ void VehiclePose::LateUpdate() {
 }
 
 void VehiclePose::Reflect(TypeBuilder<VehiclePose>& t) {
-    t.Field("body", &VehiclePose::body)
-        .Field("swayAngle", &VehiclePose::swayAngle)
-        .Field("swayFrequency", &VehiclePose::swayFrequency)
-        .Field("bobHeight", &VehiclePose::bobHeight)
-        .Field("wheelRadius", &VehiclePose::wheelRadius);
+    t.Field(CUFF_MEMBER(VehiclePose, body))
+        .Field(CUFF_MEMBER(VehiclePose, swayAngle))
+        .Field(CUFF_MEMBER(VehiclePose, swayFrequency))
+        .Field(CUFF_MEMBER(VehiclePose, bobHeight))
+        .Field(CUFF_MEMBER(VehiclePose, wheelRadius));
 }
 
 }  // namespace engine

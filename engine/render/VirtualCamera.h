@@ -33,13 +33,13 @@ public:
     void UpdatePose(float dt);
 
     static void Reflect(TypeBuilder<VirtualCamera>& t) {
-        t.Field("priority", &VirtualCamera::priority)
-            .Field("follow", &VirtualCamera::follow)
-            .Field("lookAt", &VirtualCamera::lookAt)
-            .Field("followOffset", &VirtualCamera::followOffset)
-            .Field("damping", &VirtualCamera::damping)
-            .Field("fieldOfView", &VirtualCamera::fieldOfView)
-            .Method("MoveToTopOfPrioritySubqueue", &VirtualCamera::MoveToTopOfPrioritySubqueue);
+        t.Field(CUFF_MEMBER(VirtualCamera, priority))
+            .Field(CUFF_MEMBER(VirtualCamera, follow))
+            .Field(CUFF_MEMBER(VirtualCamera, lookAt))
+            .Field(CUFF_MEMBER(VirtualCamera, followOffset))
+            .Field(CUFF_MEMBER(VirtualCamera, damping))
+            .Field(CUFF_MEMBER(VirtualCamera, fieldOfView))
+            .Method(CUFF_MEMBER(VirtualCamera, MoveToTopOfPrioritySubqueue));
     }
 
 protected:

@@ -40,8 +40,8 @@ public:
 
     static void Reflect(TypeBuilder<AnimationCurve>& t) {
         t.Field("keys", &AnimationCurve::keys_)
-            .Field("preWrapMode", &AnimationCurve::preWrapMode)
-            .Field("postWrapMode", &AnimationCurve::postWrapMode);
+            .Field(CUFF_MEMBER(AnimationCurve, preWrapMode))
+            .Field(CUFF_MEMBER(AnimationCurve, postWrapMode));
     }
     // Data files may list keys in any order.
     void OnAfterRead();

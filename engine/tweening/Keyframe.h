@@ -14,10 +14,10 @@ struct Keyframe {
     float outTangent = 0.0f;
 
     static void Reflect(TypeBuilder<Keyframe>& t) {
-        t.Field("time", &Keyframe::time)
-            .Field("value", &Keyframe::value)
-            .Field("inTangent", &Keyframe::inTangent)
-            .Field("outTangent", &Keyframe::outTangent);
+        t.Field(CUFF_MEMBER(Keyframe, time))
+            .Field(CUFF_MEMBER(Keyframe, value))
+            .Field(CUFF_MEMBER(Keyframe, inTangent))
+            .Field(CUFF_MEMBER(Keyframe, outTangent));
     }
 };
 

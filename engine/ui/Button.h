@@ -18,7 +18,7 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
 
     static void Reflect(TypeBuilder<Button>& t) {
-        t.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+        t.Field(CUFF_MEMBER(Button, interactable)).Field(CUFF_MEMBER(Button, onClick));
     }
 };
 

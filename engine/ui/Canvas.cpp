@@ -12,12 +12,12 @@
 namespace engine {
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-    t.Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("uiScaleMode", &Canvas::uiScaleMode)
-        .Field("constantScaleFactor", &Canvas::constantScaleFactor)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("screenMatchMode", &Canvas::screenMatchMode)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field(CUFF_MEMBER(Canvas, sortingOrder))
+        .Field(CUFF_MEMBER(Canvas, uiScaleMode))
+        .Field(CUFF_MEMBER(Canvas, constantScaleFactor))
+        .Field(CUFF_MEMBER(Canvas, referenceResolution))
+        .Field(CUFF_MEMBER(Canvas, screenMatchMode))
+        .Field(CUFF_MEMBER(Canvas, matchWidthOrHeight));
 }
 
 void Canvas::OnEnable() { UISystem::Of(world()).AddCanvas(this); }

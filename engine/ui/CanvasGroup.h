@@ -22,10 +22,10 @@ public:
     static bool BlocksRaycasts(const GameObject& go);
 
     static void Reflect(TypeBuilder<CanvasGroup>& t) {
-        t.Field("alpha", &CanvasGroup::alpha)
-            .Field("interactable", &CanvasGroup::interactable)
-            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        t.Field(CUFF_MEMBER(CanvasGroup, alpha))
+            .Field(CUFF_MEMBER(CanvasGroup, interactable))
+            .Field(CUFF_MEMBER(CanvasGroup, blocksRaycasts))
+            .Field(CUFF_MEMBER(CanvasGroup, ignoreParentGroups));
     }
 };
 

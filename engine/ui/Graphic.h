@@ -27,7 +27,7 @@ public:
                       float pixelScale) = 0;
 
     static void Reflect(TypeBuilder<Graphic>& t) {
-        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+        t.Field(CUFF_MEMBER(Graphic, color)).Field(CUFF_MEMBER(Graphic, raycastTarget));
     }
 };
 

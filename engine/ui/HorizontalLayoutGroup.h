@@ -25,13 +25,13 @@ public:
     void Rebuild();
 
     static void Reflect(TypeBuilder<HorizontalLayoutGroup>& t) {
-        t.Field("padding", &HorizontalLayoutGroup::padding)
-            .Field("spacing", &HorizontalLayoutGroup::spacing)
-            .Field("childAlignment", &HorizontalLayoutGroup::childAlignment)
-            .Field("childScaleWidth", &HorizontalLayoutGroup::childScaleWidth)
-            .Field("childScaleHeight", &HorizontalLayoutGroup::childScaleHeight)
-            .Field("reverseArrangement", &HorizontalLayoutGroup::reverseArrangement);
-        t.Method("Rebuild", &HorizontalLayoutGroup::Rebuild);
+        t.Field(CUFF_MEMBER(HorizontalLayoutGroup, padding))
+            .Field(CUFF_MEMBER(HorizontalLayoutGroup, spacing))
+            .Field(CUFF_MEMBER(HorizontalLayoutGroup, childAlignment))
+            .Field(CUFF_MEMBER(HorizontalLayoutGroup, childScaleWidth))
+            .Field(CUFF_MEMBER(HorizontalLayoutGroup, childScaleHeight))
+            .Field(CUFF_MEMBER(HorizontalLayoutGroup, reverseArrangement));
+        t.Method(CUFF_MEMBER(HorizontalLayoutGroup, Rebuild));
     }
 };
 

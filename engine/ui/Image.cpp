@@ -10,11 +10,11 @@
 namespace engine {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite)
+    t.Field(CUFF_MEMBER(Image, sprite))
         .Field("imageType", &Image::type)  // "type" names the component in data files
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise)
+        .Field(CUFF_MEMBER(Image, fillMethod))
+        .Field(CUFF_MEMBER(Image, fillOrigin))
+        .Field(CUFF_MEMBER(Image, fillClockwise))
         .Field("fillAmount", &Image::fillAmount_);
 }
 

@@ -11,10 +11,10 @@ struct RectOffset {
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
     static void Reflect(TypeBuilder<RectOffset>& t) {
-        t.Field("left", &RectOffset::left)
-            .Field("right", &RectOffset::right)
-            .Field("top", &RectOffset::top)
-            .Field("bottom", &RectOffset::bottom);
+        t.Field(CUFF_MEMBER(RectOffset, left))
+            .Field(CUFF_MEMBER(RectOffset, right))
+            .Field(CUFF_MEMBER(RectOffset, top))
+            .Field(CUFF_MEMBER(RectOffset, bottom));
     }
 };
 

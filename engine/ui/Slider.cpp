@@ -10,15 +10,15 @@
 namespace engine {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
-    t.Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("direction", &Slider::direction)
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("interactable", &Slider::interactable)
+    t.Field(CUFF_MEMBER(Slider, fillRect))
+        .Field(CUFF_MEMBER(Slider, handleRect))
+        .Field(CUFF_MEMBER(Slider, direction))
+        .Field(CUFF_MEMBER(Slider, minValue))
+        .Field(CUFF_MEMBER(Slider, maxValue))
+        .Field(CUFF_MEMBER(Slider, wholeNumbers))
+        .Field(CUFF_MEMBER(Slider, interactable))
         .Field("value", &Slider::value_)
-        .Field("onValueChanged", &Slider::onValueChanged);
+        .Field(CUFF_MEMBER(Slider, onValueChanged));
     t.Method("SetValue", static_cast<void (Slider::*)(float)>(&Slider::value));
 }
 

@@ -27,7 +27,9 @@ public:
     void Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale) override;
 
     static void Reflect(TypeBuilder<Text>& t) {
-        t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+        t.Field(CUFF_MEMBER(Text, text))
+            .Field(CUFF_MEMBER(Text, fontSize))
+            .Field(CUFF_MEMBER(Text, alignment));
     }
 };
 

@@ -29,10 +29,10 @@ public:
                  float& pixelSize) const;
 
     static void Reflect(TypeBuilder<WorldText>& t) {
-        t.Field("text", &WorldText::text)
-            .Field("fontSize", &WorldText::fontSize)
-            .Field("color", &WorldText::color)
-            .Field("alignment", &WorldText::alignment);
+        t.Field(CUFF_MEMBER(WorldText, text))
+            .Field(CUFF_MEMBER(WorldText, fontSize))
+            .Field(CUFF_MEMBER(WorldText, color))
+            .Field(CUFF_MEMBER(WorldText, alignment));
     }
 };
 
