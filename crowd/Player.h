@@ -15,8 +15,8 @@ namespace cuff {
 class Player : public engine::Component {
 public:
     engine::Ref<engine::GameObject> fx_player;
-    engine::Ref<engine::Rigidbody> rig;
-    engine::Ref<engine::Animator> ani;
+    engine::Ref<engine::Rigidbody> rig;  // rigidbody
+    engine::Ref<engine::Animator> ani;   // animator
     engine::Ref<engine::Transform> currentEnemy;
     int index = 0;
     int index_attackBoss = 0;

@@ -43,11 +43,12 @@ public:
     engine::Ref<engine::GameObject> RunRope, MotorRope, CarRope, AirRope, RocketRope;
     engine::Ref<engine::Transform> RunRopeEnd, MotorRopeEnd, CarRopeEnd, AirRopeEnd, RocketRopeEnd;
     engine::Ref<engine::GameObject> FxPrefab;
-    std::vector<engine::Ref<engine::Transform>> bloods;
-    engine::Ref<engine::Transform> Normal, Motor, Car, Air, Rocket;
+    std::vector<engine::Ref<engine::Transform>> bloods;              // hit-point pips
+    engine::Ref<engine::Transform> Normal, Motor, Car, Air, Rocket;  // vehicle bodies
+    // Hands, one per kind (Tra: Transform).
     engine::Ref<engine::Transform> handTraRun, handTraMotor, handTraCar, handTraAir, handTraRocket;
-    engine::Ref<engine::GameObject> shouKaoPrefab;
-    engine::Ref<engine::GameObject> fx_shouKao;
+    engine::Ref<engine::GameObject> shouKaoPrefab;  // handcuff
+    engine::Ref<engine::GameObject> fx_shouKao;     // handcuff effect
     GroundUpOrDown groundState = GroundUpOrDown::DownGround;
     // Sounds of what the crowd does; each may be none.
     engine::Ref<cuff::AudioData> audioThrow;          // a handcuff leaves the hand
@@ -58,24 +59,24 @@ public:
     // --- run state (public: other parts of the game read and write some of it) ---
     std::vector<engine::Ref<EnemyMove>> enemies;
     engine::Ref<EnemyMove> minEnemy;
-    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Rigidbody> rig;  // rigidbody
     std::vector<engine::Ref<engine::Transform>> currentPlayerNum;
-    std::vector<engine::Ref<engine::Animator>> anis;
-    bool isOnGroud = false;
+    std::vector<engine::Ref<engine::Animator>> anis;  // animators
+    bool isOnGroud = false;                           // grounded
     bool leaveGround = false;
     float timer_isOnGround = 0;
-    float timer_Cd = 0;
+    float timer_Cd = 0;  // cooldown
     float timer_Cd_reduce = 0;
     engine::Ref<engine::Rope> currentRope;  // the rope of the throw in progress
-    engine::Ref<engine::Transform> currtRopeEndTra;
-    engine::Ref<engine::Transform> startRopeInTra;
-    float disStarShouKaoWithEnemy = 0;
-    engine::Ref<engine::GameObject> currentShouKao;
-    bool isCd = false;
+    engine::Ref<engine::Transform> currtRopeEndTra;  // rope end
+    engine::Ref<engine::Transform> startRopeInTra;   // rope rest
+    float disStarShouKaoWithEnemy = 0;               // throw distance
+    engine::Ref<engine::GameObject> currentShouKao;  // handcuff
+    bool isCd = false;                               // cooldown
     bool isEnd = false;
     bool isFirst_NoCatch = true;
     bool isFirst_CatchUp = true;
-    bool cd_reduceSpeed = false;
+    bool cd_reduceSpeed = false;  // slope cooldown
     // Pursuit: a handcuff is thrown once the target is closer than kThrowRange along z, and catches
     // it once within kCatchDistance.
     static constexpr float kThrowRange = 15.0f;
@@ -86,7 +87,7 @@ public:
 
     PlayerMoveKind Kind() const { return kind; }
     void Kind(PlayerMoveKind v);
-    int HuDun() const { return huDun; }
+    int HuDun() const { return huDun; }  // shield
     void HuDun(int v);
     int Hp() const { return hp; }
     void Hp(int v);
@@ -115,12 +116,12 @@ public:
 
 private:
     EnemyMove* MinDisEnemy() const;
-    void MoveCon(float dt);
+    void MoveCon(float dt);  // motion
     void AnimatorStep();
     void ShowBody(PlayerMoveKind k);
     // Pursuit (PlayersMovePursuit.cpp): the per-frame throw check and the per-step handcuff flight.
     void ThrowCheck();
-    void ShouKaoStep(float dt);
+    void ShouKaoStep(float dt);  // handcuff flight
     void RopeBackToRest();
 
     struct TrailLookup {
@@ -129,7 +130,7 @@ private:
     };
     std::vector<TrailLookup> aniTrails_;  // by index of anis
     int hp = 0;
-    int huDun = 0;
+    int huDun = 0;  // shield
     PlayerMoveKind kind = PlayerMoveKind::Normal;
 };
 

@@ -26,8 +26,8 @@ public:
     int index = 0;
 
     // --- taken at start ---
-    engine::Ref<engine::Rigidbody> rig;
-    engine::Ref<engine::Animator> ani;
+    engine::Ref<engine::Rigidbody> rig;  // rigidbody
+    engine::Ref<engine::Animator> ani;   // animator
     engine::Ref<EnemyMove> enemyMove;
     engine::Ref<engine::GameObject> fx_player;  // loaded for fights; nothing spawns it
     int index_attackBoss = 0;                   // 2..4, drawn at start; nothing reads it

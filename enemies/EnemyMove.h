@@ -23,9 +23,9 @@ public:
 
     // --- run state ---
     engine::Ref<engine::Rigidbody> rig;  // destroyed at the catch
-    engine::Ref<engine::Animator> ani;
+    engine::Ref<engine::Animator> ani;   // animator
     EnemyMoveKind kind = EnemyMoveKind::Normal;
-    bool isOnGroud = false;
+    bool isOnGroud = false;  // grounded
     bool leaveGround = false;
     float timer_isOnGround = 0;  // physics seconds since ground contact ended
     bool isEnd = false;          // caught

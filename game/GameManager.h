@@ -27,13 +27,13 @@ public:
     engine::Ref<engine::VirtualCamera> camera_player;
     engine::Ref<engine::VirtualCamera> camera_endShow;
     engine::Ref<engine::VirtualCamera> camera_FinalShow;
-    engine::Ref<engine::GameObject> simSolver;
-    engine::Ref<engine::GameObject> simRope;
-    engine::Ref<engine::Image> Fill;
-    engine::Ref<engine::Transform> endTra;
+    engine::Ref<engine::GameObject> simSolver;  // rope solver
+    engine::Ref<engine::GameObject> simRope;    // rope template
+    engine::Ref<engine::Image> Fill;            // progress bar
+    engine::Ref<engine::Transform> endTra;      // end marker
     engine::Ref<engine::Transform> endPos;
     float startPosZ = 0;
-    float AllPosZ = 0;
+    float AllPosZ = 0;  // track length
     engine::Event Succeed;
     engine::Event Failed;
     // Loops under the level from its start until it is completed; may be none.

@@ -19,7 +19,7 @@ struct VectorDate {
     engine::Vector3 pos;
     engine::Quaternion rotation;
     bool isOnGround = false;
-    float aniSpeed = 1;
+    float aniSpeed = 1;  // animator speed
 
     VectorDate() = default;
     VectorDate(const engine::Vector3& p, const engine::Quaternion& r, bool onGround, float speed)
@@ -43,7 +43,7 @@ public:
     bool isFirst = true;
     bool isGameOverShow_Update = false;
     int index = 0;
-    engine::Ref<engine::Transform> lastra;
+    engine::Ref<engine::Transform> lastra;  // last grid
     bool isFirst_Show = true;
     // Prisoners handed to a cage so far (for the run report and the success page).
     int caged = 0;
