@@ -111,7 +111,7 @@ void PlayersMove::FixedUpdate() {
 void PlayersMove::MoveCon(float dt) {
     Rigidbody* body = rig.get();
     if (!body) return;
-    // 1. ground grace
+    // Ground grace: airborne only once contact has been gone this long.
     if (leaveGround) {
         timer_isOnGround += dt;
         if (timer_isOnGround > 0.1f) {
@@ -122,7 +122,7 @@ void PlayersMove::MoveCon(float dt) {
     } else {
         timer_isOnGround = 0;
     }
-    // 2. tilt limit of the root
+    // Tilt limit of the root.
     float p = CheckAngle(transform().localEulerAngles().x);
     if (p > 15.0f) {
         transform().localEulerAngles({15, 0, 0});
@@ -130,7 +130,7 @@ void PlayersMove::MoveCon(float dt) {
         transform().localEulerAngles({345, 0, 0});
     }
     const KindMotion& m = MotionOf(kind);
-    // 3. ground push, with the pull toward (or brake behind) the pursued enemy
+    // Ground push, with the pull toward (or brake behind) the pursued enemy.
     if (isOnGroud) {
         body->AddForce({0, 0, 3}, ForceMode::Acceleration);
         if (EnemyMove* target = minEnemy.get())
@@ -157,7 +157,7 @@ void PlayersMove::MoveCon(float dt) {
     } else if (!isOnGroud) {
         body->AddForce({0, 0, m.glideAcceleration}, ForceMode::Acceleration);
     }
-    // 6. speed cap (the pushes above are still pending: the velocity read is the current one)
+    // Speed cap (the pushes above are still pending: the velocity read is the current one).
     if (m.capped) {
         Vector3 v = body->velocity();
         if (v.z > m.capThreshold) body->velocity({0, v.y, m.capValue});
@@ -203,10 +203,10 @@ void PlayersMove::OnCollisionEnter(const Collision& c) {
     if (groundState == GroundUpOrDown::UpGround && !cd_reduceSpeed) {
         rig->velocity(rig->velocity() / 1.5f);
         cd_reduceSpeed = true;
-        Log::Info("减速");
+        Log::Info("减速");  // "slowing down"
     } else if (groundState == GroundUpOrDown::DownGround && !cd_reduceSpeed) {
         cd_reduceSpeed = true;
-        Log::Info("加速");
+        Log::Info("加速");  // "speeding up"
         rig->velocity(rig->velocity() * 1.2f);
     }
 }

@@ -41,7 +41,9 @@ private:
     std::shared_ptr<LifeBlock> life_;
 };
 
-// Weak, generation-safe handle. T is anything with lifeBlock() (Object subclasses, Transform).
+// Weak handle: it shares the object's life block, so it reads as none once the object is destroyed,
+// even when a new object takes the same memory. T is anything with lifeBlock() (Object subclasses,
+// Transform).
 template <class T>
 class Ref {
 public:

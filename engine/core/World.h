@@ -12,9 +12,9 @@
 //   6. LateUpdate, systems' AfterLateUpdate (camera selection, listener, UI layout), systems' Render
 //   7. deferred destruction, then a pending scene load
 //
-// Within a phase components run in creation order. Engine systems run in the schedule below
-// (SystemSlot), in every phase, whichever was created first; so what a frame changes is heard and
-// drawn in that same frame:
+// Within a phase components run in creation order. Systems run in the order of their slots below
+// (SystemSlot) in every phase, however late they were added, so that what a frame changes is heard
+// and drawn in that same frame:
 //
 //   Input        PollInput: the window's events, then the frame's input edges
 //   InputDriver  PollInput: simulated input over the polled state (the autoplay bot);
@@ -27,8 +27,10 @@
 //   Audio        AfterLateUpdate: the listener on the camera just placed, voices on their objects,
 //                the device step
 //   UI           PollInput: layout, then pointer events (after the input above);
-//                AfterLateUpdate: the layout this frame is drawn with (after Update, routines,
-//                transitions and LateUpdate moved things, and after the camera)
+//                AfterLateUpdate: when the UI is drawn, the layout this frame is drawn with (after
+//                Update, routines, transitions and LateUpdate moved things, and after the camera);
+//                Render: the canvases, when a renderer is attached to it (the app draws them as an
+//                overlay of Render instead)
 //   Render       Render: the cameras' passes, then the overlays (the UI among them)
 //   Registry     no phase work: per-world lists and caches
 //

@@ -5,7 +5,8 @@
 // fed since the last frame are turned into events: enter / exit, down, up, click (with its click
 // count), drag, and moves from the arrow keys to the selected element. AfterLateUpdate (step 6,
 // after the cameras): when the UI is drawn, a second layout pass, since Update, routines,
-// transitions and LateUpdate have moved things; the frame is drawn with it. Render (step 6): when
+// transitions and LateUpdate have moved things; the frame is drawn with it, while events and
+// TakesPress hit-test a layout made just before them. Render (step 6): when
 // a renderer is attached, the world-space labels and every canvas, lowest sorting order first, in
 // hierarchy order, into the renderer's 2D layer of the frame that is open. Headless runs attach no
 // renderer: nothing is drawn.
@@ -91,7 +92,7 @@ public:
     void Layout();
     // The top-most raycast target under a screen point after a fresh layout; none when nothing.
     Graphic* Raycast(Vector2 screen);
-    // The same against the last layout, as the frame was drawn.
+    // The same against the last layout, without laying out again (events use PollInput's).
     Graphic* RaycastLaidOut(Vector2 screen) const;
     // Enabled canvases, in creation order (Canvas calls these from OnEnable / OnDisable).
     void AddCanvas(Canvas* canvas);

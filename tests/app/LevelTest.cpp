@@ -8,10 +8,6 @@
 #include "app/Options.h"
 #include "support/TempAssets.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "engine/physics/Rigidbody.h"
 #include "enemies/EnemyMove.h"
 
 #include "app/AutoplayBot.h"
@@ -59,15 +55,6 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
         world.Frame(1.0f / 60);
         ++frames;
         maxAirY = std::max(maxAirY, pm->transform().position().y);
-        if (getenv("LEVEL_TRACE") && frames % 30 == 0) {
-            auto p = pm->transform().position();
-            auto v = pm->rig->velocity();
-            printf("f%d z=%.1f y=%.2f vz=%.1f vy=%.1f ground=%d kind=%d enemies:", frames, p.z, p.y, v.z, v.y,
-                   pm->isOnGroud, (int)pm->Kind());
-            for (auto& e : pm->enemies)
-                if (e) printf(" %.0f%s", e->transform().position().z, e->gameObject()->activeInHierarchy() ? "" : "x");
-            printf("\n");
-        }
         ASSERT_GT(pm->transform().position().y, -5.0f) << "fell off the track at z " << pm->transform().position().z;
     }
     EXPECT_GE(pm->transform().position().z, endZ) << "reached the end marker in " << frames << " frames";
@@ -75,8 +62,6 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     EXPECT_GE(pm->kindChanges, 5);
     EXPECT_EQ(pm->Kind(), PlayerMoveKind::Normal) << "the last gate is on foot";
     EXPECT_GT(maxAirY, 3.0f) << "the ramps threw the crowd into the air";
-    if (getenv("LEVEL_TRACE"))
-        for (auto& l : log.sink().lines) printf("log: %s\n", l.second.c_str());
     EXPECT_TRUE(log.sink().Contains("减速")) << "an up-slope landing slowed the crowd";
     EXPECT_TRUE(log.sink().Contains("加速"));
     Input::Reset();
