@@ -14,7 +14,7 @@ namespace cuff {
 
 class FXAlphaCurve : public FXCurve {
 public:
-    bool mutiplier = true;
+    bool mutiplier = true;  // multiplier: the curve scales the start value
     bool destroyWhenComplete = false;
 
     float originValue() const { return originValue_; }

@@ -12,7 +12,7 @@ namespace cuff {
 
 class FXIntensityCurve : public FXCurve {
 public:
-    bool mutiplier = true;
+    bool mutiplier = true;  // multiplier: the curve scales the start value
 
     float originValue() const { return originValue_; }
 

@@ -32,7 +32,7 @@ public:
     static constexpr const char* kLooseLayer = "Ragdoll";
 
     engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::RagdollRig> rigBuilder;
+    engine::Ref<engine::RagdollRig> rigBuilder;  // ragdoll rig
     std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
     std::vector<engine::Ref<engine::GameObject>> detachableObjects;
     engine::Ref<engine::Transform> rigRoot;
@@ -72,6 +72,7 @@ private:
     bool isKinematic = true;
     bool isTrigger = true;
     std::string layerName;
+    // Collision detection mode.
     engine::CollisionDetectionMode collisionDetecionMode = engine::CollisionDetectionMode::Discrete;
     bool enableRagdoll = false;
 };

@@ -10,7 +10,7 @@ namespace cuff {
 
 class FXScaleCurve : public FXCurve {
 public:
-    bool mutiplier = true;
+    bool mutiplier = true;  // multiplier: the curve scales the start value
 
     engine::Vector3 originValue() const { return originValue_; }
 

@@ -33,8 +33,8 @@ public:
     engine::Ref<UIHudArea> areaHud;
     engine::Ref<UIHealthBarArea> areaHealthBar;
     engine::Ref<UIDamageNumArea> areaDamageNum;
-    engine::Vector2 adapterOffesetCommon;
-    engine::Vector2 adapterOffesetNotch;
+    engine::Vector2 adapterOffesetCommon;  // layout offset, no notch (kept for the scene; nothing reads it)
+    engine::Vector2 adapterOffesetNotch;   // layout offset, notched screens (likewise)
 
     // Where a widget anchored at the canvas centre lies over worldPos as the main camera sees it.
     // (0, 0) without a camera holder or camera.

@@ -42,7 +42,7 @@ protected:
 private:
     engine::Routine In_Internal();
     engine::Routine Out_Internal();
-    engine::Routine Disactive();
+    engine::Routine Disactive();  // deactivates the page after delayDisactive
     void Run(engine::Routine r);
     engine::detail::WaitAwaiter Wait(float seconds) const;
 
