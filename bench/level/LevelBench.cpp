@@ -1,11 +1,13 @@
 // bench_level: the level played headless by the autoplay bot from start to the success page,
 // several times over. The scene load is timed apart from the play: the play's speed is game
-// seconds per wall second of frames alone. When built with the generated crowded variant (five
+// seconds per wall second of frames alone; the same against the thread's CPU time is printed beside
+// it, as on a shared machine the wall clock also counts the time other programs held the core. When built with the generated crowded variant (five
 // times the enemies and bystanders), the same runs on it give the per-frame cost against the
 // shipped level's. The last line has the play's speed, the load time and the peak resident memory
 // of the shipped level's runs.
 // Usage: bench_level [RUNS]
 #include <sys/resource.h>
+#include <time.h>
 
 #include <unistd.h>
 
@@ -36,11 +38,17 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     int frames = 0;
-    double game = 0, load = 0, play = 0;  // seconds
+    double game = 0, load = 0, play = 0, playCpu = 0;  // seconds
     bool succeeded = false;
 };
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // file empty: build scene 0.
 bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
@@ -71,18 +79,20 @@ bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
     }
     out.load = Since(start);
     auto playStart = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     while (!RunSucceeded() && out.frames < 60 * 300) {
         world->Frame(1.0f / 60);
         ++out.frames;
     }
     out.play = Since(playStart);
+    out.playCpu = ThreadCpuSeconds() - cpuStart;
     out.succeeded = RunSucceeded();
     out.game = world->time().time;
     return true;
 }
 
 struct Totals {
-    double game = 0, load = 0, play = 0;
+    double game = 0, load = 0, play = 0, playCpu = 0;
     long frames = 0;
     int runs = 0;
 };
@@ -95,10 +105,13 @@ bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
         t.game += r.game;
         t.load += r.load;
         t.play += r.play;
+        t.playCpu += r.playCpu;
         t.frames += r.frames;
         ++t.runs;
-        std::printf("%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame\n",
-                    label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6);
+        std::printf("%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame "
+                    "(%.1f us CPU)\n",
+                    label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6,
+                    r.playCpu / r.frames * 1e6);
     }
     return true;
 }
@@ -127,13 +140,16 @@ int main(int argc, char** argv) {
     Totals crowded;
     if (!PlayRuns("5x level", CUFF_CROWDED_LEVEL, runs, crowded)) return 3;
     double perFrame1 = level.play / double(level.frames), perFrame5 = crowded.play / double(crowded.frames);
-    std::printf("bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); load %.1f ms\n",
-                perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, crowded.load / crowded.runs * 1e3);
+    double cpuFrame1 = level.playCpu / double(level.frames), cpuFrame5 = crowded.playCpu / double(crowded.frames);
+    std::printf("bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); CPU %.1f us "
+                "against %.1f (%.2fx); load %.1f ms\n",
+                perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, cpuFrame5 * 1e6, cpuFrame1 * 1e6,
+                cpuFrame5 / cpuFrame1, crowded.load / crowded.runs * 1e3);
 #endif
-    std::printf("bench_level: %.0f game seconds per wall second of play (%.1f us a frame); scene load %.1f ms "
-                "(not counted); peak memory %.1f MiB\n",
-                level.game / level.play, level.play / double(level.frames) * 1e6, level.load / level.runs * 1e3,
-                peakMiB);
+    std::printf("bench_level: %.0f game seconds per wall second of play (%.1f us a frame), %.0f per CPU second "
+                "(%.1f us); scene load %.1f ms (not counted); peak memory %.1f MiB\n",
+                level.game / level.play, level.play / double(level.frames) * 1e6, level.game / level.playCpu,
+                level.playCpu / double(level.frames) * 1e6, level.load / level.runs * 1e3, peakMiB);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return 0;
