@@ -20,6 +20,7 @@ void Component::enabled(bool value) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (value && !running_) {
         running_ = true;
+        gameObject_->world()->ListRunning(this);
         OnEnable();
         if (!started_) gameObject_->world()->QueueStart(this);
     } else if (!value && running_) {
@@ -37,6 +38,7 @@ void Component::Activate() {
     }
     if (enabled_ && !running_) {
         running_ = true;
+        gameObject_->world()->ListRunning(this);
         OnEnable();
         if (!started_) gameObject_->world()->QueueStart(this);
     }

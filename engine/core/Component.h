@@ -6,6 +6,7 @@
 // if Awake ran. Routines and delayed calls are owned by the component and die with it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,8 @@ private:
     bool destroyedCalled_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+    uint8_t inPhaseLists_ = 0;  // World's phase-list bits this component is listed in
+    uint64_t creationIndex_ = 0;  // order of registration with the world
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ World::~World() {
     invokes_.clear();
     std::vector<GameObject*> roots = RootObjects();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
-    needsCompaction_ = true;
+    objectsGone_ = true;
     Compact();
     objects_.clear();
     templates_.clear();
@@ -100,10 +100,28 @@ void World::EndBatch() {
 }
 
 void World::RegisterComponent(Component* c) {
+    c->creationIndex_ = nextCreationIndex_++;
     components_.push_back(c);
-    fixedList_.push_back(c);
-    updateList_.push_back(c);
-    lateList_.push_back(c);
+}
+
+void World::ListRunning(Component* c) {
+    for (PhaseList* list : {&fixedList_, &updateList_, &lateList_})
+        if (!(c->*list->skip) && !(c->inPhaseLists_ & list->bit)) ListIn(*list, c);
+}
+
+void World::ListIn(PhaseList& list, Component* c) {
+    auto& items = list.items;
+    c->inPhaseLists_ |= list.bit;
+    // Mostly new components, which go last.
+    auto at = items.end();
+    if (!items.empty() && items.back()->creationIndex_ > c->creationIndex_)
+        at = std::upper_bound(items.begin(), items.end(), c->creationIndex_,
+                              [](uint64_t index, const Component* o) { return index < o->creationIndex_; });
+    const size_t pos = size_t(at - items.begin());
+    items.insert(at, c);
+    // Joining behind the running entry of a pass: it waits for the next pass, as it would have had
+    // it been listed all along.
+    if (list.walking && pos <= list.cursor) ++list.cursor;
 }
 
 void World::QueueStart(Component* c) {
@@ -207,7 +225,7 @@ void World::DestroyComponentNow(Component* c) {
             ++c->gameObject_->componentsVersion_;
             break;
         }
-    needsCompaction_ = true;
+    objectsGone_ = true;
 }
 
 void World::DestroyTree(GameObject* go) {
@@ -243,7 +261,7 @@ void World::DestroyTree(GameObject* go) {
         g->gone_ = true;
         g->MarkDead();
     }
-    needsCompaction_ = true;
+    objectsGone_ = true;
 }
 
 void World::FlushDestroyed() {
@@ -265,22 +283,24 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
+    // The object and component lists are long (pooled objects): walk them only after a destroy.
+    if (objectsGone_) {
+        objectsGone_ = false;
+        auto gone = [](Component* c) { return c->gone_; };
+        std::erase_if(components_, gone);
+        for (PhaseList* list : {&fixedList_, &updateList_, &lateList_}) std::erase_if(list->items, gone);
+        std::erase_if(pendingStart_, gone);
+        // A gone parent's object owns no children any more; free in any order.
+        for (auto& o : objects_)
+            if (o->gone_) {
+                o->transform_.children_.clear();
+                o->transform_.parent_ = nullptr;
+            }
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->gone_; });
+        graveyard_.clear();
+    }
     if (!needsCompaction_) return;
     needsCompaction_ = false;
-    auto gone = [](Component* c) { return c->gone_; };
-    std::erase_if(components_, gone);
-    std::erase_if(fixedList_, gone);
-    std::erase_if(updateList_, gone);
-    std::erase_if(lateList_, gone);
-    std::erase_if(pendingStart_, [](Component* c) { return c->gone_; });
-    // A gone parent's object owns no children any more; free in any order.
-    for (auto& o : objects_)
-        if (o->gone_) {
-            o->transform_.children_.clear();
-            o->transform_.parent_ = nullptr;
-        }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->gone_; });
-    graveyard_.clear();
     std::erase_if(routines_,
                   [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle && !e->running; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -491,21 +511,26 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- the loop
 
-void World::RunUpdatePhase(std::vector<Component*>& list, void (Component::*fn)(), bool Component::*skip) {
-    // Components added during the pass wait past `n` for the next one; the kept ones are packed
-    // down in place, so the order stays the creation order.
-    const size_t n = list.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+void World::RunUpdatePhase(PhaseList& list, void (Component::*fn)()) {
+    // Components created during the pass wait for the next one; ones that start running during
+    // it are called in this pass when their place comes after the running entry.
+    auto& items = list.items;
+    const bool Component::*skip = list.skip;
+    list.walking = true;
+    list.passEnd = nextCreationIndex_;
+    for (list.cursor = 0; list.cursor < items.size(); ++list.cursor) {
+        Component* c = items[list.cursor];
+        if (c->creationIndex_ >= list.passEnd) break;
         if (c->gone_ || c->*skip) continue;
-        // running_: enabled on an active object, kept by the component itself, so the pass reads
-        // no game object (most entries of a level are idle or inactive ones).
         if (c->started_ && c->running_) (c->*fn)();
-        if (!c->gone_ && !(c->*skip)) list[kept++] = c;
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
-               list.begin() + static_cast<std::ptrdiff_t>(n));
+    list.walking = false;
+    const uint8_t bit = list.bit;
+    std::erase_if(items, [skip, bit](Component* c) {
+        if (!c->gone_ && !(c->*skip) && c->running_) return false;
+        c->inPhaseLists_ &= uint8_t(~bit);
+        return true;
+    });
 }
 
 void World::Frame(float realDt) {
@@ -558,7 +583,7 @@ void World::Frame(float realDt) {
         ++times.fixedSteps;
         EachSystem([](WorldSystem& s) { s.BeginFixedStep(); });
         RunPendingStarts();
-        RunUpdatePhase(fixedList_, &Component::FixedUpdate, &Component::noFixedUpdate_);
+        RunUpdatePhase(fixedList_, &Component::FixedUpdate);
         Lap(times.fixedUpdate);
         EachSystem([this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         Lap(times.physics);
@@ -570,7 +595,7 @@ void World::Frame(float realDt) {
 
     // 3. update
     RunPendingStarts();
-    RunUpdatePhase(updateList_, &Component::Update, &Component::noUpdate_);
+    RunUpdatePhase(updateList_, &Component::Update);
     Lap(times.update);
 
     // 4. routines and delayed calls
@@ -583,7 +608,7 @@ void World::Frame(float realDt) {
     Lap(times.transitions);
 
     // 6. late update, camera selection, render
-    RunUpdatePhase(lateList_, &Component::LateUpdate, &Component::noLateUpdate_);
+    RunUpdatePhase(lateList_, &Component::LateUpdate);
     EachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
     Lap(times.lateUpdate);
     EachSystem([](WorldSystem& s) { s.Render(); });

@@ -263,12 +263,27 @@ private:
         double due;
     };
 
+    // A phase's components in creation order: only running ones join (most of a level's components
+    // sit on inactive pooled objects), and they leave again at the pass after they stop running.
+    struct PhaseList {
+        std::vector<Component*> items;
+        uint8_t bit = 0;              // this list's bit in Component::inPhaseLists_
+        bool Component::*skip = nullptr;  // set once the type turns out not to override the phase
+        bool walking = false;
+        size_t cursor = 0;            // the entry being called while walking
+        uint64_t passEnd = 0;         // components created from this index on wait for the next pass
+    };
+
     void RegisterComponent(Component* c);
+    // The component has just started running (enabled on an active object): it joins the phase
+    // lists of the phases its type may override.
+    void ListRunning(Component* c);
+    void ListIn(PhaseList& list, Component* c);
     void QueueStart(Component* c);
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutines(WaitKind phase);
     void RunInvokes();
-    void RunUpdatePhase(std::vector<Component*>& list, void (Component::*fn)(), bool Component::*skip);
+    void RunUpdatePhase(PhaseList& list, void (Component::*fn)());
     void FlushDestroyed();
     void DestroyTree(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -286,14 +301,17 @@ private:
     std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components, freed at compaction
     std::vector<Component*> components_;  // creation order; gone ones stay until compaction
     std::vector<Component*> pendingStart_;
-    // Per-phase lists in creation order; a component leaves one for good once its type turns out
-    // not to override that phase.
-    std::vector<Component*> fixedList_, updateList_, lateList_;
+    // Per-phase lists; a component leaves one for good once its type turns out not to override
+    // that phase.
+    PhaseList fixedList_{{}, 1, &Component::noFixedUpdate_}, updateList_{{}, 2, &Component::noUpdate_},
+        lateList_{{}, 4, &Component::noLateUpdate_};
+    uint64_t nextCreationIndex_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> batch_;
     int batchDepth_ = 0;
-    bool needsCompaction_ = false;
+    bool needsCompaction_ = false;  // routines ended or delayed calls cancelled
+    bool objectsGone_ = false;      // objects or components destroyed
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -217,3 +217,34 @@ TEST(Lifecycle, StartWaitsWhenSwitchedOffInTheFrameItWasAdded) {
         EXPECT_EQ(added->updates, 2);
     }
 }
+
+TEST(Lifecycle, SwitchedOnDuringAPassRunsInItOnlyWhenItsPlaceComesLater) {
+    World world;
+    std::vector<std::string> order;
+    auto make = [&](const char* name) {
+        Probe* p = world.CreateGameObject(name)->AddComponent<Probe>();
+        p->onUpdate = [&order, name](Probe&) { order.push_back(name); };
+        return p;
+    };
+    Probe* a = make("a");
+    Probe* b = make("b");
+    Probe* c = make("c");
+    world.Frame(0.02f);
+    a->enabled(false);
+    c->gameObject()->SetActive(false);
+    world.Frame(0.02f);
+    order.clear();
+    bool switched = false;
+    b->onUpdate = [&](Probe&) {
+        order.push_back("b");
+        if (switched) return;
+        switched = true;
+        a->enabled(true);  // before b in creation order: waits for the next pass
+        c->gameObject()->SetActive(true);  // after b: runs in this one, once however often toggled
+        c->enabled(false);
+        c->enabled(true);
+    };
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a", "b", "c"}));
+}
