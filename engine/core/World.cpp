@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -51,6 +52,11 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return g_current; }
+
+size_t World::NextSystemTypeId() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
 
 // ---------------------------------------------------------------- objects
 

@@ -43,8 +43,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -197,7 +195,9 @@ public:
         static_assert(requires { T::kSlot; }, "a WorldSystem names its place: static constexpr SystemSlot kSlot");
         T* raw = s.get();
         raw->slot_ = T::kSlot;
-        systemByType_[std::type_index(typeid(T))] = raw;
+        const size_t id = SystemTypeId<T>();
+        if (systemByType_.size() <= id) systemByType_.resize(id + 1, nullptr);
+        systemByType_[id] = raw;
         systems_.push_back(std::move(s));
         Schedule(raw);
         return raw;
@@ -206,8 +206,8 @@ public:
     const std::vector<WorldSystem*>& Systems() const { return schedule_; }
     template <class T>
     T* GetSystem() const {
-        auto it = systemByType_.find(std::type_index(typeid(T)));
-        return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = SystemTypeId<T>();
+        return id < systemByType_.size() ? static_cast<T*>(systemByType_[id]) : nullptr;
     }
 
     // --- scenes ---
@@ -320,7 +320,14 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;  // ownership, in creation order
     std::vector<WorldSystem*> schedule_;                 // by slot, then by creation
     uint64_t scheduleVersion_ = 0;
-    std::unordered_map<std::type_index, WorldSystem*> systemByType_;
+    // By a small number per system type, given out on first use: looked up many times a frame.
+    static size_t NextSystemTypeId();
+    template <class T>
+    static size_t SystemTypeId() {
+        static const size_t id = NextSystemTypeId();
+        return id;
+    }
+    std::vector<WorldSystem*> systemByType_;
 
     SceneLoader sceneLoader_;
     int pendingScene_ = -1;

@@ -43,10 +43,17 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    std::vector<Camera*> all = allCameras();
-    for (Camera* c : all)
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+    // The first "MainCamera" in allCameras' order, else its first camera; without sorting a copy,
+    // as components ask for it every frame.
+    World* w = World::CurrentOrNull();
+    auto* list = w ? w->GetSystem<CameraList>() : nullptr;
+    if (!list) return nullptr;
+    Camera *tagged = nullptr, *first = nullptr;
+    for (Camera* c : list->items) {
+        if (!first || c->depth < first->depth) first = c;
+        if ((!tagged || c->depth < tagged->depth) && c->gameObject()->CompareTag("MainCamera")) tagged = c;
+    }
+    return tagged ? tagged : first;
 }
 
 void Camera::SetScreenSize(int width, int height) {
