@@ -1,6 +1,7 @@
 // RectTransform: anchors and sizes resolved against the parent rect, and the Transform kept in step.
 #include "engine/ui/RectTransform.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -49,9 +50,32 @@ void RectTransform::Awake() {
     }
 }
 
+namespace {
+// 0 outside a layout pass; bumped at each pass and at each change of layout values during one.
+uint64_t g_passStamp = 0;
+uint64_t g_nextStamp = 1;
+}  // namespace
+
+void RectTransform::BeginLayoutPass() {
+    if (!g_passStamp) g_passStamp = g_nextStamp++;
+}
+void RectTransform::EndLayoutPass() { g_passStamp = 0; }
+void RectTransform::LayoutValuesChanged() {
+    if (g_passStamp) g_passStamp = g_nextStamp++;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = gameObject()->transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    const uint32_t version = p->gameObject()->componentsVersion();
+    if (RectTransform* cached = parentRect_.get();
+        cached && parentOf_ == p && parentComponentsVersion_ == version)
+        return cached;
+    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+    parentRect_ = found;
+    parentOf_ = p;
+    parentComponentsVersion_ = version;
+    return found;
 }
 
 Canvas* RectTransform::rootCanvas() const {
@@ -67,6 +91,15 @@ bool RectTransform::isCanvasRoot() const {
 }
 
 Rect RectTransform::rect() const {
+    if (!g_passStamp) return ComputeRect();
+    if (passStamp_ != g_passStamp) {
+        passRect_ = ComputeRect();
+        passStamp_ = g_passStamp;
+    }
+    return passRect_;
+}
+
+Rect RectTransform::ComputeRect() const {
     if (isCanvasRoot()) {
         Vector2 s = roles().canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
@@ -121,24 +154,28 @@ void RectTransform::anchoredPosition(Vector2 v) {
 
 void RectTransform::anchorMin(Vector2 v) {
     AdoptTransformWrite();
+    if (std::memcmp(&anchorMin_, &v, sizeof v) != 0) LayoutValuesChanged();
     anchorMin_ = v;
     WriteTransform();
 }
 
 void RectTransform::anchorMax(Vector2 v) {
     AdoptTransformWrite();
+    if (std::memcmp(&anchorMax_, &v, sizeof v) != 0) LayoutValuesChanged();
     anchorMax_ = v;
     WriteTransform();
 }
 
 void RectTransform::pivot(Vector2 v) {
     AdoptTransformWrite();
+    if (std::memcmp(&pivot_, &v, sizeof v) != 0) LayoutValuesChanged();
     pivot_ = v;
     WriteTransform();
 }
 
 void RectTransform::sizeDelta(Vector2 v) {
     AdoptTransformWrite();
+    if (std::memcmp(&sizeDelta_, &v, sizeof v) != 0) LayoutValuesChanged();
     sizeDelta_ = v;
     WriteTransform();
 }

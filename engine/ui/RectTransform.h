@@ -68,6 +68,11 @@ public:
     // calls it every layout pass; setters call it themselves.
     void Sync();
 
+    // While a layout pass walks the UI, each element's rect is worked out once and kept until a
+    // layout value of any element changes (a rect depends on every rect above it).
+    static void BeginLayoutPass();
+    static void EndLayoutPass();
+
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 protected:
@@ -92,6 +97,17 @@ private:
     Vector2 AnchorReference() const;
     void AdoptTransformWrite() const;
     void WriteTransform();
+    Rect ComputeRect() const;
+    static void LayoutValuesChanged();
+
+    // Last rect worked out in a layout pass, valid while the pass's stamp is unchanged.
+    mutable Rect passRect_;
+    mutable uint64_t passStamp_ = 0;
+    // The parent's RectTransform as last found: valid while it lives on the same parent with the
+    // same component list.
+    mutable Ref<RectTransform> parentRect_;
+    mutable const Transform* parentOf_ = nullptr;
+    mutable uint32_t parentComponentsVersion_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -106,6 +106,10 @@ void UISystem::Layout() {
         if (c->isRootCanvas()) roots_.push_back(c);
     std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    struct Pass {
+        Pass() { RectTransform::BeginLayoutPass(); }
+        ~Pass() { RectTransform::EndLayoutPass(); }
+    } pass;
     for (Canvas* c : roots_) {
         RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;

@@ -172,6 +172,22 @@ TEST(RectLayout, TransformAndAnchoredPositionStayInStep) {
     EXPECT_FLOAT_EQ(stretched->sizeDelta().y, -150);
 }
 
+TEST(RectLayout, RectsKeptThroughALayoutPassFollowChangesAndNewParents) {
+    UIFixture f;
+    RectTransform* panel = f.Element("Panel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 200}});
+    RectTransform* other = f.Element("Other", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {120, 50}});
+    RectTransform* fill = f.Element("Fill", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}}, panel);
+    RectTransform::BeginLayoutPass();
+    EXPECT_FLOAT_EQ(fill->rect().width, 400);
+    panel->sizeDelta({300, 200});
+    EXPECT_FLOAT_EQ(fill->rect().width, 300) << "a change above reaches the rects kept below it";
+    RectTransform::EndLayoutPass();
+    fill->transform().SetParent(&other->transform(), false);
+    EXPECT_FLOAT_EQ(fill->rect().width, 120) << "the new parent's rect, not the one last found";
+    f.Frame();
+    ExpectRect(fill->canvasRect(), Rect(-540, -960, 120, 50), "laid out in the new parent");
+}
+
 TEST(RectLayout, ScreenPointsToLocalPointsAtTheCentreAndCorners) {
     // Half-size window (scale 0.5); the element sits off-centre under a parent scaled by 2.
     UIFixture f(540, 960);
