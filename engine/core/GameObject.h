@@ -126,6 +126,7 @@ private:
     bool destroying_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
     uint32_t componentsVersion_ = 0;
+    size_t registryIndex_ = 0;  // slot in the world's object list
 };
 
 template <class T>

@@ -37,7 +37,7 @@ World::~World() {
     invokes_.clear();
     std::vector<GameObject*> roots = RootObjects();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(*it);
-    objectsGone_ = true;
+    needsCompaction_ = true;
     Compact();
     objects_.clear();
     templates_.clear();
@@ -63,6 +63,7 @@ size_t World::NextSystemTypeId() {
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
     GameObject* go = objects_.back().get();
+    go->registryIndex_ = objects_.size() - 1;
     if (parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
@@ -107,6 +108,7 @@ void World::EndBatch() {
 
 void World::RegisterComponent(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
+    c->registryIndex_ = components_.size();
     components_.push_back(c);
 }
 
@@ -205,7 +207,7 @@ GameObject* World::Find(std::string_view name) const {
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->gone_ && !o->transform_.parent_) out.push_back(o.get());
+        if (o && !o->gone_ && !o->transform_.parent_) out.push_back(o.get());
     return out;
 }
 
@@ -223,6 +225,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     c->gone_ = true;
     c->MarkDeadFor();
+    goneComponents_.push_back(c);
     auto& list = c->gameObject_->components_;
     for (auto li = list.begin(); li != list.end(); ++li)
         if (li->get() == c) {
@@ -231,7 +234,6 @@ void World::DestroyComponentNow(Component* c) {
             ++c->gameObject_->componentsVersion_;
             break;
         }
-    objectsGone_ = true;
 }
 
 void World::DestroyTree(GameObject* go) {
@@ -263,11 +265,12 @@ void World::DestroyTree(GameObject* go) {
         for (auto& c : g->components_) {
             c->gone_ = true;
             c->MarkDeadFor();
+            goneComponents_.push_back(c.get());
         }
         g->gone_ = true;
         g->MarkDead();
+        goneObjects_.push_back(g);
     }
-    objectsGone_ = true;
 }
 
 void World::FlushDestroyed() {
@@ -289,21 +292,35 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
-    // The object and component lists are long (pooled objects): walk them only after a destroy.
-    if (objectsGone_) {
-        objectsGone_ = false;
+    if (!goneComponents_.empty() || !goneObjects_.empty()) {
         auto gone = [](Component* c) { return c->gone_; };
-        std::erase_if(components_, gone);
+        for (Component* c : goneComponents_) components_[c->registryIndex_] = nullptr;
+        componentHoles_ += goneComponents_.size();
+        goneComponents_.clear();
         for (PhaseList* list : {&fixedList_, &updateList_, &lateList_}) std::erase_if(list->items, gone);
         std::erase_if(pendingStart_, gone);
-        // A gone parent's object owns no children any more; free in any order.
-        for (auto& o : objects_)
-            if (o->gone_) {
-                o->transform_.children_.clear();
-                o->transform_.parent_ = nullptr;
-            }
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->gone_; });
+        // A gone parent's object owns no children any more. Freed in creation order, as
+        // destructors may still reach out (a collider leaving the physics world).
+        for (GameObject* g : goneObjects_) {
+            g->transform_.children_.clear();
+            g->transform_.parent_ = nullptr;
+        }
+        std::sort(goneObjects_.begin(), goneObjects_.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->registryIndex_ < b->registryIndex_; });
+        for (GameObject* g : goneObjects_) objects_[g->registryIndex_].reset();
+        objectHoles_ += goneObjects_.size();
+        goneObjects_.clear();
         graveyard_.clear();
+        if (componentHoles_ > components_.size() / 4) {
+            std::erase(components_, nullptr);
+            for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+            componentHoles_ = 0;
+        }
+        if (objectHoles_ > objects_.size() / 4) {
+            std::erase(objects_, nullptr);
+            for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = i;
+            objectHoles_ = 0;
+        }
     }
     if (!needsCompaction_) return;
     needsCompaction_ = false;

@@ -151,12 +151,12 @@ public:
     GameObject* Find(std::string_view name) const;
     // Root objects of the scene, in creation order.
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (!c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+            if (c && !c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -164,7 +164,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (!c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
+            if (c && !c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
@@ -296,10 +296,16 @@ private:
     TimeState time_;
     bool timePhases_ = false;
     FramePhaseTimes phaseTimes_;
+    // Objects and components in creation order. A level holds thousands (pools), so a destroy frees
+    // its slot at the end of the frame (null from then on) and the lists close up their holes only
+    // once they are a quarter empty.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components, freed at compaction
-    std::vector<Component*> components_;  // creation order; gone ones stay until compaction
+    std::vector<Component*> components_;
+    std::vector<GameObject*> goneObjects_;  // destroyed since the last compaction
+    std::vector<Component*> goneComponents_;
+    size_t objectHoles_ = 0, componentHoles_ = 0;
     std::vector<Component*> pendingStart_;
     // Per-phase lists; a component leaves one for good once its type turns out not to override
     // that phase.
@@ -311,7 +317,6 @@ private:
     std::vector<GameObject*> batch_;
     int batchDepth_ = 0;
     bool needsCompaction_ = false;  // routines ended or delayed calls cancelled
-    bool objectsGone_ = false;      // objects or components destroyed
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -248,3 +248,29 @@ TEST(Lifecycle, SwitchedOnDuringAPassRunsInItOnlyWhenItsPlaceComesLater) {
     world.Frame(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a", "b", "c"}));
 }
+
+TEST(Lifecycle, ObjectListsKeepCreationOrderThroughDestroysAndTheirClosingUp) {
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(world.CreateGameObject(std::to_string(i)));
+        made.back()->AddComponent<Probe>();
+    }
+    // Three rounds of destroys: the lists hold holes after the first and close up later.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = round; i < 40; i += 4) world.Destroy(made[i]);
+        world.Frame(0.02f);
+    }
+    world.CreateGameObject("new")->AddComponent<Probe>();
+    std::vector<std::string> expected;
+    for (int i = 3; i < 40; i += 4) expected.push_back(std::to_string(i));
+    expected.push_back("new");
+    std::vector<std::string> roots, found;
+    for (GameObject* go : world.RootObjects()) roots.push_back(go->name());
+    for (Probe* p : world.FindObjectsOfType<Probe>()) found.push_back(p->gameObject()->name());
+    EXPECT_EQ(roots, expected);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(world.ObjectCount(), expected.size());
+    world.Frame(0.02f);
+    for (Probe* p : world.FindObjectsOfType<Probe>()) EXPECT_EQ(p->updates, p->gameObject()->name() == "new" ? 1 : 4);
+}
