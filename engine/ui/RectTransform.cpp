@@ -215,7 +215,14 @@ bool RectTransform::CanvasToLocal(Vector2 canvasPoint, Vector2& local) const {
 
 Rect RectTransform::canvasRect() const {
     Rect r = rect();
-    Vector2 a = LocalToCanvas(r.min()), b = LocalToCanvas(r.max());
+    // LocalToCanvas of both corners in one walk up the chain.
+    Vector2 a = r.min(), b = r.max();
+    for (const RectTransform* t = this; t && !t->isCanvasRoot(); t = t->parentRect()) {
+        Vector3 s = t->gameObject()->transform().localScale();
+        const Vector2 at = t->AnchorReference() + t->anchoredPosition();
+        a = at + Vector2{s.x * a.x, s.y * a.y};
+        b = at + Vector2{s.x * b.x, s.y * b.y};
+    }
     return Rect::MinMaxRect(Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Max(a.x, b.x),
                             Mathf::Max(a.y, b.y));
 }

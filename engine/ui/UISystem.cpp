@@ -85,10 +85,14 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
     for (Graphic* gr : roles.graphics)
         if (gr->enabled()) out.push_back({gr, cr, alpha, blocks});
     // Copy: a layout callback is not expected to reparent, but a stale vector must not be walked.
-    std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children)
-        if (RectTransform* c = child->gameObject()->GetComponent<RectTransform>())
+    // Indexed on every use, as deeper walks may grow the list of copies.
+    const size_t depth = walkDepth_++;
+    if (walkChildren_.size() <= depth) walkChildren_.resize(depth + 1);
+    walkChildren_[depth] = go->transform().children();
+    for (size_t i = 0; i < walkChildren_[depth].size(); ++i)
+        if (RectTransform* c = walkChildren_[depth][i]->gameObject()->GetComponent<RectTransform>())
             Walk(c, alpha, blocks, out);
+    --walkDepth_;
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {

@@ -129,6 +129,9 @@ private:
     bool drawn_ = false;
     std::vector<Canvas*> enabledCanvases_;  // by instance id, which is creation order
     std::vector<Canvas*> roots_;            // scratch of Layout
+    // Scratch of Walk: each depth's copy of the children it walks (a nested walk goes deeper).
+    std::vector<std::vector<Transform*>> walkChildren_;
+    size_t walkDepth_ = 0;
     std::vector<CanvasItems> canvases_;
     std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
     bool gamePress_ = false;  // the held press belongs to the game, not the UI
