@@ -5,7 +5,12 @@
 // times the enemies and bystanders), the same runs on it give the per-frame cost against the
 // shipped level's. The last line has the play's speed, the load time and the peak resident memory
 // of the shipped level's runs.
-// Usage: bench_level [RUNS]
+//
+// The game writes its record through to disk on every pickup (temp file, fsync, rename). On a busy
+// disk those syncs took longer than the play itself, so by default the bench's throwaway save lives
+// in memory-backed /dev/shm when there is one: the writes still run, their disk latency is not
+// counted. --disk keeps it in the temp directory to measure with it.
+// Usage: bench_level [RUNS] [--disk]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -119,15 +124,24 @@ bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (runs < 1) {
-        std::fprintf(stderr, "bench_level: RUNS must be a positive number\n");
-        return 2;
+    int runs = 5;
+    bool disk = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--disk")
+            disk = true;
+        else if ((runs = std::atoi(argv[i])) < 1) {
+            std::fprintf(stderr, "bench_level: usage: bench_level [RUNS] [--disk]; RUNS is a positive number\n");
+            return 2;
+        }
     }
     Log::SetMinLevel(LogLevel::Warning);  // the landing lines would dominate the output
     // The game saves its record as it plays: keep the player's own save out of it.
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("cuffchase-bench-" + std::to_string(getpid()));
+    std::error_code ignored;
+    const bool shm = !disk && std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0;
+    const std::filesystem::path dataDir = (shm ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path()) /
+                                          ("cuffchase-bench-" + std::to_string(getpid()));
+    std::printf("bench_level: the save store is in %s\n", dataDir.parent_path().c_str());
     SaveStore::SetDefault(dataDir);
     RegisterGameAndEngineTypes();
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
@@ -150,7 +164,6 @@ int main(int argc, char** argv) {
                 "(%.1f us); scene load %.1f ms (not counted); peak memory %.1f MiB\n",
                 level.game / level.play, level.play / double(level.frames) * 1e6, level.game / level.playCpu,
                 level.playCpu / double(level.frames) * 1e6, level.load / level.runs * 1e3, peakMiB);
-    std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }
