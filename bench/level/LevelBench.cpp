@@ -1,10 +1,10 @@
 // bench_level: the level played headless by the autoplay bot from start to the success page,
 // several times over. The scene load is timed apart from the play: the play's speed is game
-// seconds per wall second of frames alone; the same against the thread's CPU time is printed beside
-// it, as on a shared machine the wall clock also counts the time other programs held the core. When built with the generated crowded variant (five
-// times the enemies and bystanders), the same runs on it give the per-frame cost against the
-// shipped level's. The last line has the play's speed, the load time and the peak resident memory
-// of the shipped level's runs.
+// seconds per wall second of frames alone; the same against the thread's CPU time is printed
+// beside it, as on a shared machine the wall clock also counts the time other programs held the
+// core. When built with the generated crowded variant (five times the enemies and bystanders), the
+// same runs on it give the per-frame cost against the shipped level's. The last line has the play's
+// speed, the load time and the peak resident memory of the shipped level's runs.
 //
 // The game writes its record through to disk on every pickup (temp file, fsync, rename). On a busy
 // disk those syncs took longer than the play itself, so by default the bench's throwaway save lives
@@ -13,7 +13,6 @@
 // Usage: bench_level [RUNS] [--disk]
 #include <sys/resource.h>
 #include <time.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -113,10 +112,11 @@ bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
         t.playCpu += r.playCpu;
         t.frames += r.frames;
         ++t.runs;
-        std::printf("%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame "
-                    "(%.1f us CPU)\n",
-                    label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6,
-                    r.playCpu / r.frames * 1e6);
+        std::printf(
+            "%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame "
+            "(%.1f us CPU)\n",
+            label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6,
+            r.playCpu / r.frames * 1e6);
     }
     return true;
 }
@@ -130,17 +130,19 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--disk")
             disk = true;
         else if ((runs = std::atoi(argv[i])) < 1) {
-            std::fprintf(stderr, "bench_level: usage: bench_level [RUNS] [--disk]; RUNS is a positive number\n");
+            std::fprintf(stderr,
+                         "bench_level: usage: bench_level [RUNS] [--disk]; RUNS is a positive number\n");
             return 2;
         }
     }
     Log::SetMinLevel(LogLevel::Warning);  // the landing lines would dominate the output
     // The game saves its record as it plays: keep the player's own save out of it.
     std::error_code ignored;
-    const bool shm = !disk && std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0;
-    const std::filesystem::path dataDir = (shm ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path()) /
-                                          ("cuffchase-bench-" + std::to_string(getpid()));
+    const bool shm =
+        !disk && std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0;
+    const std::filesystem::path dataDir =
+        (shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+        ("cuffchase-bench-" + std::to_string(getpid()));
     std::printf("bench_level: the save store is in %s\n", dataDir.parent_path().c_str());
     SaveStore::SetDefault(dataDir);
     RegisterGameAndEngineTypes();
@@ -154,16 +156,19 @@ int main(int argc, char** argv) {
     Totals crowded;
     if (!PlayRuns("5x level", CUFF_CROWDED_LEVEL, runs, crowded)) return 3;
     double perFrame1 = level.play / double(level.frames), perFrame5 = crowded.play / double(crowded.frames);
-    double cpuFrame1 = level.playCpu / double(level.frames), cpuFrame5 = crowded.playCpu / double(crowded.frames);
-    std::printf("bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); CPU %.1f us "
-                "against %.1f (%.2fx); load %.1f ms\n",
-                perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, cpuFrame5 * 1e6, cpuFrame1 * 1e6,
-                cpuFrame5 / cpuFrame1, crowded.load / crowded.runs * 1e3);
+    double cpuFrame1 = level.playCpu / double(level.frames),
+           cpuFrame5 = crowded.playCpu / double(crowded.frames);
+    std::printf(
+        "bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); CPU %.1f us "
+        "against %.1f (%.2fx); load %.1f ms\n",
+        perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, cpuFrame5 * 1e6, cpuFrame1 * 1e6,
+        cpuFrame5 / cpuFrame1, crowded.load / crowded.runs * 1e3);
 #endif
-    std::printf("bench_level: %.0f game seconds per wall second of play (%.1f us a frame), %.0f per CPU second "
-                "(%.1f us); scene load %.1f ms (not counted); peak memory %.1f MiB\n",
-                level.game / level.play, level.play / double(level.frames) * 1e6, level.game / level.playCpu,
-                level.playCpu / double(level.frames) * 1e6, level.load / level.runs * 1e3, peakMiB);
+    std::printf(
+        "bench_level: %.0f game seconds per wall second of play (%.1f us a frame), %.0f per CPU second "
+        "(%.1f us); scene load %.1f ms (not counted); peak memory %.1f MiB\n",
+        level.game / level.play, level.play / double(level.frames) * 1e6, level.game / level.playCpu,
+        level.playCpu / double(level.frames) * 1e6, level.load / level.runs * 1e3, peakMiB);
     std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

@@ -92,7 +92,7 @@ private:
     bool destroyedCalled_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
-    uint8_t inPhaseLists_ = 0;  // World's phase-list bits this component is listed in
+    uint8_t inPhaseLists_ = 0;    // World's phase-list bits this component is listed in
     uint64_t creationIndex_ = 0;  // order of registration with the world
     size_t registryIndex_ = 0;    // slot in the world's component list
 };

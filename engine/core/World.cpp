@@ -305,8 +305,9 @@ void World::Compact() {
             g->transform_.children_.clear();
             g->transform_.parent_ = nullptr;
         }
-        std::sort(goneObjects_.begin(), goneObjects_.end(),
-                  [](const GameObject* a, const GameObject* b) { return a->registryIndex_ < b->registryIndex_; });
+        std::sort(goneObjects_.begin(), goneObjects_.end(), [](const GameObject* a, const GameObject* b) {
+            return a->registryIndex_ < b->registryIndex_;
+        });
         for (GameObject* g : goneObjects_) objects_[g->registryIndex_].reset();
         objectHoles_ += goneObjects_.size();
         goneObjects_.clear();

@@ -267,11 +267,11 @@ private:
     // sit on inactive pooled objects), and they leave again at the pass after they stop running.
     struct PhaseList {
         std::vector<Component*> items;
-        uint8_t bit = 0;              // this list's bit in Component::inPhaseLists_
+        uint8_t bit = 0;                  // this list's bit in Component::inPhaseLists_
         bool Component::*skip = nullptr;  // set once the type turns out not to override the phase
         bool walking = false;
-        size_t cursor = 0;            // the entry being called while walking
-        uint64_t passEnd = 0;         // components created from this index on wait for the next pass
+        size_t cursor = 0;     // the entry being called while walking
+        uint64_t passEnd = 0;  // components created from this index on wait for the next pass
     };
 
     void RegisterComponent(Component* c);

@@ -239,7 +239,7 @@ TEST(Lifecycle, SwitchedOnDuringAPassRunsInItOnlyWhenItsPlaceComesLater) {
         order.push_back("b");
         if (switched) return;
         switched = true;
-        a->enabled(true);  // before b in creation order: waits for the next pass
+        a->enabled(true);                  // before b in creation order: waits for the next pass
         c->gameObject()->SetActive(true);  // after b: runs in this one, once however often toggled
         c->enabled(false);
         c->enabled(true);
@@ -272,5 +272,6 @@ TEST(Lifecycle, ObjectListsKeepCreationOrderThroughDestroysAndTheirClosingUp) {
     EXPECT_EQ(found, expected);
     EXPECT_EQ(world.ObjectCount(), expected.size());
     world.Frame(0.02f);
-    for (Probe* p : world.FindObjectsOfType<Probe>()) EXPECT_EQ(p->updates, p->gameObject()->name() == "new" ? 1 : 4);
+    for (Probe* p : world.FindObjectsOfType<Probe>())
+        EXPECT_EQ(p->updates, p->gameObject()->name() == "new" ? 1 : 4);
 }
