@@ -1,4 +1,4 @@
-// bench_tweening: cost of one TweenService::Update with many running float transitions, reported per
+// bench_tweening, service: cost of one TweenService::Update with many running float transitions, reported per
 // transition per frame ("per_tween", seconds).
 #include <benchmark/benchmark.h>
 
