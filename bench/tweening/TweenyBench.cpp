@@ -2,6 +2,12 @@
 // 60 Hz frame, through our TweenService and through tweeny, in the same run. Each iteration times
 // one frame of each, alternating, so both see the same machine; the counters give nanoseconds per
 // transition per frame for each and their ratio (ours / tweeny; below 1 is faster).
+//
+// Like for like: the same count, the same curve (out-quad, 1 - (1 - t)^2, in both), the same frame
+// (1/60 s; tweeny's 16 whole milliseconds of a duration as long in frames), and every value of both
+// lands in a vector that is kept (DoNotOptimize and ClobberMemory after each). Ours writes through
+// the setter the game gives it (a std::function the compiler cannot see into); tweeny's step returns
+// the value and its loop is in plain view of the optimiser.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
