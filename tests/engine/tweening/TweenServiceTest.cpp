@@ -400,4 +400,29 @@ TEST(TweenService, AReusedSlotKeepsNothingOfItsLastTransition) {
     EXPECT_EQ(s.Count(), 3);
 }
 
+// Storage grows while a setter runs; the transition whose setter is running must not move under it
+// (the sanitizer build reports a setter called out of moved storage).
+TEST(TweenService, SetterStartingManyTransitionsKeepsRunningItself) {
+    TweenService s;
+    Probe self;
+    std::vector<Probe> started(1000);
+    bool once = false;
+    s.To<float>([] { return 0.0f; },
+                [&](const float& v) {
+                    if (!once) {
+                        once = true;
+                        for (Probe& p : started) p.Start(s, 1.0f, 1.0f);
+                    }
+                    self.writes.push_back(v);
+                },
+                1.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(s.Count(), 1001);
+    EXPECT_TRUE(started.back().writes.empty());
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(self.writes, (std::vector<float>{0.25f, 0.5f}));
+    for (const Probe& p : started) ASSERT_EQ(p.writes, std::vector<float>{0.25f});
+}
+
 }  // namespace
