@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "tween/ExternalTimeDelegate.h"
 #include "tween/OriginValue.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -41,6 +42,13 @@ public:
     float TimeOut() const { return this->timeOut; }
     void TimeOut(float v) { this->timeOut = v; }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .ignoreStartState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .ignoreTimeScale = true,
+                                           .externalTime = true};
     static constexpr TweenRules kRules{
         .writeSetsIgnoreStartState = true,
         .guard = true,

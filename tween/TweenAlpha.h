@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "tween/StartStateType.h"
 #include "tween/TargetLookup.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -47,6 +48,12 @@ public:
     using Body::SetValue;
     using Body::Switch;
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .guard = false,
         .activation = TweenRules::Activation::GoingIn,

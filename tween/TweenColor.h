@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "tween/StartStateType.h"
 #include "tween/TargetLookup.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -45,6 +46,12 @@ public:
     void SetValueIn() { SetValue(valueIn); }
     void SetValueOut() { SetValue(valueOut); }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .guard = false,
         .activation = TweenRules::Activation::GoingIn,

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "tween/OriginValue.h"
 #include "tween/TargetLookup.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -40,6 +41,12 @@ public:
     void SetValueIn() { SetValue(valueIn); }
     void SetValueOut() { SetValue(valueOut); }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .guard = true,
         .activation = TweenRules::Activation::Always,

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropertyBlock.h"
 #include "tween/ExternalTimeDelegate.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -49,6 +50,14 @@ public:
     float TimeOut() const { return timeOut; }
     void TimeOut(float v) { timeOut = v; }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .ignoreStartState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true,
+                                           .externalTime = true};
     static constexpr TweenRules kRules{
         .writeSetsIgnoreStartState = true,
         .guard = true,

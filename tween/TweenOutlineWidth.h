@@ -13,6 +13,7 @@
 #include "engine/render/Outline.h"
 #include "tween/ExternalTimeDelegate.h"
 #include "tween/TargetLookup.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -42,6 +43,11 @@ public:
     float TimeOut() const { return timeOut; }
     void TimeOut(float v) { timeOut = v; }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .ignoreStartState = true,
+                                           .disactiveWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .externalTime = true};
     static constexpr TweenRules kRules{
         .writeSetsIgnoreStartState = true,
         .guard = true,

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -34,6 +35,12 @@ public:
     using Body::SetValue;
     using Body::Switch;
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .guard = true,
         .activation = TweenRules::Activation::GoingIn,

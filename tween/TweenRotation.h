@@ -9,6 +9,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "tween/ExternalTimeDelegate.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -28,6 +29,7 @@ public:
     ExternalTimeDelegate externalTimeIn;
     ExternalTimeDelegate externalTimeOut;
 
+    static constexpr TweenOptions kOptions{.startState = true, .ignoreTimeScale = true, .externalTime = true};
     static constexpr TweenRules kRules{
         .guard = true,
         .activation = TweenRules::Activation::Never,

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/RectTransform.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/Tweenable.h"
 #include "tween/ValueTween.h"
@@ -33,6 +34,12 @@ public:
     bool relative = false;
     bool ignoreTimeScale = true;
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .guard = true,
         .activation = TweenRules::Activation::GoingIn,

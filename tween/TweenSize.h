@@ -11,6 +11,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/ui/RectTransform.h"
 #include "tween/TargetLookup.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 #include "tween/ValueTween.h"
 
@@ -40,6 +41,13 @@ public:
     float TimeOut() const { return timeOut; }
     void TimeOut(float v) { timeOut = v; }
 
+    static constexpr TweenOptions kOptions{.startState = true,
+                                           .ignoreStartState = true,
+                                           .activeWhenIn = true,
+                                           .disactiveWhenOut = true,
+                                           .destroyWhenOut = true,
+                                           .triggerOutWhenInComplete = true,
+                                           .ignoreTimeScale = true};
     static constexpr TweenRules kRules{
         .writeSetsIgnoreStartState = true,
         .guard = true,

@@ -1,15 +1,17 @@
 // ValueTween<Derived, V, Base>: the shared body of the value tween members. It holds the fields
 // every member has and runs the two-state contract; the member adds its own fields and supplies:
 //
-//   static constexpr TweenRules kRules;  // how it differs (guard, activation, clock, order, ...)
-//   void Write(const V& v);              // puts v into the property (the transition calls it)
+//   static constexpr TweenRules kRules;      // how it differs (guard, activation, clock, order, ...)
+//   static constexpr TweenOptions kOptions;  // which optional fields it has
+//   void Write(const V& v);                  // puts v into the property (the transition calls it)
 //
 // and may shadow ActivationWanted() (whether the activation step runs: activeWhenIn),
 // ActivateForTransition() (what it does: activate the object) and CleanUpAfterOut() (destroy,
-// deactivate). Optional fields are found by name: startState (bool or StartStateType),
-// ignoreStartState, activeWhenIn, disactiveWhenOut, destroyWhenOut, triggerOutWhenInComplete,
-// ignoreTimeScale, externalTimeIn / externalTimeOut; a member without one skips that step.
-// Base is engine::Component or Tweenable.
+// deactivate). The optional fields (startState, ignoreStartState, activeWhenIn, disactiveWhenOut,
+// destroyWhenOut, triggerOutWhenInComplete, ignoreTimeScale, externalTimeIn / externalTimeOut) are
+// read only where kOptions lists them, and a member that lists one without the field of exactly
+// that name, or has the field without listing it, does not compile. Base is engine::Component or
+// Tweenable.
 //
 // Transitions run on the world's TweenSystem whether or not the object is active, and are linked to
 // the member: destroying it (or its object) stops them without another write.
@@ -24,13 +26,26 @@
 #include "engine/io/Reflection.h"
 #include "engine/tweening/TweenSystem.h"
 #include "tween/StartStateType.h"
+#include "tween/TweenOptions.h"
 #include "tween/TweenRules.h"
 
 namespace cuff {
 
+// One option's check: listed if and only if the member has the field of that name.
+#define CUFF_TWEEN_OPTION_FIELD(option, field)                                   \
+    static_assert(                                                               \
+        !Derived::kOptions.option || requires(Derived & d) { d.field; },         \
+        "kOptions lists " #option " but the member has no field named " #field); \
+    static_assert(                                                               \
+        Derived::kOptions.option || !requires(Derived & d) { d.field; },         \
+        "the member has a field named " #field " but its kOptions does not list " #option)
+
 template <class Derived, class V, class Base = engine::Component>
 class ValueTween : public Base {
 public:
+    // Every member is checked as soon as anything can make one.
+    ValueTween() { static_assert(OptionsMatchFields()); }
+
     V valueIn{};
     V valueOut{};
     float timeIn = 0;
@@ -103,18 +118,17 @@ protected:
 
     // Whether the activation step runs: activeWhenIn where the member has it.
     bool ActivationWanted() {
-        Derived& d = self();
-        if constexpr (requires { d.activeWhenIn; })
-            return d.activeWhenIn;
+        if constexpr (Derived::kOptions.activeWhenIn)
+            return self().activeWhenIn;
         else
             return false;
     }
     void ActivateForTransition() { this->gameObject()->SetActive(true); }
     void CleanUpAfterOut() {
         Derived& d = self();
-        if constexpr (requires { d.destroyWhenOut; })
+        if constexpr (Derived::kOptions.destroyWhenOut)
             if (d.destroyWhenOut) this->world().Destroy(this->gameObject());
-        if constexpr (requires { d.disactiveWhenOut; })
+        if constexpr (Derived::kOptions.disactiveWhenOut)
             if (d.disactiveWhenOut) this->gameObject()->SetActive(false);
     }
 
@@ -155,27 +169,45 @@ protected:
 private:
     Derived& self() { return static_cast<Derived&>(*this); }
 
+    static consteval bool OptionsMatchFields() {
+        CUFF_TWEEN_OPTION_FIELD(startState, startState);
+        CUFF_TWEEN_OPTION_FIELD(ignoreStartState, ignoreStartState);
+        CUFF_TWEEN_OPTION_FIELD(activeWhenIn, activeWhenIn);
+        CUFF_TWEEN_OPTION_FIELD(disactiveWhenOut, disactiveWhenOut);
+        CUFF_TWEEN_OPTION_FIELD(destroyWhenOut, destroyWhenOut);
+        CUFF_TWEEN_OPTION_FIELD(triggerOutWhenInComplete, triggerOutWhenInComplete);
+        CUFF_TWEEN_OPTION_FIELD(ignoreTimeScale, ignoreTimeScale);
+        CUFF_TWEEN_OPTION_FIELD(externalTime, externalTimeIn);
+        CUFF_TWEEN_OPTION_FIELD(externalTime, externalTimeOut);
+        // Rules that read a field.
+        constexpr TweenRules R = Derived::kRules;
+        static_assert(!R.writeSetsIgnoreStartState || Derived::kOptions.ignoreStartState,
+                      "kRules.writeSetsIgnoreStartState needs the ignoreStartState option");
+        static_assert(R.clock != TweenRules::Clock::IgnoreTimeScaleField || Derived::kOptions.ignoreTimeScale,
+                      "kRules.clock IgnoreTimeScaleField needs the ignoreTimeScale option");
+        return true;
+    }
+
     void ApplyStartState() {
-        Derived& d = self();
-        if constexpr (requires { d.ignoreStartState; })
-            if (d.ignoreStartState) return;
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(d.startState)>, StartStateType>) {
-            if (d.startState == StartStateType::None) return;
-            state = d.startState == StartStateType::In;
-        } else {
-            state = d.startState;
+        if constexpr (Derived::kOptions.startState) {
+            Derived& d = self();
+            if constexpr (Derived::kOptions.ignoreStartState)
+                if (d.ignoreStartState) return;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(d.startState)>, StartStateType>) {
+                if (d.startState == StartStateType::None) return;
+                state = d.startState == StartStateType::In;
+            } else {
+                state = d.startState;
+            }
+            SetValue(state ? valueIn : valueOut);
         }
-        SetValue(state ? valueIn : valueOut);
     }
 
     void StartTransition(bool in) {
         Derived& d = self();
         constexpr TweenRules R = Derived::kRules;
         float duration = in ? timeIn : timeOut;
-        if constexpr (requires {
-                          d.externalTimeIn;
-                          d.externalTimeOut;
-                      })
+        if constexpr (Derived::kOptions.externalTime)
             if (std::optional<float> external = (in ? d.externalTimeIn : d.externalTimeOut).Invoke())
                 duration = *external;
         engine::TweenClock clock = engine::TweenClock::Game;
@@ -193,9 +225,8 @@ private:
     }
 
     void TriggerOut() {
-        Derived& d = self();
-        if constexpr (requires { d.triggerOutWhenInComplete; })
-            if (d.triggerOutWhenInComplete) Out();
+        if constexpr (Derived::kOptions.triggerOutWhenInComplete)
+            if (self().triggerOutWhenInComplete) Out();
     }
 
     void OnInComplete() {
@@ -222,5 +253,7 @@ private:
         }
     }
 };
+
+#undef CUFF_TWEEN_OPTION_FIELD
 
 }  // namespace cuff

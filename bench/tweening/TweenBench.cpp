@@ -1,4 +1,4 @@
-// bench_tweening: cost of one TweenService::Update with many running float transitions, reported per
+// bench_tweening, service: cost of one TweenService::Update with many running float transitions, reported per
 // transition per frame ("per_tween", seconds).
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// range(0): transitions; range(1): 1 = each has a lifetime link, as components' transitions do.
+// range(0): transitions (1,000 stay in the core's caches, 100,000 do not); range(1): 1 = each has a
+// lifetime check of its own (a function; links to objects step like unlinked ones).
 void BM_UpdateRunningFloats(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool linked = state.range(1) != 0;
@@ -34,7 +35,12 @@ void BM_UpdateRunningFloats(benchmark::State& state) {
     state.counters["per_tween"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_UpdateRunningFloats)->ArgNames({"tweens", "linked"})->Args({10000, 0})->Args({10000, 1});
+BENCHMARK(BM_UpdateRunningFloats)
+    ->ArgNames({"tweens", "linked"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({100000, 0});
 
 // Start, run to completion and release: the churn of short effects started every frame.
 void BM_StartAndFinishShortFloats(benchmark::State& state) {

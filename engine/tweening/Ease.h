@@ -5,9 +5,12 @@
 // runs In over the first half and Out over the second.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/io/Reflection.h"
 
@@ -35,7 +38,6 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // The ease a new transition gets when none is set (a TweenService can change its own default).
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// Progress for t; t is clamped to [0, 1] first. Inline: transitions evaluate it every frame.
 // The standard easing formulas (the usual closed forms; Back uses the classic 1.70158 overshoot).
 namespace ease_detail {
 
@@ -74,99 +76,116 @@ inline float PolyInOut(float t, int n) {
 
 }  // namespace ease_detail
 
-inline float EaseEvaluate(Ease ease, float t) {
+// Progress for ease E at t strictly inside (0, 1): the formula alone, inlined where the ease is known
+// at compile time (a run of transitions that share an ease steps without a switch per element).
+template <Ease E>
+inline float EaseCurve(float t) {
     using namespace ease_detail;
-    // The ends are exact for every ease, so a finished transition lands on its end value and the
-    // exponential forms (which only approach 0 and 1) need no special cases below.
-    if (!(t > 0.0f)) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::InSine:
-            return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine:
-            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
-        case Ease::InQuad:
-            return PolyIn(t, 2);
-        case Ease::OutQuad:
-            return PolyOut(t, 2);
-        case Ease::InOutQuad:
-            return PolyInOut(t, 2);
-        case Ease::InCubic:
-            return PolyIn(t, 3);
-        case Ease::OutCubic:
-            return PolyOut(t, 3);
-        case Ease::InOutCubic:
-            return PolyInOut(t, 3);
-        case Ease::InQuart:
-            return PolyIn(t, 4);
-        case Ease::OutQuart:
-            return PolyOut(t, 4);
-        case Ease::InOutQuart:
-            return PolyInOut(t, 4);
-        case Ease::InQuint:
-            return PolyIn(t, 5);
-        case Ease::OutQuint:
-            return PolyOut(t, 5);
-        case Ease::InOutQuint:
-            return PolyInOut(t, 5);
-        case Ease::InExpo:
-            return std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo:
-            return 1.0f - std::exp2(-10.0f * t);
-        case Ease::InOutExpo:
-            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f
-                            : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-        case Ease::InCirc:
-            return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc:
-            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
-        case Ease::InOutCirc:
-            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
-                            : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) * 0.5f;
-        case Ease::InElastic: {
-            constexpr float c = 2.0f * kPi / 3.0f;
-            return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * c);
+    if constexpr (E == Ease::Linear) {
+        return t;
+    } else if constexpr (E == Ease::InSine) {
+        return 1.0f - std::cos(t * kPi * 0.5f);
+    } else if constexpr (E == Ease::OutSine) {
+        return std::sin(t * kPi * 0.5f);
+    } else if constexpr (E == Ease::InOutSine) {
+        return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+    } else if constexpr (E == Ease::InQuad) {
+        return PolyIn(t, 2);
+    } else if constexpr (E == Ease::OutQuad) {
+        return PolyOut(t, 2);
+    } else if constexpr (E == Ease::InOutQuad) {
+        return PolyInOut(t, 2);
+    } else if constexpr (E == Ease::InCubic) {
+        return PolyIn(t, 3);
+    } else if constexpr (E == Ease::OutCubic) {
+        return PolyOut(t, 3);
+    } else if constexpr (E == Ease::InOutCubic) {
+        return PolyInOut(t, 3);
+    } else if constexpr (E == Ease::InQuart) {
+        return PolyIn(t, 4);
+    } else if constexpr (E == Ease::OutQuart) {
+        return PolyOut(t, 4);
+    } else if constexpr (E == Ease::InOutQuart) {
+        return PolyInOut(t, 4);
+    } else if constexpr (E == Ease::InQuint) {
+        return PolyIn(t, 5);
+    } else if constexpr (E == Ease::OutQuint) {
+        return PolyOut(t, 5);
+    } else if constexpr (E == Ease::InOutQuint) {
+        return PolyInOut(t, 5);
+    } else if constexpr (E == Ease::InExpo) {
+        return std::exp2(10.0f * t - 10.0f);
+    } else if constexpr (E == Ease::OutExpo) {
+        return 1.0f - std::exp2(-10.0f * t);
+    } else if constexpr (E == Ease::InOutExpo) {
+        return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
+    } else if constexpr (E == Ease::InCirc) {
+        return 1.0f - std::sqrt(1.0f - t * t);
+    } else if constexpr (E == Ease::OutCirc) {
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    } else if constexpr (E == Ease::InOutCirc) {
+        return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
+                        : (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) * 0.5f;
+    } else if constexpr (E == Ease::InElastic) {
+        constexpr float c = 2.0f * kPi / 3.0f;
+        return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * c);
+    } else if constexpr (E == Ease::OutElastic) {
+        constexpr float c = 2.0f * kPi / 3.0f;
+        return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * c) + 1.0f;
+    } else if constexpr (E == Ease::InOutElastic) {
+        constexpr float c = 2.0f * kPi / 4.5f;
+        const float s = std::sin((20.0f * t - 11.125f) * c);
+        return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
+                        : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
+    } else if constexpr (E == Ease::InBack) {
+        return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    } else if constexpr (E == Ease::OutBack) {
+        const float u = t - 1.0f;
+        return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+    } else if constexpr (E == Ease::InOutBack) {
+        constexpr float c = kBackInOut;
+        if (t < 0.5f) {
+            const float u = 2.0f * t;
+            return u * u * ((c + 1.0f) * u - c) * 0.5f;
         }
-        case Ease::OutElastic: {
-            constexpr float c = 2.0f * kPi / 3.0f;
-            return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * c) + 1.0f;
-        }
-        case Ease::InOutElastic: {
-            constexpr float c = 2.0f * kPi / 4.5f;
-            const float s = std::sin((20.0f * t - 11.125f) * c);
-            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
-                            : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
-        }
-        case Ease::InBack:
-            return (kBack + 1.0f) * t * t * t - kBack * t * t;
-        case Ease::OutBack: {
-            const float u = t - 1.0f;
-            return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
-        }
-        case Ease::InOutBack: {
-            constexpr float c = kBackInOut;
-            if (t < 0.5f) {
-                const float u = 2.0f * t;
-                return u * u * ((c + 1.0f) * u - c) * 0.5f;
-            }
-            const float u = 2.0f * t - 2.0f;
-            return (u * u * ((c + 1.0f) * u + c) + 2.0f) * 0.5f;
-        }
-        case Ease::InBounce:
-            return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce:
-            return OutBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
-                            : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+        const float u = 2.0f * t - 2.0f;
+        return (u * u * ((c + 1.0f) * u + c) + 2.0f) * 0.5f;
+    } else if constexpr (E == Ease::InBounce) {
+        return 1.0f - OutBounce(1.0f - t);
+    } else if constexpr (E == Ease::OutBounce) {
+        return OutBounce(t);
+    } else if constexpr (E == Ease::InOutBounce) {
+        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                        : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+    } else {
+        static_assert(E == Ease::Linear, "every ease has its formula above");
+        return t;
     }
-    return t;
 }
 
+// Progress for t; t is clamped to [0, 1] first. The ends are exact for every ease, so a finished
+// transition lands on its end value and the exponential forms (which only approach 0 and 1) need no
+// special cases.
+template <Ease E>
+inline float EaseAt(float t) {
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    return EaseCurve<E>(t);
+}
+
+namespace ease_detail {
+template <size_t... I>
+constexpr std::array<float (*)(float), sizeof...(I)> MakeEaseTable(std::index_sequence<I...>) {
+    return {&EaseAt<static_cast<Ease>(I)>...};
+}
+inline constexpr auto kEaseTable = MakeEaseTable(std::make_index_sequence<kEaseCount>());
+}  // namespace ease_detail
+
+// EaseAt for an ease known only at run time.
+inline float EaseEvaluate(Ease ease, float t) {
+    const int i = static_cast<int>(ease);
+    return i >= 0 && i < kEaseCount ? ease_detail::kEaseTable[i](t) : EaseAt<Ease::Linear>(t);
+}
 
 // "InOutQuad" and so on, as data files write them.
 std::string_view EaseName(Ease ease);

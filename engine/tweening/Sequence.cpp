@@ -10,8 +10,8 @@ namespace engine {
 Sequence& Sequence::Append(const Tween& member) {
     auto pool = pool_.lock();
     auto memberPool = member.pool_.lock();
-    if (!pool || pool != memberPool || !pool->Find(index_, generation_) ||
-        !pool->Find(member.index_, member.generation_) || !pool->Append(index_, member.index_))
+    if (!pool || pool != memberPool || !pool->Names(index_, generation_) ||
+        !pool->Names(member.index_, member.generation_) || !pool->Append(index_, member.index_))
         throw std::logic_error(
             "Sequence::Append: the sequence is finished, or the member is finished, already updated, "
             "in another sequence or from another service");
@@ -20,7 +20,7 @@ Sequence& Sequence::Append(const Tween& member) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     auto pool = pool_.lock();
-    if (pool && pool->Find(index_, generation_)) pool->AppendInterval(index_, seconds);
+    if (pool && pool->Names(index_, generation_)) pool->AppendInterval(index_, seconds);
     return *this;
 }
 

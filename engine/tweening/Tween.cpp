@@ -7,27 +7,17 @@ namespace engine {
 
 namespace {
 
-bool Live(const TweenPool::Record* r) {
-    return r && (r->state == TweenPool::State::Waiting || r->state == TweenPool::State::Running);
-}
-
-// Calls f(pool, record) when the handle names a live transition.
+// Calls f(pool) when the handle names a live transition.
 template <class F>
 void WithLive(const std::weak_ptr<TweenPool>& weak, uint32_t index, uint32_t generation, F&& f) {
-    if (auto pool = weak.lock()) {
-        TweenPool::Record* r = pool->Find(index, generation);
-        if (Live(r)) f(*pool, *r);
-    }
+    if (auto pool = weak.lock())
+        if (pool->IsLive(index, generation)) f(*pool);
 }
 
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
-        r.ease = ease;
-        r.customEase = nullptr;
-        r.hasCustomEase = false;
-    });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetEase(index_, ease); });
     return *this;
 }
 
@@ -38,58 +28,49 @@ Tween& Tween::SetEase(AnimationCurve curve) {
 }
 
 Tween& Tween::SetEase(std::function<float(float)> ease) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
-        r.customEase = std::move(ease);
-        r.hasCustomEase = static_cast<bool>(r.customEase);
-    });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetEase(index_, std::move(ease)); });
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
-        if (!r.started) r.delayLeft = seconds > 0.0f ? seconds : 0.0f;
-    });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetDelay(index_, seconds); });
     return *this;
 }
 
 Tween& Tween::SetClock(TweenClock clock) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) { r.clock = clock; });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetClock(index_, clock); });
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     WithLive(pool_, index_, generation_,
-             [&](TweenPool&, TweenPool::Record& r) { r.onComplete = std::move(callback); });
+             [&](TweenPool& pool) { pool.OnComplete(index_, std::move(callback)); });
     return *this;
 }
 
 Tween& Tween::SetLink(std::function<bool()> alive) {
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record& r) {
-        r.link = std::move(alive);
-        r.hasLink = static_cast<bool>(r.link);
-    });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetLink(index_, std::move(alive)); });
     return *this;
 }
 
 Tween& Tween::SetLinkTo(std::shared_ptr<const LifeBlock> life) {
-    if (!life) return SetLink([] { return false; });
-    return SetLink([life = std::move(life)] { return life->alive; });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.SetLink(index_, std::move(life)); });
+    return *this;
 }
 
 void Tween::Stop() {
-    WithLive(pool_, index_, generation_, [&](TweenPool& pool, TweenPool::Record&) { pool.Stop(index_); });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { pool.Stop(index_); });
 }
 
 bool Tween::IsActive() const {
     bool live = false;
-    WithLive(pool_, index_, generation_, [&](TweenPool&, TweenPool::Record&) { live = true; });
+    WithLive(pool_, index_, generation_, [&](TweenPool&) { live = true; });
     return live;
 }
 
 bool Tween::IsPlaying() const {
     bool playing = false;
-    WithLive(pool_, index_, generation_,
-             [&](TweenPool&, TweenPool::Record& r) { playing = r.state == TweenPool::State::Running; });
+    WithLive(pool_, index_, generation_, [&](TweenPool& pool) { playing = pool.IsRunning(index_); });
     return playing;
 }
 

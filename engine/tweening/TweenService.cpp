@@ -9,12 +9,18 @@ TweenService::TweenService() : pool_(std::make_shared<TweenPool>()) {}
 TweenService::~TweenService() = default;
 
 Tween TweenService::Start(std::unique_ptr<TweenTrack> track, float duration) {
-    const uint32_t index = pool_->Add(TweenPool::Kind::Value, std::move(track), duration);
+    const uint32_t index = pool_->AddTrack(std::move(track), duration);
+    return Tween(pool_, index, pool_->generationOf(index));
+}
+
+Tween TweenService::StartFloat(std::function<float()> getter, std::function<void(const float&)> setter,
+                               float end, float duration) {
+    const uint32_t index = pool_->AddFloat(std::move(getter), std::move(setter), end, duration);
     return Tween(pool_, index, pool_->generationOf(index));
 }
 
 Sequence TweenService::NewSequence() {
-    const uint32_t index = pool_->Add(TweenPool::Kind::Sequence, nullptr, 0.0f);
+    const uint32_t index = pool_->AddSequence();
     return Sequence(pool_, index, pool_->generationOf(index));
 }
 

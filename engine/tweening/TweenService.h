@@ -43,7 +43,13 @@ public:
     template <Tweenable T>
     Tween To(std::type_identity_t<std::function<T()>> getter,
              std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
-        return Start(std::make_unique<ValueTrack<T>>(std::move(getter), std::move(setter), end), duration);
+        // Floats, the most common by far, live in the pool's own store and step without a call
+        // through TweenTrack.
+        if constexpr (std::is_same_v<T, float>)
+            return StartFloat(std::move(getter), std::move(setter), end, duration);
+        else
+            return Start(std::make_unique<ValueTrack<T>>(std::move(getter), std::move(setter), end),
+                         duration);
     }
 
     // An empty sequence; an empty one completes at the next Update.
@@ -62,6 +68,8 @@ public:
 
 private:
     Tween Start(std::unique_ptr<TweenTrack> track, float duration);
+    Tween StartFloat(std::function<float()> getter, std::function<void(const float&)> setter, float end,
+                     float duration);
 
     std::shared_ptr<TweenPool> pool_;
 };

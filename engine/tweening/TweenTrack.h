@@ -1,5 +1,6 @@
 // TweenTrack: the typed part of a value transition (where the value comes from and goes to), kept
-// behind one small interface so the service can run floats, vectors and colours in one list.
+// behind one small interface so the service can run vectors and colours in one list with the floats
+// it stores itself.
 #pragma once
 
 namespace engine {

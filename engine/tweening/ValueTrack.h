@@ -1,5 +1,5 @@
-// ValueTrack<T>: a TweenTrack over any value with +, - and * float (float, vectors, Color), read and
-// written through the caller's getter and setter. Components are interpolated as they are, with no
+// ValueTrack<T>: a TweenTrack over any value with +, - and * float (vectors, Color; floats are kept
+// in the pool itself), read and written through the caller's getter and setter. Components are interpolated as they are, with no
 // wrapping, so Euler angles can run past 360.
 #pragma once
 

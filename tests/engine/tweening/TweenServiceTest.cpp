@@ -2,6 +2,7 @@
 // clocks, links, stale handles and changes made from inside callbacks.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -279,6 +280,149 @@ TEST(TweenService, VectorsAndColorsMoveComponentwiseAndAnglesAreNotWrapped) {
     EXPECT_EQ(HalfwayAndLast(Vector2(0.0f, 4.0f), Vector2(2.0f, 0.0f)).first, Vector2(1.0f, 2.0f));
     EXPECT_EQ(HalfwayAndLast(Vector4(0.0f, 0.0f, 0.0f, 8.0f), Vector4(2.0f, 4.0f, 6.0f, 0.0f)).first,
               Vector4(1.0f, 2.0f, 3.0f, 4.0f));
+}
+
+// Float transitions sharing an ease step together; nothing about that grouping may show. Each entry
+// below must write exactly its own eased value, in the order the transitions were started, whatever
+// stands next to it in the list.
+TEST(TweenService, MixedListWritesEachTransitionsOwnEaseInStartOrder) {
+    enum class Extra { None, Delay, Curve, Vector, RealClock };
+    struct Case {
+        Ease ease;
+        Extra extra;
+    };
+    const Case cases[] = {
+        {Ease::OutQuad, Extra::None},   {Ease::OutQuad, Extra::None},        {Ease::Linear, Extra::None},
+        {Ease::InBack, Extra::None},    {Ease::InBack, Extra::Delay},        {Ease::InBack, Extra::None},
+        {Ease::OutQuad, Extra::Curve},  {Ease::OutQuad, Extra::None},        {Ease::InOutSine, Extra::Vector},
+        {Ease::InOutSine, Extra::None}, {Ease::InOutSine, Extra::RealClock}, {Ease::OutBounce, Extra::None},
+    };
+    constexpr int n = static_cast<int>(std::size(cases));
+    TweenService s;
+    std::vector<int> order;
+    std::vector<float> values(n, 0.0f);
+    engine::Vector3 vector;
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        Tween t = c.extra == Extra::Vector ? s.To<engine::Vector3>([] { return engine::Vector3(); },
+                                                                   [&, i](const engine::Vector3& v) {
+                                                                       order.push_back(i);
+                                                                       vector = v;
+                                                                   },
+                                                                   engine::Vector3(1.0f, 2.0f, 3.0f), 1.0f)
+                                           : s.To<float>([] { return 0.0f; },
+                                                         [&, i](const float& v) {
+                                                             order.push_back(i);
+                                                             values[i] = v;
+                                                         },
+                                                         1.0f, 1.0f);
+        t.SetEase(c.ease);
+        if (c.extra == Extra::Delay) t.SetDelay(0.25f);
+        if (c.extra == Extra::Curve) t.SetEase([](float k) { return k * 0.5f; });
+        if (c.extra == Extra::RealClock) t.SetClock(TweenClock::Real);
+    }
+    std::vector<int> everyone(n);
+    for (int i = 0; i < n; ++i) everyone[i] = i;
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        order.clear();
+        s.Update(0.25f, 0.125f);
+        EXPECT_EQ(order, everyone);
+        for (int i = 0; i < n; ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(i);
+            const float t = c.extra == Extra::Delay       ? 0.25f * static_cast<float>(frame - 1)
+                            : c.extra == Extra::RealClock ? 0.125f * static_cast<float>(frame)
+                                                          : 0.25f * static_cast<float>(frame);
+            const float k = c.extra == Extra::Curve ? t * 0.5f : engine::EaseEvaluate(c.ease, t);
+            if (c.extra == Extra::Vector)
+                EXPECT_EQ(vector, engine::Vector3(1.0f, 2.0f, 3.0f) * k);
+            else
+                EXPECT_EQ(values[i], k);
+        }
+    }
+}
+
+// A setter may change transitions that come after it in the list: they step as they now stand,
+// not as they stood when the update began.
+TEST(TweenService, ChangesFromASetterReachLaterTransitionsWithinTheSameUpdate) {
+    TweenService s;
+    Probe stopped, relinked, reeased, untouched;
+    Tween stoppedTween, relinkedTween, reeasedTween;
+    int firstWrites = 0;
+    s.To<float>([] { return 0.0f; },
+                [&](const float&) {
+                    if (++firstWrites != 2) return;
+                    stoppedTween.Stop();
+                    relinkedTween.SetLink([] { return false; });
+                    reeasedTween.SetEase(Ease::Linear);
+                },
+                1.0f, 4.0f);
+    stoppedTween = stopped.Start(s, 1.0f, 4.0f, Ease::OutQuad);
+    relinkedTween = relinked.Start(s, 1.0f, 4.0f, Ease::OutQuad);
+    reeasedTween = reeased.Start(s, 1.0f, 4.0f, Ease::OutQuad);
+    untouched.Start(s, 1.0f, 4.0f, Ease::OutQuad);
+    s.Update(1.0f, 1.0f);
+    s.Update(1.0f, 1.0f);  // the first transition's second write changes the others
+    EXPECT_EQ(stopped.writes.size(), 1u);
+    EXPECT_EQ(relinked.writes.size(), 1u);
+    EXPECT_FALSE(relinkedTween.IsActive());
+    EXPECT_EQ(reeased.writes, (std::vector<float>{engine::EaseEvaluate(Ease::OutQuad, 0.25f), 0.5f}));
+    EXPECT_EQ(untouched.writes, (std::vector<float>{engine::EaseEvaluate(Ease::OutQuad, 0.25f),
+                                                    engine::EaseEvaluate(Ease::OutQuad, 0.5f)}));
+    EXPECT_EQ(stopped.completions + relinked.completions, 0);
+}
+
+// Slots are reused once a transition is over; nothing of the old one may carry into the new one.
+TEST(TweenService, AReusedSlotKeepsNothingOfItsLastTransition) {
+    TweenService s;
+    int oldLinkChecks = 0, oldCompletions = 0;
+    Probe old;
+    old.Start(s, 5.0f, 0.5f)
+        .SetEase([](float k) { return k * k * k; })
+        .SetClock(TweenClock::Real)
+        .SetDelay(0.25f)
+        .SetLink([&] { return ++oldLinkChecks > 0; })
+        .OnComplete([&] { ++oldCompletions; });
+    Probe member;
+    s.NewSequence().Append(member.Start(s, 1.0f, 0.25f)).AppendInterval(0.25f);
+    for (int i = 0; i < 4; ++i) s.Update(0.25f, 0.25f);
+    ASSERT_EQ(s.Count(), 0);
+    const int linkChecks = oldLinkChecks;
+
+    // Three new transitions take the three freed slots: plain ones with the service's defaults.
+    Probe fresh[3];
+    for (Probe& p : fresh) s.To(p.Getter(), p.Setter(), 1.0f, 1.0f);
+    s.Update(0.5f, 0.0f);  // game time moves, real time does not
+    for (Probe& p : fresh) EXPECT_EQ(p.writes, std::vector<float>{engine::EaseEvaluate(Ease::OutQuad, 0.5f)});
+    EXPECT_EQ(oldLinkChecks, linkChecks);
+    EXPECT_EQ(oldCompletions, 1);
+    EXPECT_EQ(s.Count(), 3);
+}
+
+// Storage grows while a setter runs; the transition whose setter is running must not move under it
+// (the sanitizer build reports a setter called out of moved storage).
+TEST(TweenService, SetterStartingManyTransitionsKeepsRunningItself) {
+    TweenService s;
+    Probe self;
+    std::vector<Probe> started(1000);
+    bool once = false;
+    s.To<float>([] { return 0.0f; },
+                [&](const float& v) {
+                    if (!once) {
+                        once = true;
+                        for (Probe& p : started) p.Start(s, 1.0f, 1.0f);
+                    }
+                    self.writes.push_back(v);
+                },
+                1.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(s.Count(), 1001);
+    EXPECT_TRUE(started.back().writes.empty());
+    s.Update(0.25f, 0.25f);
+    EXPECT_EQ(self.writes, (std::vector<float>{0.25f, 0.5f}));
+    for (const Probe& p : started) ASSERT_EQ(p.writes, std::vector<float>{0.25f});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// bench_tween: one frame's transition step with many running tween members, as the game's world
+// bench_tweening, members: one frame's transition step with many running tween members, as the game's world
 // runs it (TweenSystem, linked transitions, each write going through the member to its target: a
 // transform, a canvas group's alpha, a light, or a mesh renderer's property block, copied out and
 // handed back at every write).
@@ -73,5 +73,3 @@ BENCHMARK(BM_RunningMembers<cuff::TweenIntensity>)
 BENCHMARK(BM_RunningMembers<cuff::TweenMPB>)->ArgName("members")->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
