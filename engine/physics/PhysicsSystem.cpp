@@ -65,6 +65,30 @@ Collider* PhysicsSystem::ColliderOf(ShapeId shape) const {
     return d ? ColliderOf(d->userId) : nullptr;
 }
 
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
+                                                    bool includeTriggers) {
+    SyncTransforms();
+    std::vector<Collider*> out;
+    for (ShapeId id : physics_.OverlapSphere(centre, radius, layerMask, includeTriggers))
+        if (Collider* c = ColliderOf(id)) out.push_back(c);
+    return out;
+}
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, uint32_t layerMask, bool includeTriggers) {
+    SyncTransforms();
+    ShapeRaycastHit h;
+    if (!physics_.Raycast(origin, direction, maxDistance, layerMask, h, includeTriggers)) return false;
+    Collider* c = ColliderOf(h.shape);
+    if (!c) return false;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    return true;
+}
+
 // ---------------------------------------------------------------- membership
 
 Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
