@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::GatherContacts() {
             if (side0.shape == side1.shape) continue;
             // Bullet's normal points from body 1 to body 0; ours from b to a.
             btVector3 n = pt.m_normalWorldOnB;
-            if (side0.shape > side1.shape) {
+            if (side0.order > side1.order) {
                 std::swap(side0, side1);
                 std::swap(body0, body1);
                 n = -n;

@@ -81,16 +81,20 @@ TEST(PhysicsIds, ExitOfARemovedShapeNeverNamesTheShapeInItsSlot) {
     EXPECT_EQ(e.userPointerB, nullptr);
 }
 
-// Contacts are ordered by when shapes were made, not by slot: a shape in a reused (lower) slot
-// still comes after the shapes made before it.
+// Contacts are ordered by when shapes were made, not by id: a shape made later may get a smaller
+// id from a reused slot, and still comes second in its pairs.
 TEST(PhysicsIds, ContactsKeepTheMakingOrderAcrossReusedSlots) {
     PhysicsWorld w;
     w.SetGravity({0, 0, 0});
-    Single first = Make(w, BodyType::Static, {-20, 0, 0}, BoxDesc({1, 1, 1}));
+    Single gone1 = Make(w, BodyType::Static, {-20, 0, 0}, BoxDesc({1, 1, 1}));
+    Single gone2 = Make(w, BodyType::Static, {-30, 0, 0}, BoxDesc({1, 1, 1}));
+    w.DestroyBody(gone1.body);
+    w.DestroyBody(gone2.body);
     Single floor = Make(w, BodyType::Static, {0, 0, 0}, BoxDesc({10, 1, 10}, true));
-    w.DestroyBody(first.body);
-    Single late = Make(w, BodyType::Kinematic, {0, 0.5f, 0}, SphereDesc(0.5f));
-    ASSERT_LT(late.shape.value & kSlotMask, floor.shape.value & kSlotMask);
+    Single late = Make(w, BodyType::Kinematic, {0, 0.5f, 0}, BoxDesc({1, 1, 1}));
+    ASSERT_LT(late.shape, floor.shape);
+    // Rebuilt, the floor goes back into Bullet after the newcomer, which Bullet then lists first.
+    w.SetLayer(floor.body, 1);
     w.Step(kDt);
     ASSERT_EQ(w.Contacts().size(), 1u);
     EXPECT_EQ(w.Contacts().front().a, floor.shape);
