@@ -27,7 +27,7 @@ void PhysicsWorld::Impl::RefreshOwners(BodyRec& b) {
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
     if (b.inWorld) return;
     const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-    world.addRigidBody(b.rb.get(), group, mask);
+    world.addRigidBody(b.rb, group, mask);
     if (b.type == BodyType::Static) b.rb->forceActivationState(ISLAND_SLEEPING);
     for (uint32_t sid : b.shapes) {
         ShapeRec& s = *shapes.Find(sid);
@@ -42,7 +42,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyRec& b) {
         ShapeRec& s = *shapes.Find(sid);
         if (s.triggerObject) world.removeCollisionObject(s.triggerObject.get());
     }
-    world.removeRigidBody(b.rb.get());
+    world.removeRigidBody(b.rb);
     b.inWorld = false;
 }
 
@@ -165,7 +165,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     btCollisionShape* shape = b.compound.get();
     b.com = btTransform::getIdentity();
     if (b.solids.empty()) {
-        shape = b.placeholder.get();
+        shape = &placeholder;
     } else if (b.solids.size() == 1) {
         shape = b.solids.front()->shape.get();
         b.com = b.solids.front()->local;
@@ -199,7 +199,7 @@ void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& t) {
     }
     b.rb->setCenterOfMassTransform(t * b.com);
     b.rb->setInterpolationWorldTransform(t * b.com);
-    if (b.inWorld) world.updateSingleAabb(b.rb.get());
+    if (b.inWorld) world.updateSingleAabb(b.rb);
     PlaceTriggers(b);
     if (b.type == BodyType::Dynamic) b.rb->activate(true);
 }
@@ -219,14 +219,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b->useGravity = desc.useGravity;
     b->constraints = desc.constraints;
     b->detection = desc.detection;
-    // Tiny, so a trigger-only body (a crowd member) costs the broadphase next to nothing.
-    b->placeholder = std::make_unique<btSphereShape>(1e-3f);
     b->compound = std::make_unique<btCompoundShape>(false);
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->placeholder.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &impl_->placeholder);
     info.m_startWorldTransform = MakeTransform(desc.position, desc.rotation);
     info.m_linearDamping = 0;  // drag is ours, see Step
     info.m_angularDamping = 0;
-    b->rb = std::make_unique<btRigidBody>(info);
+    b->rb = &b->rbStorage.emplace(info);
     b->owner = Owner{};
     b->owner.body = b;
     b->rb->setUserPointer(&b->owner);

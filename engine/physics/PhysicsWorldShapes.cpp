@@ -17,7 +17,7 @@ btTransform LocalPose(const ShapeDesc& d) {
     return objectPose * centre;
 }
 
-void BuildShape(ShapeRec& s) {
+void BuildShape(ShapeRec& s, ShapeCache& cache) {
     const ShapeDesc& d = s.desc;
     Vector3 absScale{std::fabs(d.scale.x), std::fabs(d.scale.y), std::fabs(d.scale.z)};
     s.local = LocalPose(d);
@@ -26,18 +26,17 @@ void BuildShape(ShapeRec& s) {
             btVector3 half(std::max(std::fabs(d.size.x * absScale.x) * 0.5f, kMinExtent),
                            std::max(std::fabs(d.size.y * absScale.y) * 0.5f, kMinExtent),
                            std::max(std::fabs(d.size.z * absScale.z) * 0.5f, kMinExtent));
-            auto box = std::make_unique<btBoxShape>(half);
             float minHalf = half[half.minAxis()];
             // Thin boxes need a thinner margin, or the margin would eat the whole box.
-            box->setMargin(std::min(kDefaultBoxMargin, 0.2f * minHalf));
+            s.shape = cache.Get(ShapeCache::Box, half.x(), half.y(), half.z(),
+                                std::min(kDefaultBoxMargin, 0.2f * minHalf));
             s.innerRadius = minHalf;
-            s.shape = std::move(box);
             break;
         }
         case ShapeDesc::Sphere: {
             float r =
                 std::max(std::fabs(d.radius) * std::max({absScale.x, absScale.y, absScale.z}), kMinExtent);
-            s.shape = std::make_unique<btSphereShape>(r);
+            s.shape = cache.Get(ShapeCache::Sphere, r);
             s.innerRadius = r;
             break;
         }
@@ -47,12 +46,9 @@ void BuildShape(ShapeRec& s) {
             float r = std::max(std::fabs(d.radius) * across, kMinExtent);
             float h = std::fabs(d.height) * absScale[axis];
             float cylinder = std::max(0.0f, h - 2.0f * r);
-            if (axis == 0)
-                s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 1)
-                s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else
-                s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            const ShapeCache::Kind kinds[] = {ShapeCache::CapsuleX, ShapeCache::CapsuleY,
+                                              ShapeCache::CapsuleZ};
+            s.shape = cache.Get(kinds[axis], r, cylinder);
             s.innerRadius = r;
             break;
         }
@@ -71,7 +67,7 @@ ShapeId PhysicsWorld::AddShape(BodyId id, const ShapeDesc& desc) {
     s->order = impl_->nextShapeOrder++;
     s->body = b;
     s->desc = desc;
-    BuildShape(*s);
+    BuildShape(*s, impl_->shapeCache);
     b->shapes.push_back(sid);
     impl_->Rebuild(*b);
     return ShapeId{sid};
@@ -82,7 +78,7 @@ void PhysicsWorld::RemoveShape(ShapeId id) {
     if (!s) return;
     BodyRec& b = *s->body;
     impl_->RemoveFromWorld(b);  // before the shape dies: Bullet still points at it
-    b.rb->setCollisionShape(b.placeholder.get());
+    b.rb->setCollisionShape(&impl_->placeholder);
     std::erase(b.shapes, id.value);
     impl_->shapes.Erase(id.value);
     impl_->Rebuild(b);
@@ -110,10 +106,10 @@ void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
     }
     impl_->RemoveFromWorld(b);
     s->triggerObject.reset();
-    b.rb->setCollisionShape(b.placeholder.get());
+    b.rb->setCollisionShape(&impl_->placeholder);
     b.compound.reset();
     s->desc = desc;
-    BuildShape(*s);
+    BuildShape(*s, impl_->shapeCache);
     impl_->Rebuild(b);
 }
 

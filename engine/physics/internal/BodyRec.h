@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -52,8 +53,10 @@ struct BodyRec {
     CollisionDetection detection = CollisionDetection::Discrete;
 
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btSphereShape> placeholder;  // stands in while the body has no solid shape
-    std::unique_ptr<btRigidBody> rb;
+    // The Bullet body lives in the record (rb points at it), so the bodies a step walks are
+    // next to each other rather than wherever the heap put them.
+    std::optional<btRigidBody> rbStorage;
+    btRigidBody* rb = nullptr;
     std::vector<ShapeRec*> solids;  // compound children, in child order
     std::vector<uint32_t> shapes;   // every shape of the body, in the order they were added
     std::vector<uint32_t> joints;   // every joint on either side of it

@@ -9,6 +9,7 @@
 
 #include "engine/physics/ShapeDesc.h"
 #include "engine/physics/internal/BodyRec.h"
+#include "engine/physics/internal/ShapeCache.h"
 
 namespace engine::physics_internal {
 
@@ -17,7 +18,7 @@ struct ShapeRec {
     uint32_t order = 0;  // place in the order shapes were made: contacts and queries sort by it
     BodyRec* body = nullptr;
     ShapeDesc desc;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;         // shared with shapes of the same dimensions
     btTransform local = btTransform::getIdentity();  // in the body frame
     float innerRadius = 0.5f;                        // largest sphere that fits, for CCD
     std::unique_ptr<btCollisionObject> triggerObject;
@@ -39,7 +40,7 @@ inline ShapeRec* ShapeFor(const Owner& o, int childIndex) {
 
 // The shape's pose in the body frame from its description.
 btTransform LocalPose(const ShapeDesc& d);
-// Builds the Bullet shape and its pose in the body frame from the description.
-void BuildShape(ShapeRec& s);
+// Builds the Bullet shape (from the cache) and its pose in the body frame from the description.
+void BuildShape(ShapeRec& s, ShapeCache& cache);
 
 }  // namespace engine::physics_internal

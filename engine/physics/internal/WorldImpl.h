@@ -57,6 +57,11 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
+    // Tiny, so a trigger-only body (a crowd member) costs the broadphase next to nothing; it
+    // stands in for the shape of every body without a solid one.
+    btSphereShape placeholder{1e-3f};
+    physics_internal::ShapeCache shapeCache;  // before the records, which hold its shapes
+
     uint32_t layerMasks[kLayerCount];
     btVector3 gravity{0, -9.81f, 0};
     IdPool<BodyRec> bodyTable;
