@@ -37,22 +37,21 @@ PhysicsWorld::Impl::~Impl() {
 
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                              btBroadphaseProxy* p1) const {
-    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    auto* w0 = static_cast<const Owner*>(o0->getUserPointer());
-    auto* w1 = static_cast<const Owner*>(o1->getUserPointer());
-    if (!w0 || !w1) return false;
-    // Bodies joined by a joint that keeps them apart (the bones of a limb) never pair.
-    if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
-    return impl->Pairs(*w0, *w1);
-}
-
-bool PhysicsWorld::Impl::Pairs(const Owner& a, const Owner& b) const {
-    if (a.body == b.body) return false;
-    if (!(layerMasks[a.layer] & (1u << b.layer))) return false;
-    if (a.trigger || b.trigger) return a.type != BodyType::Static || b.type != BodyType::Static;
-    if (!a.solid || !b.solid) return false;
-    return a.type == BodyType::Dynamic || b.type == BodyType::Dynamic;
+    // Everything from the proxies' bits, which the broadphase has at hand; the objects only for
+    // bodies a joint keeps apart (the bones of a limb never pair).
+    const uint32_t g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup);
+    const uint32_t g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup);
+    if (PairBits::Body(g0) == PairBits::Body(g1)) return false;
+    if (!(impl->layerMasks[PairBits::Layer(g0)] & (1u << PairBits::Layer(g1)))) return false;
+    if ((g0 | g1) & PairBits::kKeptApart) {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
+    }
+    const BodyType t0 = PairBits::Type(g0), t1 = PairBits::Type(g1);
+    if ((g0 | g1) & PairBits::kTrigger) return t0 != BodyType::Static || t1 != BodyType::Static;
+    if (!(g0 & g1 & PairBits::kSolid)) return false;
+    return t0 == BodyType::Dynamic || t1 == BodyType::Dynamic;
 }
 
 void PhysicsWorld::Impl::RefreshLayers(int a, int b) {

@@ -26,12 +26,16 @@ void PhysicsWorld::Impl::RefreshOwners(BodyRec& b) {
 
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
     if (b.inWorld) return;
-    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-    world.addRigidBody(b.rb, group, mask);
+    bool keptApart = false;  // by a joint: the pair filter must ask Bullet's objects
+    for (uint32_t jid : b.joints)
+        if (const JointRec* j = joints.Find(jid)) keptApart = keptApart || !j->desc.enableCollision;
+    world.addRigidBody(b.rb, PairBits::Of(b.owner, b.id, keptApart), PairBits::kMask);
     if (b.type == BodyType::Static) b.rb->forceActivationState(ISLAND_SLEEPING);
     for (uint32_t sid : b.shapes) {
         ShapeRec& s = *shapes.Find(sid);
-        if (s.triggerObject) world.addCollisionObject(s.triggerObject.get(), group, mask);
+        if (s.triggerObject)
+            world.addCollisionObject(s.triggerObject.get(), PairBits::Of(s.owner, b.id, false),
+                                     PairBits::kMask);
     }
     b.inWorld = true;
 }
@@ -152,6 +156,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
             s.owner.single = true;
             s.owner.side = SideOf(s);
             obj->setUserPointer(&s.owner);
+            obj->setUserIndex(static_cast<int>(s.order));  // the contacts' shortcut, see Owner::single
+            obj->setUserIndex2(static_cast<int>(b.id & IdPool<BodyRec>::kIndexMask));
             s.triggerObject = std::move(obj);
             ++b.triggerCount;
         } else {
@@ -161,6 +167,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     }
     b.owner.single = b.solids.size() == 1;
     b.owner.side = b.owner.single ? SideOf(*b.solids.front()) : ContactSide{};
+    b.rb->setUserIndex(b.owner.single ? static_cast<int>(b.solids.front()->order) : 0);
     RefreshOwners(b);
     btCollisionShape* shape = b.compound.get();
     b.com = btTransform::getIdentity();
@@ -228,6 +235,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b->owner = Owner{};
     b->owner.body = b;
     b->rb->setUserPointer(&b->owner);
+    const uint32_t slot = id & IdPool<BodyRec>::kIndexMask;
+    if (impl_->stepVelocities.size() <= slot) impl_->stepVelocities.resize(slot + 1, btVector3(0, 0, 0));
+    impl_->stepVelocities[slot] = btVector3(0, 0, 0);
+    b->rb->setUserIndex2(static_cast<int>(slot));
     impl_->bodies.push_back(b);  // the making order only grows: the list stays sorted
     impl_->movingStale = true;
     impl_->Rebuild(*b);

@@ -15,6 +15,21 @@ void* PhysicsWorld::Impl::PointerOf(ShapeId id) const {
     return s ? s->desc.userPointer : nullptr;
 }
 
+namespace {
+
+// The side of a contact on object o (its owner), for a compound child by index.
+ContactSide SideAt(const btCollisionObject* o, int child) {
+    const auto* w = static_cast<const Owner*>(o->getUserPointer());
+    return w->single ? w->side : SideOf(*ShapeFor(*w, child));
+}
+
+}  // namespace
+
+// Runs over every contact point of the step, so it asks only what the collision objects hold in
+// the line Bullet has just read (the user pointer and indices: a single shape's place in the
+// making order, the body's slot). Which shapes, bodies and user values a pair names is looked
+// up once, when it enters; a pair that stays keeps them from the step before, as they cannot
+// change without a new key, or without identityEpoch moving on.
 void PhysicsWorld::Impl::GatherContacts() {
     pairs.clear();
     order.clear();
@@ -23,9 +38,13 @@ void PhysicsWorld::Impl::GatherContacts() {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        auto* w0 = static_cast<const Owner*>(m->getBody0()->getUserPointer());
-        auto* w1 = static_cast<const Owner*>(m->getBody1()->getUserPointer());
-        if (!w0 || !w1) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->getUserPointer() || !o1->getUserPointer()) continue;
+        const uint32_t single0 = static_cast<uint32_t>(o0->getUserIndex());
+        const uint32_t single1 = static_cast<uint32_t>(o1->getUserIndex());
+        const btVector3& velocity0 = stepVelocities[o0->getUserIndex2()];
+        const btVector3& velocity1 = stepVelocities[o1->getUserIndex2()];
         const size_t firstOfManifold = pairs.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -33,32 +52,26 @@ void PhysicsWorld::Impl::GatherContacts() {
             // kKeepTouching (below), so a resting contact does not flicker out and back in.
             const float distance = pt.getDistance();
             if (distance > kKeepTouching) continue;
-            physics_internal::ContactSide side0, side1;
-            const BodyRec* body0 = w0->body;
-            const BodyRec* body1 = w1->body;
-            if (w0->single) {
-                side0 = w0->side;
-            } else {
-                const ShapeRec* s = ShapeFor(*w0, pt.m_index0);
+            uint32_t order0 = single0, order1 = single1;
+            if (!order0) {
+                const ShapeRec* s = ShapeFor(*static_cast<const Owner*>(o0->getUserPointer()), pt.m_index0);
                 if (!s) continue;
-                side0 = SideOf(*s);
+                order0 = s->order;
             }
-            if (w1->single) {
-                side1 = w1->side;
-            } else {
-                const ShapeRec* s = ShapeFor(*w1, pt.m_index1);
+            if (!order1) {
+                const ShapeRec* s = ShapeFor(*static_cast<const Owner*>(o1->getUserPointer()), pt.m_index1);
                 if (!s) continue;
-                side1 = SideOf(*s);
+                order1 = s->order;
             }
-            if (side0.shape == side1.shape) continue;
+            if (order0 == order1) continue;
             // Bullet's normal points from body 1 to body 0; ours from b to a.
             btVector3 n = pt.m_normalWorldOnB;
-            if (side0.order > side1.order) {
-                std::swap(side0, side1);
-                std::swap(body0, body1);
+            const bool swapped = order0 > order1;
+            if (swapped) {
+                std::swap(order0, order1);
                 n = -n;
             }
-            const uint64_t key = (static_cast<uint64_t>(side0.order) << 32) | side1.order;
+            const uint64_t key = (static_cast<uint64_t>(order0) << 32) | order1;
             const float impulse = pt.getAppliedImpulse();
             // A manifold is one pair of objects, so at most a few pairs of shapes: fold its
             // points in here, in point order, keeping the sort short.
@@ -67,7 +80,7 @@ void PhysicsWorld::Impl::GatherContacts() {
                 if (pairs[k].key == key) kept = &pairs[k];
             if (kept) {
                 ContactEvent& e = kept->event;
-                if (!e.trigger) e.impulse += impulse;
+                e.impulse += impulse;
                 if (distance < kept->depth) {
                     kept->depth = distance;
                     e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -79,22 +92,15 @@ void PhysicsWorld::Impl::GatherContacts() {
             ContactPairRec& r = pairs.emplace_back();
             r.key = key;
             r.depth = distance;
+            r.objectA = swapped ? o1 : o0;
+            r.objectB = swapped ? o0 : o1;
+            r.childA = swapped ? pt.m_index1 : pt.m_index0;
+            r.childB = swapped ? pt.m_index0 : pt.m_index1;
             ContactEvent& e = r.event;
-            e.trigger = side0.trigger || side1.trigger;
-            e.a = ShapeId{side0.shape};
-            e.b = ShapeId{side1.shape};
-            e.bodyA = BodyId{side0.body};
-            e.bodyB = BodyId{side1.body};
-            e.userA = side0.user;
-            e.userB = side1.user;
-            e.bodyUserA = side0.bodyUser;
-            e.bodyUserB = side1.bodyUser;
-            e.userPointerA = side0.userPointer;
-            e.userPointerB = side1.userPointer;
             e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             e.normal = FromBt(n);
-            e.relativeVelocity = FromBt(body0->stepVelocity - body1->stepVelocity);
-            e.impulse = e.trigger ? 0.0f : impulse;
+            e.relativeVelocity = FromBt(swapped ? velocity1 - velocity0 : velocity0 - velocity1);
+            e.impulse = impulse;
         }
     }
     // Small keys sort faster than records; ties (none in practice) keep manifold order.
@@ -112,18 +118,52 @@ void PhysicsWorld::Impl::GatherContacts() {
         }
     }
 
+    // What the pair names: the shapes, bodies and user values (and a trigger pair's impulse).
+    auto name = [](ContactPairRec& r) {
+        const ContactSide a = SideAt(r.objectA, r.childA), b = SideAt(r.objectB, r.childB);
+        ContactEvent& e = r.event;
+        e.trigger = a.trigger || b.trigger;
+        e.a = ShapeId{a.shape};
+        e.b = ShapeId{b.shape};
+        e.bodyA = BodyId{a.body};
+        e.bodyB = BodyId{b.body};
+        e.userA = a.user;
+        e.userB = b.user;
+        e.bodyUserA = a.bodyUser;
+        e.bodyUserB = b.bodyUser;
+        e.userPointerA = a.userPointer;
+        e.userPointerB = b.userPointer;
+    };
+    auto keepName = [](ContactPairRec& r, const ContactEvent& was) {
+        ContactEvent& e = r.event;
+        e.trigger = was.trigger;
+        e.a = was.a;
+        e.b = was.b;
+        e.bodyA = was.bodyA;
+        e.bodyB = was.bodyB;
+        e.userA = was.userA;
+        e.userB = was.userB;
+        e.bodyUserA = was.bodyUserA;
+        e.bodyUserB = was.bodyUserB;
+        e.userPointerA = was.userPointerA;
+        e.userPointerB = was.userPointerB;
+    };
+    const bool renamed = identityEpoch != gatheredEpoch;
+    gatheredEpoch = identityEpoch;
+
     // A new pair touches at distance <= 0; a pair that touched last step keeps touching until
     // its points are further apart than kKeepTouching.
     contacts.clear();
     nowTouching.clear();
-    auto emit = [&](const ContactPairRec& r, ContactEvent::Phase phase) {
+    auto emit = [&](ContactPairRec& r, ContactEvent::Phase phase) {
+        if (r.event.trigger) r.event.impulse = 0;
         contacts.push_back(r.event);
         contacts.back().phase = phase;
     };
     size_t i = 0, j = 0;
     while (i < touching.size() || j < merged.size()) {
-        const ContactPairRec* was = i < touching.size() ? &touchingPairs[touching[i]] : nullptr;
-        const ContactPairRec* is = j < merged.size() ? &pairs[merged[j]] : nullptr;
+        ContactPairRec* was = i < touching.size() ? &touchingPairs[touching[i]] : nullptr;
+        ContactPairRec* is = j < merged.size() ? &pairs[merged[j]] : nullptr;
         if (!is || (was && was->key < is->key)) {
             emit(*was, ContactEvent::Exit);
             // Its shapes may have gone since: then only their ids are left to go by.
@@ -132,11 +172,16 @@ void PhysicsWorld::Impl::GatherContacts() {
             ++i;
         } else if (!was || is->key < was->key) {
             if (is->depth <= 0) {
+                name(*is);
                 emit(*is, ContactEvent::Enter);
                 nowTouching.push_back(merged[j]);
             }
             ++j;
         } else {
+            if (renamed)
+                name(*is);
+            else
+                keepName(*is, was->event);
             emit(*is, ContactEvent::Stay);
             nowTouching.push_back(merged[j]);
             ++i;

@@ -54,6 +54,10 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     // limits needs more, and only joint rows take them (contacts stay at the world's count).
     j.constraint->setOverrideNumSolverIterations(kJointSolverIterations);
     world.addConstraint(j.constraint.get(), !d.enableCollision);
+    if (!d.enableCollision)
+        for (BodyRec* side : {a, b})
+            if (side && side->inWorld)
+                side->rb->getBroadphaseHandle()->m_collisionFilterGroup |= PairBits::kKeptApart;
     if (a->type == BodyType::Dynamic) a->rb->activate(true);
     if (b && b->type == BodyType::Dynamic) b->rb->activate(true);
 }

@@ -91,6 +91,8 @@ void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
     // A trigger that only moved within its body (a crowd member tilting) has an object of its
     // own: move that, rather than rebuilding the whole body every step.
     const ShapeDesc& was = s->desc;
+    if (was.userId != desc.userId || was.userPointer != desc.userPointer || was.isTrigger != desc.isTrigger)
+        ++impl_->identityEpoch;
     const bool onlyMoved = was.kind == desc.kind && was.center == desc.center && was.size == desc.size &&
                            was.radius == desc.radius && was.height == desc.height &&
                            was.direction == desc.direction && was.scale == desc.scale &&

@@ -91,7 +91,7 @@ void PhysicsWorld::Impl::Step(float dt) {
             if (b.angularDrag > 0)
                 rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
         }
-        b.stepVelocity = rb.getLinearVelocity();
+        stepVelocities[b.id & IdPool<BodyRec>::kIndexMask] = rb.getLinearVelocity();
     }
 
     world.stepSimulation(dt, 0, dt);
@@ -99,7 +99,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     for (BodyRec* bp : moving) {
         BodyRec& b = *bp;
         if (b.type == BodyType::Kinematic) {
-            b.stepVelocity = b.rb->getLinearVelocity();
+            stepVelocities[b.id & IdPool<BodyRec>::kIndexMask] = b.rb->getLinearVelocity();
         } else if (b.type == BodyType::Dynamic && b.triggerCount > 0 && b.rb->isActive()) {
             PlaceTriggers(b, false);
         }

@@ -78,9 +78,7 @@ struct BodyRec {
     btTransform com = btTransform::getIdentity();
     btTransform comInverse = btTransform::getIdentity();
 
-    // Together, as the contacts of each step read both.
     Owner owner;
-    btVector3 stepVelocity{0, 0, 0};  // linear velocity going into the last step
 
     // The body's own pose, as the scene object sees it.
     btTransform Pose() const { return hasTarget ? target : rb->getWorldTransform() * comInverse; }

@@ -26,15 +26,46 @@
 namespace engine {
 
 using physics_internal::BodyRec;
+using physics_internal::ContactSide;
 using physics_internal::IdPool;
 using physics_internal::JointRec;
 using physics_internal::Owner;
 using physics_internal::ShapeRec;
 
+// What the pair filter needs of a collision object, in its broadphase proxy's filter group (the
+// mask takes every group), so the broadphase's many questions cost no trip to the objects. The
+// low bit is always set, so Bullet's own group tests (continuous collision) let everything by.
+struct PairBits {
+    static constexpr int kMask = -1;
+    static constexpr uint32_t kAlways = 1u << 0;
+    static constexpr int kLayerShift = 1;  // 5 bits
+    static constexpr int kTypeShift = 6;   // 2 bits
+    static constexpr uint32_t kSolid = 1u << 8;
+    static constexpr uint32_t kTrigger = 1u << 9;
+    static constexpr uint32_t kKeptApart = 1u << 10;  // a joint keeps the body from some others
+    static constexpr int kBodyShift = 11;             // the body's slot, 21 bits
+
+    static int Of(const Owner& o, uint32_t bodyId, bool keptApart) {
+        uint32_t bits = kAlways | static_cast<uint32_t>(o.layer) << kLayerShift |
+                        static_cast<uint32_t>(o.type) << kTypeShift | (o.solid ? kSolid : 0) |
+                        (o.trigger ? kTrigger : 0) | (keptApart ? kKeptApart : 0) |
+                        (bodyId & IdPool<BodyRec>::kIndexMask) << kBodyShift;
+        return static_cast<int>(bits);
+    }
+    static uint32_t Body(uint32_t bits) { return bits >> kBodyShift; }
+    static int Layer(uint32_t bits) { return static_cast<int>((bits >> kLayerShift) & 31); }
+    static BodyType Type(uint32_t bits) { return static_cast<BodyType>((bits >> kTypeShift) & 3); }
+};
+static_assert(physics_internal::IdPool<physics_internal::BodyRec>::kIndexBits <= 32 - PairBits::kBodyShift);
+
 // A touching pair as the next step's Exit needs it: values only, as its shapes may be gone by then.
 struct ContactPairRec {
     uint64_t key = 0;  // the two shapes' places in the making order, earlier one high
     float depth = 0;
+    // Where its shapes are found while they exist: the objects and compound child indices.
+    const btCollisionObject* objectA = nullptr;
+    const btCollisionObject* objectB = nullptr;
+    int childA = -1, childB = -1;
     ContactEvent event;  // phase is set when emitted
 };
 
@@ -82,6 +113,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint64_t, uint32_t>> order;  // (key, index into pairs)
     std::vector<uint32_t> merged, nowTouching;         // indices into pairs, by key
     std::vector<ContactEvent> contacts;
+    // Moves on whenever a shape's user values or trigger flag change, so pairs that stay name
+    // their shapes afresh.
+    uint32_t identityEpoch = 0, gatheredEpoch = 0;
+    // Linear velocity of each body going into the last step, by slot (the contacts' impact
+    // speeds); zero for static bodies.
+    std::vector<btVector3> stepVelocities;
     bool aabbsStale = false;
 
     Impl();

@@ -45,22 +45,26 @@ TEST_P(PassThrough, PhasesWhileCrossing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, PassThrough,
-    ::testing::Values(
-        PassCase{"KinematicTriggerStaticTrigger", BodyType::Kinematic, true, BodyType::Static, true, "Enter Stay Exit"},
-        PassCase{"KinematicTriggerStaticCollider", BodyType::Kinematic, true, BodyType::Static, false,
-                 "Enter Stay Exit"},
-        PassCase{"KinematicColliderStaticTrigger", BodyType::Kinematic, false, BodyType::Static, true,
-                 "Enter Stay Exit"},
-        PassCase{"DynamicColliderStaticTrigger", BodyType::Dynamic, false, BodyType::Static, true, "Enter Stay Exit"},
-        PassCase{"DynamicTriggerStaticCollider", BodyType::Dynamic, true, BodyType::Static, false, "Enter Stay Exit"},
-        PassCase{"KinematicTriggerKinematicTrigger", BodyType::Kinematic, true, BodyType::Kinematic, true,
-                 "Enter Stay Exit"},
-        PassCase{"StaticTriggerStaticTrigger", BodyType::Static, true, BodyType::Static, true, ""},
-        PassCase{"StaticColliderStaticTrigger", BodyType::Static, false, BodyType::Static, true, ""},
-        PassCase{"KinematicColliderStaticCollider", BodyType::Kinematic, false, BodyType::Static, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, PassThrough,
+                         ::testing::Values(PassCase{"KinematicTriggerStaticTrigger", BodyType::Kinematic,
+                                                    true, BodyType::Static, true, "Enter Stay Exit"},
+                                           PassCase{"KinematicTriggerStaticCollider", BodyType::Kinematic,
+                                                    true, BodyType::Static, false, "Enter Stay Exit"},
+                                           PassCase{"KinematicColliderStaticTrigger", BodyType::Kinematic,
+                                                    false, BodyType::Static, true, "Enter Stay Exit"},
+                                           PassCase{"DynamicColliderStaticTrigger", BodyType::Dynamic, false,
+                                                    BodyType::Static, true, "Enter Stay Exit"},
+                                           PassCase{"DynamicTriggerStaticCollider", BodyType::Dynamic, true,
+                                                    BodyType::Static, false, "Enter Stay Exit"},
+                                           PassCase{"KinematicTriggerKinematicTrigger", BodyType::Kinematic,
+                                                    true, BodyType::Kinematic, true, "Enter Stay Exit"},
+                                           PassCase{"StaticTriggerStaticTrigger", BodyType::Static, true,
+                                                    BodyType::Static, true, ""},
+                                           PassCase{"StaticColliderStaticTrigger", BodyType::Static, false,
+                                                    BodyType::Static, true, ""},
+                                           PassCase{"KinematicColliderStaticCollider", BodyType::Kinematic,
+                                                    false, BodyType::Static, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsContacts, FallingBoxEntersFloorOnceAndStaysWhileAsleep) {
     PhysicsWorld w;
@@ -122,15 +126,21 @@ TEST_P(ExitOnRemoval, TouchingPairGetsOneExit) {
     ASSERT_EQ(log.Text(), "Stay");
 
     switch (GetParam()) {
-        case Removal::RemoveShape: w.RemoveShape(box.shape); break;
+        case Removal::RemoveShape:
+            w.RemoveShape(box.shape);
+            break;
         case Removal::DisableShape: {
             ShapeDesc d = *w.Shape(box.shape);
             d.enabled = false;
             w.UpdateShape(box.shape, d);
             break;
         }
-        case Removal::DestroyBody: w.DestroyBody(box.body); break;
-        case Removal::DestroyOtherBody: w.DestroyBody(floor.body); break;
+        case Removal::DestroyBody:
+            w.DestroyBody(box.body);
+            break;
+        case Removal::DestroyOtherBody:
+            w.DestroyBody(floor.body);
+            break;
     }
     for (int i = 0; i < 3; ++i) {
         w.Step(kDt);
@@ -143,7 +153,9 @@ TEST_P(ExitOnRemoval, TouchingPairGetsOneExit) {
 INSTANTIATE_TEST_SUITE_P(Ways, ExitOnRemoval,
                          ::testing::Values(Removal::RemoveShape, Removal::DisableShape, Removal::DestroyBody,
                                            Removal::DestroyOtherBody),
-                         [](const auto& info) { return std::string(kRemovalNames[static_cast<int>(info.param)]); });
+                         [](const auto& info) {
+                             return std::string(kRemovalNames[static_cast<int>(info.param)]);
+                         });
 
 TEST(PhysicsContacts, ResizingATouchingShapeKeepsItsPair) {
     PhysicsWorld w;
@@ -197,6 +209,34 @@ TEST(PhysicsContacts, CompoundContactNamesTheTouchingChild) {
     EXPECT_EQ(touching, (std::vector<ShapeId>{bottom, trigger})) << "top is shape " << top.value;
     EXPECT_NEAR(w.Position(body).y, 0.5f, 0.02f);
     (void)floor;
+}
+
+// A pair that stays names its shapes as they are now: new user values reach the next Stay.
+TEST(PhysicsContacts, StayingPairCarriesTheShapesCurrentUserValues) {
+    PhysicsWorld w;
+    int before = 0, after = 0;
+    ShapeDesc floorDesc = BoxDesc({10, 1, 10}, false, 1);
+    Single floor = Make(w, BodyType::Static, {0, -0.5f, 0}, floorDesc);
+    ShapeDesc boxDesc = BoxDesc({1, 1, 1}, false, 2);
+    boxDesc.userPointer = &before;
+    Single box = Make(w, BodyType::Dynamic, {0, 0.5f, 0}, boxDesc);
+    PairLog log(floor.shape, box.shape);
+    for (int i = 0; i < 5; ++i) {
+        w.Step(kDt);
+        log.Read(w);
+    }
+    ASSERT_EQ(log.Text(), "Enter Stay");
+    EXPECT_EQ(log.last.userB, 2u);
+    EXPECT_EQ(log.last.userPointerB, &before);
+    boxDesc.userId = 3;
+    boxDesc.userPointer = &after;
+    w.UpdateShape(box.shape, boxDesc);
+    w.Step(kDt);
+    log.Read(w);
+    EXPECT_EQ(log.Text(), "Enter Stay");
+    EXPECT_EQ(log.last.userB, 3u);
+    EXPECT_EQ(log.last.userPointerB, &after);
+    EXPECT_EQ(log.last.userA, 1u);
 }
 
 }  // namespace
