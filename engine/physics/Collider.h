@@ -4,6 +4,8 @@
 // deactivating its object takes it out of the world; enabling puts it back.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -13,6 +15,7 @@ namespace engine {
 
 class PhysicsSystem;
 class Rigidbody;
+struct Collision;
 template <class T>
 class TypeBuilder;
 
@@ -67,6 +70,12 @@ private:
     // For a collider below its body: the versions between the two and the body's scale, as seen.
     uint32_t seenBetween_ = 0;
     Vector3 seenBodyScale_{0, 0, 0};
+    // How collisions show this collider to the other side (see PhysicsSystem::SeenByOthers).
+    struct ViewDeleter {
+        void operator()(Collision* c) const;
+    };
+    std::unique_ptr<Collision, ViewDeleter> view_;
+    bool viewStale_ = true;
 };
 
 }  // namespace engine

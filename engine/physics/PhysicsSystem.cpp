@@ -134,6 +134,7 @@ void PhysicsSystem::Attach(Collider& c) {
         c.shape_ = physics_.AddShape(c.ownBody_, d);
     }
     c.body_ = rb;
+    c.viewStale_ = true;
     c.desc_ = d;
     c.seenVersion_ = t.version();
 }
@@ -146,6 +147,7 @@ void PhysicsSystem::Detach(Collider& c) {
     c.ownBody_ = {};
     c.shape_ = {};
     c.body_ = nullptr;
+    c.viewStale_ = true;
 }
 
 void PhysicsSystem::Add(Collider& c) {
@@ -216,6 +218,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     for (Collider* c : orphans) {
         c->shape_ = {};
         c->body_ = nullptr;
+        c->viewStale_ = true;
         Attach(*c);  // the next body up, or static where it stands
     }
 }
@@ -327,7 +330,47 @@ namespace {
 // Bucket of an event in the delivery order: trigger enter, stay, exit, then collision ones.
 int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.phase); }
 
+void Prefetch(const void* p) {
+    if (p) __builtin_prefetch(p);
+}
+
 }  // namespace
+
+// Delivering one event is a chain of loads through objects spread over the heap (collider, its
+// life block, its object, the object's components and theirs), which would wait on memory at
+// every link. So the events ahead are fetched a link at a time: the further ahead, the nearer
+// the start of the chain. Only addresses are read; nothing is assumed about what they hold.
+void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
+    for (void* side : {e.userPointerA, e.userPointerB}) {
+        const auto* c = static_cast<const Collider*>(side);
+        if (!c) continue;
+        switch (link) {
+            case 0:
+                Prefetch(c);
+                Prefetch(reinterpret_cast<const char*>(c) + 64);
+                Prefetch(reinterpret_cast<const char*>(c) + 128);
+                break;
+            case 1:
+                Prefetch(c->lifeBlock().get());
+                Prefetch(c->gameObject());
+                Prefetch(c->body_);
+                break;
+            case 2: {
+                const GameObject* go = c->gameObject();
+                Prefetch(go->lifeBlock().get());
+                Prefetch(&go->components());
+                if (c->body_) {
+                    Prefetch(c->body_->lifeBlock().get());
+                    Prefetch(c->body_->gameObject());
+                }
+                break;
+            }
+            default:
+                for (const auto& comp : c->gameObject()->components()) Prefetch(comp.get());
+                break;
+        }
+    }
+}
 
 void PhysicsSystem::DeliverContacts() {
     events_ = physics_.Contacts();  // callbacks may change the world
@@ -339,7 +382,13 @@ void PhysicsSystem::DeliverContacts() {
     deliveryOrder_.resize(events_.size());
     for (size_t i = 0; i < events_.size(); ++i)
         deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
-    for (uint32_t i : deliveryOrder_) Deliver(events_[i]);
+    constexpr size_t kAhead[] = {7, 5, 3, 1};  // events ahead, for each link of the chain
+    const size_t n = deliveryOrder_.size();
+    for (size_t k = 0; k < n; ++k) {
+        for (int link = 0; link < 4; ++link)
+            if (k + kAhead[link] < n) PrefetchContact(events_[deliveryOrder_[k + kAhead[link]]], link);
+        Deliver(events_[deliveryOrder_[k]]);
+    }
 }
 
 namespace {
@@ -393,6 +442,20 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
     receivers_.resize(first);
 }
 
+// What the other side of a collision is told about this collider. Kept on the collider and
+// refreshed only when its body changes, so a contact does not build (and count references to)
+// three handles per side; the contact's own values are written in for each event.
+Collision& PhysicsSystem::SeenByOthers(Collider& c) {
+    if (c.viewStale_ || !c.view_) {
+        if (!c.view_) c.view_.reset(new Collision());
+        c.view_->collider = &c;
+        c.view_->rigidbody = c.body_;
+        c.view_->gameObject = c.gameObject();
+        c.viewStale_ = false;
+    }
+    return *c.view_;
+}
+
 void PhysicsSystem::Deliver(const ContactEvent& e) {
     // A shape still in the world hands back its collider; one removed since goes by its id.
     Collider* colliders[2] = {e.userPointerA ? static_cast<Collider*>(e.userPointerA) : ColliderOf(e.userA),
@@ -402,28 +465,26 @@ void PhysicsSystem::Deliver(const ContactEvent& e) {
     // Everything both sides need, captured before any callback runs.
     GameObject* objects[2];
     GameObject* bodyObjects[2];
-    Collision col[2];
     for (int i = 0; i < 2; ++i) {
         const Collider* c = colliders[i];
         objects[i] = c->gameObject();
         bodyObjects[i] = c->body_ && c->body_->gameObject() != objects[i] ? c->body_->gameObject() : nullptr;
     }
+    Collision* col[2] = {nullptr, nullptr};
     if (!e.trigger) {
         for (int i = 0; i < 2; ++i) {
-            const Collider* other = colliders[1 - i];
             const float sign = i == 0 ? 1.0f : -1.0f;  // the event's normal points from b to a
-            col[i].collider = colliders[1 - i];
-            col[i].rigidbody = other->body_;
-            col[i].gameObject = objects[1 - i];
-            col[i].point = e.point;
-            col[i].normal = e.normal * sign;
-            col[i].relativeVelocity = e.relativeVelocity * -sign;
-            col[i].impulse = col[i].normal * e.impulse;
+            Collision& c = SeenByOthers(*colliders[1 - i]);
+            c.point = e.point;
+            c.normal = e.normal * sign;
+            c.relativeVelocity = e.relativeVelocity * -sign;
+            c.impulse = c.normal * e.impulse;
+            col[i] = &c;
         }
     }
     for (int i = 0; i < 2; ++i) {
         Collider& other = *colliders[1 - i];
-        const Collision* cp = e.trigger ? nullptr : &col[i];
+        const Collision* cp = col[i];
         SendTo(objects[i], e, other, cp);
         SendTo(bodyObjects[i], e, other, cp);
     }

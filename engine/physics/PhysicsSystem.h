@@ -25,6 +25,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+struct Collision;
 
 class PhysicsSystem : public WorldSystem {
 public:
@@ -72,7 +73,9 @@ private:
     void Detach(Collider& c);
     void WriteBack();
     void DeliverContacts();
+    void PrefetchContact(const ContactEvent& e, int link) const;
     void Deliver(const ContactEvent& e);
+    Collision& SeenByOthers(Collider& c);
     void SendTo(GameObject* target, const ContactEvent& e, Collider& other, const Collision* c);
 
     World& world_;
