@@ -9,13 +9,10 @@
 #include "engine/io/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
-
-void Collider::ViewDeleter::operator()(Collision* c) const { delete c; }
 
 Collider::~Collider() {
     if (system_) system_->Forget(*this);

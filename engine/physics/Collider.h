@@ -4,10 +4,9 @@
 // deactivating its object takes it out of the world; enabling puts it back.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeDesc.h"
 
@@ -15,7 +14,6 @@ namespace engine {
 
 class PhysicsSystem;
 class Rigidbody;
-struct Collision;
 template <class T>
 class TypeBuilder;
 
@@ -71,10 +69,7 @@ private:
     uint32_t seenBetween_ = 0;
     Vector3 seenBodyScale_{0, 0, 0};
     // How collisions show this collider to the other side (see PhysicsSystem::SeenByOthers).
-    struct ViewDeleter {
-        void operator()(Collision* c) const;
-    };
-    std::unique_ptr<Collision, ViewDeleter> view_;
+    Collision view_;
     bool viewStale_ = true;
 };
 

@@ -330,8 +330,15 @@ namespace {
 // Bucket of an event in the delivery order: trigger enter, stay, exit, then collision ones.
 int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.phase); }
 
+// A hint to start loading the line; volatile, as the compiler would drop a bare hint whose
+// result nothing reads.
 void Prefetch(const void* p) {
-    if (p) __builtin_prefetch(p);
+    if (!p) return;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
 }
 
 }  // namespace
@@ -344,30 +351,32 @@ void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
     for (void* side : {e.userPointerA, e.userPointerB}) {
         const auto* c = static_cast<const Collider*>(side);
         if (!c) continue;
-        switch (link) {
-            case 0:
-                Prefetch(c);
-                Prefetch(reinterpret_cast<const char*>(c) + 64);
-                Prefetch(reinterpret_cast<const char*>(c) + 128);
-                break;
-            case 1:
-                Prefetch(c->lifeBlock().get());
-                Prefetch(c->gameObject());
-                Prefetch(c->body_);
-                break;
-            case 2: {
-                const GameObject* go = c->gameObject();
-                Prefetch(go->lifeBlock().get());
-                Prefetch(&go->components());
-                if (c->body_) {
-                    Prefetch(c->body_->lifeBlock().get());
-                    Prefetch(c->body_->gameObject());
-                }
-                break;
+        if (link == 0) {
+            for (size_t at = 0; at < sizeof(Collider); at += 64)
+                Prefetch(reinterpret_cast<const char*>(c) + at);
+            continue;
+        }
+        const GameObject* go = c->gameObject();
+        const GameObject* bodyGo = c->body_ ? c->body_->gameObject() : nullptr;
+        for (const GameObject* g : {go, bodyGo != go ? bodyGo : nullptr}) {
+            if (!g) continue;
+            switch (link) {
+                case 1:
+                    Prefetch(c->lifeBlock().get());
+                    Prefetch(g);
+                    Prefetch(&g->components());
+                    break;
+                case 2:
+                    Prefetch(g->lifeBlock().get());
+                    Prefetch(g->components().data());
+                    break;
+                case 3:
+                    for (const auto& comp : g->components()) Prefetch(comp.get());
+                    break;
+                default:
+                    for (const auto& comp : g->components()) Prefetch(comp->lifeBlock().get());
+                    break;
             }
-            default:
-                for (const auto& comp : c->gameObject()->components()) Prefetch(comp.get());
-                break;
         }
     }
 }
@@ -382,10 +391,10 @@ void PhysicsSystem::DeliverContacts() {
     deliveryOrder_.resize(events_.size());
     for (size_t i = 0; i < events_.size(); ++i)
         deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
-    constexpr size_t kAhead[] = {7, 5, 3, 1};  // events ahead, for each link of the chain
+    constexpr size_t kAhead[] = {12, 8, 4, 2, 1};  // events ahead, for each link of the chain
     const size_t n = deliveryOrder_.size();
     for (size_t k = 0; k < n; ++k) {
-        for (int link = 0; link < 4; ++link)
+        for (int link = 0; link < 5; ++link)
             if (k + kAhead[link] < n) PrefetchContact(events_[deliveryOrder_[k + kAhead[link]]], link);
         Deliver(events_[deliveryOrder_[k]]);
     }
@@ -446,14 +455,13 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
 // refreshed only when its body changes, so a contact does not build (and count references to)
 // three handles per side; the contact's own values are written in for each event.
 Collision& PhysicsSystem::SeenByOthers(Collider& c) {
-    if (c.viewStale_ || !c.view_) {
-        if (!c.view_) c.view_.reset(new Collision());
-        c.view_->collider = &c;
-        c.view_->rigidbody = c.body_;
-        c.view_->gameObject = c.gameObject();
+    if (c.viewStale_) {
+        c.view_.collider = &c;
+        c.view_.rigidbody = c.body_;
+        c.view_.gameObject = c.gameObject();
         c.viewStale_ = false;
     }
-    return *c.view_;
+    return c.view_;
 }
 
 void PhysicsSystem::Deliver(const ContactEvent& e) {
