@@ -28,6 +28,17 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.enabled == b.enabled && a.layer == b.layer;
 }
 
+// A hint to start loading the line; volatile, as the compiler would drop a bare hint whose
+// result nothing reads.
+void Prefetch(const void* p) {
+    if (!p) return;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -253,6 +264,9 @@ void PhysicsSystem::SyncTransforms() {
     }
     // Index loop: re-attaching never adds or removes entries, but stay safe.
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        // Most colliders have nothing new; the cost is reaching them and their objects.
+        if (i + 8 < colliders_.size()) Prefetch(colliders_[i + 8]);
+        if (i + 4 < colliders_.size()) Prefetch(colliders_[i + 4]->gameObject());
         Collider& c = *colliders_[i];
         const Transform& t = c.transform();
         const int layer = c.gameObject()->layer();
@@ -330,16 +344,6 @@ namespace {
 // Bucket of an event in the delivery order: trigger enter, stay, exit, then collision ones.
 int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.phase); }
 
-// A hint to start loading the line; volatile, as the compiler would drop a bare hint whose
-// result nothing reads.
-void Prefetch(const void* p) {
-    if (!p) return;
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-    __builtin_prefetch(p);
-#endif
-}
 
 }  // namespace
 
