@@ -160,9 +160,11 @@ void PhysicsWorld::Impl::GatherContacts() {
         contacts.push_back(r.event);
         contacts.back().phase = phase;
     };
+    // The pairs that touch now are copied out in key order while at hand, so the next step
+    // walks them in memory order.
     size_t i = 0, j = 0;
-    while (i < touching.size() || j < merged.size()) {
-        ContactPairRec* was = i < touching.size() ? &touchingPairs[touching[i]] : nullptr;
+    while (i < touchingPairs.size() || j < merged.size()) {
+        ContactPairRec* was = i < touchingPairs.size() ? &touchingPairs[i] : nullptr;
         ContactPairRec* is = j < merged.size() ? &pairs[merged[j]] : nullptr;
         if (!is || (was && was->key < is->key)) {
             emit(*was, ContactEvent::Exit);
@@ -174,7 +176,7 @@ void PhysicsWorld::Impl::GatherContacts() {
             if (is->depth <= 0) {
                 name(*is);
                 emit(*is, ContactEvent::Enter);
-                nowTouching.push_back(merged[j]);
+                nowTouching.push_back(*is);
             }
             ++j;
         } else {
@@ -183,13 +185,12 @@ void PhysicsWorld::Impl::GatherContacts() {
             else
                 keepName(*is, was->event);
             emit(*is, ContactEvent::Stay);
-            nowTouching.push_back(merged[j]);
+            nowTouching.push_back(*is);
             ++i;
             ++j;
         }
     }
-    std::swap(touchingPairs, pairs);
-    std::swap(touching, nowTouching);
+    std::swap(touchingPairs, nowTouching);
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::Contacts() const { return impl_->contacts; }

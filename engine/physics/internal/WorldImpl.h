@@ -105,13 +105,13 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> bodies;  // every body, in the making order: steps walk bodies in it
     std::vector<BodyRec*> moving;  // the kinematic and dynamic ones among them
     bool movingStale = false;
-    // Pairs touching after the last step: records, and indices into them sorted by key.
+    // Pairs touching after the last step, sorted by key.
     std::vector<ContactPairRec> touchingPairs;
-    std::vector<uint32_t> touching;
     // This step's, kept between steps only for their capacity.
     std::vector<ContactPairRec> pairs;                 // in manifold order
     std::vector<std::pair<uint64_t, uint32_t>> order;  // (key, index into pairs)
-    std::vector<uint32_t> merged, nowTouching;         // indices into pairs, by key
+    std::vector<uint32_t> merged;                      // indices into pairs, by key
+    std::vector<ContactPairRec> nowTouching;           // by key
     std::vector<ContactEvent> contacts;
     // Moves on whenever a shape's user values or trigger flag change, so pairs that stay name
     // their shapes afresh.
