@@ -247,7 +247,10 @@ void PhysicsSystem::SyncTransforms() {
                          [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
         orderDirty_ = false;
     }
-    for (Rigidbody* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]);
+        if (i + 4 < bodies_.size()) Prefetch(bodies_[i + 4]->gameObject());
+        Rigidbody* rb = bodies_[i];
         Transform& t = rb->transform();
         if (t.version() != rb->seenVersion_) {
             physics_.SetPose(rb->body_, t.position(), t.rotation());
@@ -315,7 +318,10 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::WriteBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]);
+        if (i + 4 < bodies_.size()) Prefetch(bodies_[i + 4]->gameObject());
+        Rigidbody* rb = bodies_[i];
         if (!rb->body_) continue;
         bool dynamic = !rb->isKinematic_;
         if (!(dynamic && !physics_.IsSleeping(rb->body_)) && !rb->moved_) continue;
