@@ -1,10 +1,16 @@
 // bench_physics against raw Bullet: the same scene — 1,000 static 2 m floor tiles, 500 boxes that
 // cannot turn, every second one pushed back and forth along +x, a component counting contact
-// callbacks on every box — built once through the engine (World frames: velocity writes, the step,
-// pose write-back, contact gathering and delivery to components) and once directly on Bullet with
-// the same algorithms and settings (dynamic AABB tree with deferred pair finding, the engine's
-// aligned box-box contact, 4 solver passes, margins, friction, sleeping statics) and a minimal
-// enter/stay diff of touching pairs after each step, delivered to a counter on each box.
+// callbacks on every box — built once through the engine and once directly on Bullet.
+// - The engine: World frames — velocity writes through Rigidbody, transforms pushed to the
+//   world, the step, poses written back to the transforms, contacts gathered per pair of
+//   colliders and delivered to every component of both objects as Collisions.
+// - Raw Bullet, as a game on it would do the same job: the same world settings and algorithms
+//   (dynamic AABB tree with deferred pair finding, the engine's aligned box-box contact, 4
+//   solver passes, margins, friction, sleeping statics, shared shapes), the boxes' poses copied
+//   out to the game's objects after each step, and per touching pair the deepest point, the
+//   normal, the summed impulse and the impact speed (velocities before the step), diffed against
+//   the last step (enter at distance <= 0, stay within the engine's 0.02 m, exit) and handed to a
+//   listener on each box.
 // Both run in one program, one step of each in turn, so both see the same machine. Two phases:
 // the steps right after the boxes settle (frames 25 to 125; the contact caches are still filling)
 // and the steady state (after 600 frames). Counters: microseconds per step each, and the ratio.
