@@ -1,6 +1,7 @@
 // PhysicsWorld contacts: touching pairs of shapes from the step's manifolds, one record per pair,
 // and their Enter, Stay and Exit against the last step's.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +14,30 @@ using namespace physics_internal;
 void* PhysicsWorld::Impl::PointerOf(ShapeId id) const {
     const ShapeRec* s = shapes.Find(id.value);
     return s ? s->desc.userPointer : nullptr;
+}
+
+// Keys are two places in the making order, so they use few of their 64 bits: a stable radix
+// sort over the bits in use beats a comparison sort for the thousand-odd pairs of a step, and
+// orders ties by index as the comparison of (key, index) would.
+void PhysicsWorld::Impl::SortByKey() {
+    uint64_t used = 0;
+    for (const auto& [key, index] : order) used |= key;
+    const int bits = 64 - std::countl_zero(used | 1);
+    constexpr int kDigit = 11;
+    const int passes = (bits + kDigit - 1) / kDigit;
+    if (order.size() < 64 || passes > 4) {
+        std::sort(order.begin(), order.end());
+        return;
+    }
+    sortScratch.resize(order.size());
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * kDigit;
+        uint32_t count[(1u << kDigit) + 1] = {};
+        for (const auto& item : order) ++count[((item.first >> shift) & ((1u << kDigit) - 1)) + 1];
+        for (uint32_t d = 1; d <= (1u << kDigit); ++d) count[d] += count[d - 1];
+        for (const auto& item : order) sortScratch[count[(item.first >> shift) & ((1u << kDigit) - 1)]++] = item;
+        std::swap(order, sortScratch);
+    }
 }
 
 namespace {
@@ -104,7 +129,7 @@ void PhysicsWorld::Impl::GatherContacts() {
         }
     }
     // Small keys sort faster than records; ties (none in practice) keep manifold order.
-    std::sort(order.begin(), order.end());
+    SortByKey();
     // One record per pair: the deepest point, the impulses summed.
     merged.clear();
     for (const auto& [key, index] : order) {

@@ -110,6 +110,7 @@ struct PhysicsWorld::Impl {
     // This step's, kept between steps only for their capacity.
     std::vector<ContactPairRec> pairs;                 // in manifold order
     std::vector<std::pair<uint64_t, uint32_t>> order;  // (key, index into pairs)
+    std::vector<std::pair<uint64_t, uint32_t>> sortScratch;
     std::vector<uint32_t> merged;                      // indices into pairs, by key
     std::vector<ContactPairRec> nowTouching;           // by key
     std::vector<ContactEvent> contacts;
@@ -162,6 +163,7 @@ struct PhysicsWorld::Impl {
     // PhysicsWorldContacts.cpp
     void* PointerOf(ShapeId id) const;
     void GatherContacts();
+    void SortByKey();
 
     // PhysicsWorldQueries.cpp
     void EnsureAabbs();
