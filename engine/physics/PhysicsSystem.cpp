@@ -350,13 +350,12 @@ namespace {
 // Bucket of an event in the delivery order: trigger enter, stay, exit, then collision ones.
 int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_cast<int>(e.phase); }
 
-
 }  // namespace
 
 // Delivering one event is a chain of loads through objects spread over the heap (collider, its
-// life block, its object, the object's components and theirs), which would wait on memory at
-// every link. So the events ahead are fetched a link at a time: the further ahead, the nearer
-// the start of the chain. Only addresses are read; nothing is assumed about what they hold.
+// life block, its object and the object's components), which would wait on memory at every
+// link. So the events ahead are fetched a link at a time: the further ahead, the nearer the
+// start of the chain. Only addresses are read; nothing is assumed about what they hold.
 void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
     for (void* side : {e.userPointerA, e.userPointerB}) {
         const auto* c = static_cast<const Collider*>(side);
@@ -370,22 +369,13 @@ void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
         const GameObject* bodyGo = c->body_ ? c->body_->gameObject() : nullptr;
         for (const GameObject* g : {go, bodyGo != go ? bodyGo : nullptr}) {
             if (!g) continue;
-            switch (link) {
-                case 1:
-                    Prefetch(c->lifeBlock().get());
-                    Prefetch(g);
-                    Prefetch(&g->components());
-                    break;
-                case 2:
-                    Prefetch(g->lifeBlock().get());
-                    Prefetch(g->components().data());
-                    break;
-                case 3:
-                    for (const auto& comp : g->components()) Prefetch(comp.get());
-                    break;
-                default:
-                    for (const auto& comp : g->components()) Prefetch(comp->lifeBlock().get());
-                    break;
+            if (link == 1) {
+                Prefetch(c->lifeBlock().get());
+                Prefetch(g);
+                Prefetch(&g->components());
+            } else {
+                Prefetch(g->lifeBlock().get());
+                Prefetch(g->components().data());
             }
         }
     }
@@ -401,10 +391,10 @@ void PhysicsSystem::DeliverContacts() {
     deliveryOrder_.resize(events_.size());
     for (size_t i = 0; i < events_.size(); ++i)
         deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
-    constexpr size_t kAhead[] = {12, 8, 4, 2, 1};  // events ahead, for each link of the chain
+    constexpr size_t kAhead[] = {9, 6, 3};  // events ahead, for each link of the chain
     const size_t n = deliveryOrder_.size();
     for (size_t k = 0; k < n; ++k) {
-        for (int link = 0; link < 5; ++link)
+        for (int link = 0; link < 3; ++link)
             if (k + kAhead[link] < n) PrefetchContact(events_[deliveryOrder_[k + kAhead[link]]], link);
         Deliver(events_[deliveryOrder_[k]]);
     }
