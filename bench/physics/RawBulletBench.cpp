@@ -137,8 +137,9 @@ struct RawScene {
     std::vector<RawBody*> moving;
     std::vector<btRigidBody*> sliders;
     std::vector<std::unique_ptr<RawListener>> listeners;
-    // Pairs touching after the last step, sorted by key; this step's.
-    std::vector<RawPair> touching, now;
+    // Pairs touching after the last step, sorted by key; this step's, in manifold order; the next.
+    std::vector<RawPair> touching, now, next;
+    std::vector<std::pair<uint64_t, uint32_t>> byKey;
     float t = 0;
 
     RawScene() {
@@ -251,21 +252,24 @@ struct RawScene {
             r.relativeVelocity = a->stepVelocity - b->stepVelocity;
             r.impulse = impulse;
         }
-        std::sort(now.begin(), now.end(), [](const RawPair& x, const RawPair& y) { return x.key < y.key; });
+        // Sorted through small (key, index) entries rather than moving the records.
+        byKey.clear();
+        for (size_t i = 0; i < now.size(); ++i) byKey.emplace_back(now[i].key, static_cast<uint32_t>(i));
+        std::sort(byKey.begin(), byKey.end());
         // Against the last step's: new pairs enter when they touch, known ones stay, the rest exit.
-        size_t k = 0, kept = 0;
-        for (size_t i = 0; i < now.size(); ++i) {
-            const RawPair& p = now[i];
-            for (; k < touching.size() && touching[k].key < p.key; ++k) Deliver(touching[k], 2);
-            const bool stays = k < touching.size() && touching[k].key == p.key;
+        next.clear();
+        size_t k = 0;
+        for (const auto& [key, index] : byKey) {
+            const RawPair& p = now[index];
+            for (; k < touching.size() && touching[k].key < key; ++k) Deliver(touching[k], 2);
+            const bool stays = k < touching.size() && touching[k].key == key;
             if (stays) ++k;
             if (!stays && p.depth > 0) continue;
             Deliver(p, stays ? 1 : 0);
-            now[kept++] = p;
+            next.push_back(p);
         }
         for (; k < touching.size(); ++k) Deliver(touching[k], 2);
-        now.resize(kept);
-        touching.swap(now);
+        touching.swap(next);
     }
     long Stays() const {
         long n = 0;
