@@ -13,9 +13,9 @@ struct JointDesc {
     // Hinge: turns about one axis only, between two angles (a knee, an elbow, a door).
     enum Kind { ConeTwist, Hinge } kind = ConeTwist;
     BodyId bodyA, bodyB;
-    Vector3 anchor{0, 0, 0};     // the pivot, in A's frame
-    Vector3 axis{1, 0, 0};       // twist axis (cone-twist) or hinge axis, in A's frame
-    Vector3 swingAxis{0, 0, 1};  // cone-twist: the axis of swing1Limit, across `axis`
+    Vector3 anchor{0, 0, 0};    // the pivot, in A's frame
+    Vector3 axis{1, 0, 0};      // twist axis (cone-twist) or hinge axis, in A's frame
+    Vector3 swingAxis{0, 0, 1}; // cone-twist: the axis of swing1Limit, across `axis`
     // Cone-twist limits in degrees, each either side of the rest pose.
     float swing1Limit = 30, swing2Limit = 30, twistLimit = 20;
     // Hinge limits in degrees about `axis` from the rest pose; off lets it turn freely.

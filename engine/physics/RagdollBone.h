@@ -16,14 +16,14 @@ struct RagdollBone {
     std::string part;    // a descendant of the rig's object, by name or path
     std::string parent;  // the bone's part it hangs from; empty for the root bone (the torso)
     RagdollShape shape = RagdollShape::Capsule;
-    Vector3 center{0, 0, 0};         // of the shape, in the part's space
+    Vector3 center{0, 0, 0};       // of the shape, in the part's space
     Vector3 size{0.3f, 0.3f, 0.3f};  // box
-    float radius = 0.1f;             // sphere, capsule
-    float height = 0.5f;             // capsule, end to end, along the part's y
+    float radius = 0.1f;           // sphere, capsule
+    float height = 0.5f;           // capsule, end to end, along the part's y
     float mass = 1.0f;
     // The joint sits at the part's origin (a limb's origin is its shoulder, hip or neck).
     RagdollJoint joint = RagdollJoint::ConeTwist;
-    Vector3 axis{0, -1, 0};  // twist or hinge axis in the part's space
+    Vector3 axis{0, -1, 0};       // twist or hinge axis in the part's space
     Vector3 swingAxis{0, 0, 1};
     float swingLimit = 45, twistLimit = 20;  // cone-twist, degrees
     float minLimit = -90, maxLimit = 0;      // hinge, degrees

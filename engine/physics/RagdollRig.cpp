@@ -97,8 +97,7 @@ void RagdollRig::Build() {
         const RagdollBone* bone = &bones[b.bone];
         if (b.joint || bone->parent.empty()) continue;
         Rigidbody* parentBody = nullptr;
-        if (Transform* p = transform().Find(bone->parent))
-            parentBody = p->gameObject()->GetComponent<Rigidbody>();
+        if (Transform* p = transform().Find(bone->parent)) parentBody = p->gameObject()->GetComponent<Rigidbody>();
         if (!parentBody) {
             Log::Warning("RagdollRig on '" + gameObject()->name() + "': bone '" + bone->part +
                          "' hangs from '" + bone->parent + "', which has no body");

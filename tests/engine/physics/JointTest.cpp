@@ -99,7 +99,7 @@ TEST(Joint, GoesWithEitherBodyAndRefusesWhatCannotBeJoined) {
     w.DestroyBody(b.body);
     EXPECT_FALSE(w.IsValid(ab));
     EXPECT_EQ(w.JointCount(), 0u);
-    w.Step(0.02f);       // nothing dangles in Bullet
+    w.Step(0.02f);  // nothing dangles in Bullet
     w.DestroyJoint(ab);  // stale: ignored
 }
 
@@ -241,11 +241,9 @@ TEST(RagdollRigRest, ADroppedHumanoidComesToRestAndSleeps) {
         const char* name;
         Vector3 at;
     };
-    const Part parts[] = {{"Torso", {0, 0.85f, 0}},     {"Head", {0, 1.45f, 0}},
-                          {"ArmL", {-0.31f, 1.38f, 0}}, {"ArmR", {0.31f, 1.38f, 0}},
-                          {"LegL", {-0.12f, 0.85f, 0}}, {"LegR", {0.12f, 0.85f, 0}}};
-    for (const Part& p : parts)
-        world.CreateGameObject(p.name, &root->transform())->transform().localPosition(p.at);
+    const Part parts[] = {{"Torso", {0, 0.85f, 0}}, {"Head", {0, 1.45f, 0}},  {"ArmL", {-0.31f, 1.38f, 0}},
+                          {"ArmR", {0.31f, 1.38f, 0}}, {"LegL", {-0.12f, 0.85f, 0}}, {"LegR", {0.12f, 0.85f, 0}}};
+    for (const Part& p : parts) world.CreateGameObject(p.name, &root->transform())->transform().localPosition(p.at);
     auto bone = [](const char* part, const char* parent, RagdollShape shape, Vector3 center, float mass) {
         RagdollBone b;
         b.part = part;

@@ -45,26 +45,22 @@ TEST_P(PassThrough, PhasesWhileCrossing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, PassThrough,
-                         ::testing::Values(PassCase{"KinematicTriggerStaticTrigger", BodyType::Kinematic,
-                                                    true, BodyType::Static, true, "Enter Stay Exit"},
-                                           PassCase{"KinematicTriggerStaticCollider", BodyType::Kinematic,
-                                                    true, BodyType::Static, false, "Enter Stay Exit"},
-                                           PassCase{"KinematicColliderStaticTrigger", BodyType::Kinematic,
-                                                    false, BodyType::Static, true, "Enter Stay Exit"},
-                                           PassCase{"DynamicColliderStaticTrigger", BodyType::Dynamic, false,
-                                                    BodyType::Static, true, "Enter Stay Exit"},
-                                           PassCase{"DynamicTriggerStaticCollider", BodyType::Dynamic, true,
-                                                    BodyType::Static, false, "Enter Stay Exit"},
-                                           PassCase{"KinematicTriggerKinematicTrigger", BodyType::Kinematic,
-                                                    true, BodyType::Kinematic, true, "Enter Stay Exit"},
-                                           PassCase{"StaticTriggerStaticTrigger", BodyType::Static, true,
-                                                    BodyType::Static, true, ""},
-                                           PassCase{"StaticColliderStaticTrigger", BodyType::Static, false,
-                                                    BodyType::Static, true, ""},
-                                           PassCase{"KinematicColliderStaticCollider", BodyType::Kinematic,
-                                                    false, BodyType::Static, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PassThrough,
+    ::testing::Values(
+        PassCase{"KinematicTriggerStaticTrigger", BodyType::Kinematic, true, BodyType::Static, true, "Enter Stay Exit"},
+        PassCase{"KinematicTriggerStaticCollider", BodyType::Kinematic, true, BodyType::Static, false,
+                 "Enter Stay Exit"},
+        PassCase{"KinematicColliderStaticTrigger", BodyType::Kinematic, false, BodyType::Static, true,
+                 "Enter Stay Exit"},
+        PassCase{"DynamicColliderStaticTrigger", BodyType::Dynamic, false, BodyType::Static, true, "Enter Stay Exit"},
+        PassCase{"DynamicTriggerStaticCollider", BodyType::Dynamic, true, BodyType::Static, false, "Enter Stay Exit"},
+        PassCase{"KinematicTriggerKinematicTrigger", BodyType::Kinematic, true, BodyType::Kinematic, true,
+                 "Enter Stay Exit"},
+        PassCase{"StaticTriggerStaticTrigger", BodyType::Static, true, BodyType::Static, true, ""},
+        PassCase{"StaticColliderStaticTrigger", BodyType::Static, false, BodyType::Static, true, ""},
+        PassCase{"KinematicColliderStaticCollider", BodyType::Kinematic, false, BodyType::Static, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsContacts, FallingBoxEntersFloorOnceAndStaysWhileAsleep) {
     PhysicsWorld w;
@@ -126,21 +122,15 @@ TEST_P(ExitOnRemoval, TouchingPairGetsOneExit) {
     ASSERT_EQ(log.Text(), "Stay");
 
     switch (GetParam()) {
-        case Removal::RemoveShape:
-            w.RemoveShape(box.shape);
-            break;
+        case Removal::RemoveShape: w.RemoveShape(box.shape); break;
         case Removal::DisableShape: {
             ShapeDesc d = *w.Shape(box.shape);
             d.enabled = false;
             w.UpdateShape(box.shape, d);
             break;
         }
-        case Removal::DestroyBody:
-            w.DestroyBody(box.body);
-            break;
-        case Removal::DestroyOtherBody:
-            w.DestroyBody(floor.body);
-            break;
+        case Removal::DestroyBody: w.DestroyBody(box.body); break;
+        case Removal::DestroyOtherBody: w.DestroyBody(floor.body); break;
     }
     for (int i = 0; i < 3; ++i) {
         w.Step(kDt);
@@ -153,9 +143,7 @@ TEST_P(ExitOnRemoval, TouchingPairGetsOneExit) {
 INSTANTIATE_TEST_SUITE_P(Ways, ExitOnRemoval,
                          ::testing::Values(Removal::RemoveShape, Removal::DisableShape, Removal::DestroyBody,
                                            Removal::DestroyOtherBody),
-                         [](const auto& info) {
-                             return std::string(kRemovalNames[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& info) { return std::string(kRemovalNames[static_cast<int>(info.param)]); });
 
 TEST(PhysicsContacts, ResizingATouchingShapeKeepsItsPair) {
     PhysicsWorld w;

@@ -156,21 +156,11 @@ TEST_P(WakesSleeper, WritingToASleepingBodyWakesIt) {
     Vector3 before = w.Position(box.body);
     Quaternion turnedBefore = w.Rotation(box.body);
     switch (GetParam()) {
-        case Write::Velocity:
-            w.SetVelocity(box.body, {0, 3, 0});
-            break;
-        case Write::Force:
-            w.AddForce(box.body, {0, 3, 0}, ForceMode::VelocityChange);
-            break;
-        case Write::Torque:
-            w.AddTorque(box.body, {0, 5, 0}, ForceMode::VelocityChange);
-            break;
-        case Write::Pose:
-            w.SetPosition(box.body, {0, 3, 0});
-            break;
-        case Write::Explosion:
-            w.AddExplosionForce(box.body, 5, {0, -1, 0}, 10, 0, ForceMode::VelocityChange);
-            break;
+        case Write::Velocity: w.SetVelocity(box.body, {0, 3, 0}); break;
+        case Write::Force: w.AddForce(box.body, {0, 3, 0}, ForceMode::VelocityChange); break;
+        case Write::Torque: w.AddTorque(box.body, {0, 5, 0}, ForceMode::VelocityChange); break;
+        case Write::Pose: w.SetPosition(box.body, {0, 3, 0}); break;
+        case Write::Explosion: w.AddExplosionForce(box.body, 5, {0, -1, 0}, 10, 0, ForceMode::VelocityChange); break;
     }
     EXPECT_FALSE(w.IsSleeping(box.body));
     for (int i = 0; i < 5; ++i) w.Step(kDt);
@@ -182,9 +172,7 @@ TEST_P(WakesSleeper, WritingToASleepingBodyWakesIt) {
 INSTANTIATE_TEST_SUITE_P(Writes, WakesSleeper,
                          ::testing::Values(Write::Velocity, Write::Force, Write::Torque, Write::Pose,
                                            Write::Explosion),
-                         [](const auto& info) {
-                             return std::string(kWriteNames[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& info) { return std::string(kWriteNames[static_cast<int>(info.param)]); });
 
 struct ExplosionCase {
     const char* name;
@@ -261,9 +249,8 @@ std::vector<float> RunPile() {
     Make(w, BodyType::Static, {0, -0.5f, 0}, BoxDesc({20, 1, 20}));
     std::vector<BodyId> boxes;
     for (int i = 0; i < 12; ++i)
-        boxes.push_back(
-            Make(w, BodyType::Dynamic, {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)}, BoxDesc({1, 1, 1}))
-                .body);
+        boxes.push_back(Make(w, BodyType::Dynamic, {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)}, BoxDesc({1, 1, 1}))
+                            .body);
     std::vector<float> trace;
     for (int step = 0; step < 150; ++step) {
         if (step == 60) w.AddExplosionForce(boxes[0], 30, {0, 0, -1}, 8, 1, ForceMode::Impulse);

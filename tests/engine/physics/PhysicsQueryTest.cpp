@@ -95,10 +95,7 @@ TEST(PhysicsQueries, RaysMeetLongAndTurnedBoxesAtTheirSurface) {
     struct Case {
         Vector3 from;
         float distance;
-    } cases[] = {{{-3, 1.5f, 880}, 1.5f},
-                 {{4.9f, 1.5f, 1149.9f}, 1.5f},
-                 {{0, 0.2f, 700}, 0.2f},
-                 {{-3, 1.5f, 831.2f}, 1.5f}};
+    } cases[] = {{{-3, 1.5f, 880}, 1.5f}, {{4.9f, 1.5f, 1149.9f}, 1.5f}, {{0, 0.2f, 700}, 0.2f}, {{-3, 1.5f, 831.2f}, 1.5f}};
     for (const Case& c : cases) {
         ShapeRaycastHit hit;
         ASSERT_TRUE(w.Raycast(c.from, {0, -1, 0}, 2, ~0u, hit)) << c.from.z;
