@@ -7,7 +7,7 @@
 namespace engine::test {
 namespace {
 
-constexpr float kDt = 0.02f;
+constexpr float kStepSeconds = 0.02f;
 constexpr uint32_t kSlotMask = (1u << 20) - 1;  // ids name their slot in the low bits
 
 TEST(PhysicsIds, StaleIdsFindNothingOnceTheirSlotIsReused) {
@@ -64,7 +64,7 @@ TEST(PhysicsIds, ExitOfARemovedShapeNeverNamesTheShapeInItsSlot) {
     ShapeDesc gone = SphereDesc(0.5f);
     gone.userPointer = &goneTag;
     Single mover = Make(w, BodyType::Kinematic, {0, 0.5f, 0}, gone);
-    w.Step(kDt);
+    w.Step(kStepSeconds);
     ASSERT_EQ(w.Contacts().size(), 1u);
 
     w.DestroyBody(mover.body);
@@ -72,7 +72,7 @@ TEST(PhysicsIds, ExitOfARemovedShapeNeverNamesTheShapeInItsSlot) {
     fresh.userPointer = &newTag;
     Single next = Make(w, BodyType::Kinematic, {50, 0, 0}, fresh);  // far off: touches nothing
     ASSERT_EQ(next.shape.value & kSlotMask, mover.shape.value & kSlotMask);
-    w.Step(kDt);
+    w.Step(kStepSeconds);
     ASSERT_EQ(w.Contacts().size(), 1u);
     const ContactEvent& e = w.Contacts().front();
     EXPECT_EQ(e.phase, ContactEvent::Exit);
@@ -95,7 +95,7 @@ TEST(PhysicsIds, ContactsKeepTheMakingOrderAcrossReusedSlots) {
     ASSERT_LT(late.shape, floor.shape);
     // Rebuilt, the floor goes back into Bullet after the newcomer, which Bullet then lists first.
     w.SetLayer(floor.body, 1);
-    w.Step(kDt);
+    w.Step(kStepSeconds);
     ASSERT_EQ(w.Contacts().size(), 1u);
     EXPECT_EQ(w.Contacts().front().a, floor.shape);
     EXPECT_EQ(w.Contacts().front().b, late.shape);
@@ -114,7 +114,7 @@ TEST(PhysicsIds, TablesDoNotGrowOverManyCreateAndDestroyCycles) {
         jd.bodyA = b;
         jd.bodyB = a;
         w.CreateJoint(jd);
-        if (cycle % 100 == 0) w.Step(kDt);
+        if (cycle % 100 == 0) w.Step(kStepSeconds);
         w.DestroyBody(a);
         w.DestroyBody(b);
     }
