@@ -1,20 +1,26 @@
 // bench_physics against raw Bullet: the same scene — 1,000 static 2 m floor tiles, 500 boxes that
 // cannot turn, every second one pushed back and forth along +x, a component counting contact
-// callbacks on every box — built once through the engine (World frames: velocity writes, the step,
-// pose write-back, contact gathering and delivery to components) and once directly on Bullet with
-// the same algorithms and settings (dynamic AABB tree with deferred pair finding, the engine's
-// aligned box-box contact, 4 solver passes, margins, friction, sleeping statics) and a minimal
-// enter/stay diff of touching pairs after each step, delivered to a counter on each box.
+// callbacks on every box — built once through the engine and once directly on Bullet.
+// - The engine: World frames — velocity writes through Rigidbody, transforms pushed to the
+//   world, the step, poses written back to the transforms, contacts gathered per pair of
+//   colliders and delivered to every component of both objects as Collisions.
+// - Raw Bullet, as a game on it would do the same job: the same world settings and algorithms
+//   (dynamic AABB tree with deferred pair finding, the engine's aligned box-box contact, 4
+//   solver passes, margins, friction, sleeping statics, shared shapes), the boxes' poses copied
+//   out to the game's objects after each step, and per touching pair the deepest point, the
+//   normal, the summed impulse and the impact speed (velocities before the step), diffed against
+//   the last step (enter at distance <= 0, stay within the engine's 0.02 m, exit) and handed to a
+//   listener on each box.
 // Both run in one program, one step of each in turn, so both see the same machine. Two phases:
 // the steps right after the boxes settle (frames 25 to 125; the contact caches are still filling)
 // and the steady state (after 600 frames). Counters: microseconds per step each, and the ratio.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,11 +89,38 @@ struct EngineScene {
 
 // --- directly on Bullet --------------------------------------------------------------------------
 
-struct RawCounter {
-    long enters = 0, stays = 0;
-    virtual ~RawCounter() = default;
-    virtual void OnEnter() { ++enters; }
-    virtual void OnStay() { ++stays; }
+// What a game on raw Bullet hands its contact listeners, as the engine's Collision: the other
+// body, the deepest point, the normal towards this body, the impulse and the impact speed.
+struct RawContact {
+    const btCollisionObject* other = nullptr;
+    btVector3 point, normal, relativeVelocity, impulse;
+};
+
+struct RawListener {
+    long enters = 0, stays = 0, exits = 0;
+    virtual ~RawListener() = default;
+    virtual void OnEnter(const RawContact&) { ++enters; }
+    virtual void OnStay(const RawContact&) { ++stays; }
+    virtual void OnExit(const RawContact&) { ++exits; }
+};
+
+// Per body: its listener (none for a tile), the pose the game's object shows, and the velocity
+// going into the step for impact speeds.
+struct RawBody {
+    btRigidBody* rb = nullptr;
+    RawListener* listener = nullptr;
+    uint32_t index = 0;
+    btTransform pose;
+    btVector3 stepVelocity{0, 0, 0};
+};
+
+// A touching pair after a step, as the next step's exit needs it.
+struct RawPair {
+    uint64_t key = 0;
+    RawBody *a = nullptr, *b = nullptr;
+    float depth = 0;
+    btVector3 point, normal, relativeVelocity;
+    float impulse = 0;
 };
 
 struct RawScene {
@@ -100,10 +133,13 @@ struct RawScene {
     btBoxShape tileShape{btVector3(1, 0.5f, 1)};
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<RawBody> records;  // one per body, in the order made
+    std::vector<RawBody*> moving;
     std::vector<btRigidBody*> sliders;
-    std::vector<std::unique_ptr<RawCounter>> counters;
-    // Touching pairs (by body address) after the last step, sorted; this step's.
-    std::vector<std::pair<const void*, const void*>> touching, now;
+    std::vector<std::unique_ptr<RawListener>> listeners;
+    // Pairs touching after the last step, sorted by key; this step's, in manifold order; the next.
+    std::vector<RawPair> touching, now, next;
+    std::vector<std::pair<uint64_t, uint32_t>> byKey;
     float t = 0;
 
     RawScene() {
@@ -114,6 +150,7 @@ struct RawScene {
         world.getSolverInfo().m_numIterations = 4;
         tileShape.setMargin(0.04f);
         boxShape.setMargin(0.04f);
+        records.reserve(kTiles + kBoxes);
         for (int i = 0; i < kTiles; ++i) {
             Vector3 p = TilePosition(i);
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &tileShape);
@@ -122,6 +159,7 @@ struct RawScene {
             auto& rb = bodies.emplace_back(std::make_unique<btRigidBody>(info));
             world.addRigidBody(rb.get());
             rb->forceActivationState(ISLAND_SLEEPING);
+            Add(rb.get(), nullptr);
         }
         btVector3 inertia;
         boxShape.calculateLocalInertia(1, inertia);
@@ -133,14 +171,46 @@ struct RawScene {
             auto& rb = bodies.emplace_back(std::make_unique<btRigidBody>(info));
             rb->setAngularFactor(0);
             rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-            counters.push_back(std::make_unique<RawCounter>());
-            rb->setUserPointer(counters.back().get());
             world.addRigidBody(rb.get());
+            listeners.push_back(std::make_unique<RawListener>());
+            moving.push_back(&Add(rb.get(), listeners.back().get()));
             if (i % 2) sliders.push_back(rb.get());
         }
     }
+    RawBody& Add(btRigidBody* rb, RawListener* listener) {
+        RawBody& r = records.emplace_back();
+        r.rb = rb;
+        r.listener = listener;
+        r.index = static_cast<uint32_t>(records.size() - 1);
+        r.pose = rb->getWorldTransform();
+        rb->setUserPointer(&r);
+        return r;
+    }
     ~RawScene() {
         for (auto& rb : bodies) world.removeRigidBody(rb.get());
+    }
+    static void Send(RawListener* to, int phase, const RawContact& c) {
+        if (!to) return;
+        if (phase == 0)
+            to->OnEnter(c);
+        else if (phase == 1)
+            to->OnStay(c);
+        else
+            to->OnExit(c);
+    }
+    static void Deliver(const RawPair& p, int phase) {
+        RawContact c;
+        c.point = p.point;
+        c.other = p.b->rb;
+        c.normal = p.normal;
+        c.relativeVelocity = -p.relativeVelocity;
+        c.impulse = p.normal * p.impulse;
+        Send(p.a->listener, phase, c);
+        c.other = p.a->rb;
+        c.normal = -p.normal;
+        c.relativeVelocity = p.relativeVelocity;
+        c.impulse = c.normal * p.impulse;
+        Send(p.b->listener, phase, c);
     }
     void Step() {
         t += kStep;
@@ -149,36 +219,61 @@ struct RawScene {
             rb->setLinearVelocity(btVector3(vx, rb->getLinearVelocity().y(), 0));
             rb->activate(true);
         }
+        for (RawBody* b : moving) b->stepVelocity = b->rb->getLinearVelocity();
         world.stepSimulation(kStep, 0, kStep);
-        // Touching pairs from the manifolds, diffed against the last step's.
+        // The game's objects follow the bodies that moved.
+        for (RawBody* b : moving)
+            if (b->rb->isActive()) b->pose = b->rb->getWorldTransform();
+        // One record per touching pair from the manifolds: the deepest point, the impulses summed.
         now.clear();
         for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            bool touches = false;
-            for (int j = 0; j < m->getNumContacts() && !touches; ++j) touches = m->getContactPoint(j).getDistance() <= 0;
-            if (!touches) continue;
-            const void *a = m->getBody0(), *b = m->getBody1();
-            now.emplace_back(std::min(a, b), std::max(a, b));
-        }
-        std::sort(now.begin(), now.end());
-        size_t k = 0;
-        for (const auto& pair : now) {
-            while (k < touching.size() && touching[k] < pair) ++k;
-            bool stays = k < touching.size() && touching[k] == pair;
-            for (const void* side : {pair.first, pair.second}) {
-                auto* c = static_cast<RawCounter*>(static_cast<const btCollisionObject*>(side)->getUserPointer());
-                if (!c) continue;
-                if (stays)
-                    c->OnStay();
-                else
-                    c->OnEnter();
+            int deepest = -1;
+            float depth = 0, impulse = 0;
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > 0.02f) continue;  // the engine's keep-touching margin
+                impulse += pt.getAppliedImpulse();
+                if (deepest < 0 || pt.getDistance() < depth) deepest = j, depth = pt.getDistance();
             }
+            if (deepest < 0) continue;
+            const btManifoldPoint& pt = m->getContactPoint(deepest);
+            auto* a = static_cast<RawBody*>(m->getBody0()->getUserPointer());
+            auto* b = static_cast<RawBody*>(m->getBody1()->getUserPointer());
+            btVector3 normal = pt.m_normalWorldOnB;  // from body 1 to body 0
+            if (a->index > b->index) std::swap(a, b), normal = -normal;
+            RawPair& r = now.emplace_back();
+            r.key = (uint64_t(a->index) << 32) | b->index;
+            r.a = a;
+            r.b = b;
+            r.depth = depth;
+            r.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            r.normal = normal;
+            r.relativeVelocity = a->stepVelocity - b->stepVelocity;
+            r.impulse = impulse;
         }
-        touching.swap(now);
+        // Sorted through small (key, index) entries rather than moving the records.
+        byKey.clear();
+        for (size_t i = 0; i < now.size(); ++i) byKey.emplace_back(now[i].key, static_cast<uint32_t>(i));
+        std::sort(byKey.begin(), byKey.end());
+        // Against the last step's: new pairs enter when they touch, known ones stay, the rest exit.
+        next.clear();
+        size_t k = 0;
+        for (const auto& [key, index] : byKey) {
+            const RawPair& p = now[index];
+            for (; k < touching.size() && touching[k].key < key; ++k) Deliver(touching[k], 2);
+            const bool stays = k < touching.size() && touching[k].key == key;
+            if (stays) ++k;
+            if (!stays && p.depth > 0) continue;
+            Deliver(p, stays ? 1 : 0);
+            next.push_back(p);
+        }
+        for (; k < touching.size(); ++k) Deliver(touching[k], 2);
+        touching.swap(next);
     }
     long Stays() const {
         long n = 0;
-        for (const auto& c : counters) n += c->stays;
+        for (const auto& c : listeners) n += c->stays;
         return n;
     }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeDesc.h"
 
@@ -67,6 +68,9 @@ private:
     // For a collider below its body: the versions between the two and the body's scale, as seen.
     uint32_t seenBetween_ = 0;
     Vector3 seenBodyScale_{0, 0, 0};
+    // How collisions show this collider to the other side (see PhysicsSystem::SeenByOthers).
+    Collision view_;
+    bool viewStale_ = true;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ struct ContactEvent {
 
     Phase phase = Enter;
     bool trigger = false;  // at least one of the two shapes is a trigger
-    ShapeId a, b;          // a < b
+    ShapeId a, b;          // a was made before b
     BodyId bodyA, bodyB;
     uint64_t userA = 0, userB = 0;          // the shapes' user ids
     uint64_t bodyUserA = 0, bodyUserB = 0;  // the bodies' user ids

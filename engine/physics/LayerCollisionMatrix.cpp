@@ -3,7 +3,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ void LayerCollisionMatrix::Awake() {
                        (a < 0 ? p.a : p.b) + "\"");
             continue;
         }
-        Physics::IgnoreLayerCollision(a, b, true);
+        PhysicsSystem::Of(world()).physicsWorld().SetLayersCollide(a, b, false);
     }
 }
 

@@ -1,4 +1,5 @@
-// Physics: the static query and settings helpers, on the current world's PhysicsSystem.
+// Physics: the static query and settings helpers, on the current world's PhysicsSystem. They
+// have no world to go by, so they are the one place the physics layer asks for the current one.
 #include "engine/physics/Physics.h"
 
 #include "engine/core/World.h"
@@ -19,8 +20,9 @@ bool HitTriggers(QueryTriggerInteraction q) {
 
 Vector3 Physics::gravity() { return World::Current().gravity(); }
 void Physics::gravity(const Vector3& g) {
-    World::Current().gravity(g);
-    PhysicsSystem::Get().SyncTransforms();
+    World& world = World::Current();
+    world.gravity(g);
+    PhysicsSystem::Of(world).SyncTransforms();
 }
 
 bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
@@ -28,28 +30,12 @@ void Physics::queriesHitTriggers(bool v) { g_queriesHitTriggers = v; }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction q) {
-    PhysicsSystem& s = PhysicsSystem::Get();
-    s.SyncTransforms();
-    std::vector<Collider*> out;
-    for (ShapeId id : s.physicsWorld().OverlapSphere(centre, radius, layerMask, HitTriggers(q)))
-        if (Collider* c = s.ColliderOf(id)) out.push_back(c);
-    return out;
+    return PhysicsSystem::Get().OverlapSphere(centre, radius, layerMask, HitTriggers(q));
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction q) {
-    PhysicsSystem& s = PhysicsSystem::Get();
-    s.SyncTransforms();
-    ShapeRaycastHit h;
-    if (!s.physicsWorld().Raycast(origin, direction, maxDistance, layerMask, h, HitTriggers(q))) return false;
-    Collider* c = s.ColliderOf(h.shape);
-    if (!c) return false;
-    hit.collider = c;
-    hit.rigidbody = c->attachedRigidbody();
-    hit.point = h.point;
-    hit.normal = h.normal;
-    hit.distance = h.distance;
-    return true;
+    return PhysicsSystem::Get().Raycast(origin, direction, hit, maxDistance, layerMask, HitTriggers(q));
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,

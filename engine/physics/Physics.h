@@ -1,5 +1,6 @@
 // Physics: static helpers on the current world's physics (queries, gravity, layer matrix).
-// Queries first push transforms written by code, so they see the scene as it is now.
+// Queries first push transforms written by code, so they see the scene as it is now. Code that
+// knows its world asks PhysicsSystem::Of(world) for the same queries.
 #pragma once
 
 #include <cstdint>

@@ -28,6 +28,17 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.enabled == b.enabled && a.layer == b.layer;
 }
 
+// A hint to start loading the line; volatile, as the compiler would drop a bare hint whose
+// result nothing reads.
+void Prefetch(const void* p) {
+    if (!p) return;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 int Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -63,6 +74,30 @@ Collider* PhysicsSystem::ColliderOf(uint64_t userId) const {
 Collider* PhysicsSystem::ColliderOf(ShapeId shape) const {
     const ShapeDesc* d = physics_.Shape(shape);
     return d ? ColliderOf(d->userId) : nullptr;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
+                                                    bool includeTriggers) {
+    SyncTransforms();
+    std::vector<Collider*> out;
+    for (ShapeId id : physics_.OverlapSphere(centre, radius, layerMask, includeTriggers))
+        if (Collider* c = ColliderOf(id)) out.push_back(c);
+    return out;
+}
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, uint32_t layerMask, bool includeTriggers) {
+    SyncTransforms();
+    ShapeRaycastHit h;
+    if (!physics_.Raycast(origin, direction, maxDistance, layerMask, h, includeTriggers)) return false;
+    Collider* c = ColliderOf(h.shape);
+    if (!c) return false;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    return true;
 }
 
 // ---------------------------------------------------------------- membership
@@ -110,6 +145,7 @@ void PhysicsSystem::Attach(Collider& c) {
         c.shape_ = physics_.AddShape(c.ownBody_, d);
     }
     c.body_ = rb;
+    c.viewStale_ = true;
     c.desc_ = d;
     c.seenVersion_ = t.version();
 }
@@ -122,6 +158,7 @@ void PhysicsSystem::Detach(Collider& c) {
     c.ownBody_ = {};
     c.shape_ = {};
     c.body_ = nullptr;
+    c.viewStale_ = true;
 }
 
 void PhysicsSystem::Add(Collider& c) {
@@ -154,15 +191,21 @@ void PhysicsSystem::Add(Rigidbody& rb) {
     rb.system_ = this;
     Transform& t = rb.transform();
     rb.seenLayer_ = rb.gameObject()->layer();
-    rb.body_ = physics_.CreateBody(rb.isKinematic_ ? BodyType::Kinematic : BodyType::Dynamic, t.position(),
-                                   t.rotation(), rb.mass_, rb.seenLayer_, rb.GetInstanceID());
-    physics_.SetDrag(rb.body_, rb.drag_);
-    physics_.SetAngularDrag(rb.body_, rb.angularDrag_);
-    physics_.SetUseGravity(rb.body_, rb.useGravity_);
-    physics_.SetConstraints(rb.body_, rb.constraints());
-    physics_.SetCollisionDetectionMode(rb.body_, rb.collisionDetectionMode_);
-    physics_.SetVelocity(rb.body_, rb.velocity_);
-    physics_.SetAngularVelocity(rb.body_, rb.angularVelocity_);
+    BodyDesc d;
+    d.type = rb.isKinematic_ ? BodyType::Kinematic : BodyType::Dynamic;
+    d.position = t.position();
+    d.rotation = t.rotation();
+    d.mass = rb.mass_;
+    d.layer = rb.seenLayer_;
+    d.userId = rb.GetInstanceID();
+    d.drag = rb.drag_;
+    d.angularDrag = rb.angularDrag_;
+    d.useGravity = rb.useGravity_;
+    d.constraints = rb.constraints();
+    d.detection = rb.collisionDetectionMode_;
+    d.velocity = rb.velocity_;
+    d.angularVelocity = rb.angularVelocity_;
+    rb.body_ = physics_.CreateBody(d);
     rb.seenVersion_ = t.version();
     rb.depth_ = Depth(t);
     rb.moved_ = false;
@@ -186,6 +229,7 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     for (Collider* c : orphans) {
         c->shape_ = {};
         c->body_ = nullptr;
+        c->viewStale_ = true;
         Attach(*c);  // the next body up, or static where it stands
     }
 }
@@ -203,7 +247,10 @@ void PhysicsSystem::SyncTransforms() {
                          [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
         orderDirty_ = false;
     }
-    for (Rigidbody* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]);
+        if (i + 4 < bodies_.size()) Prefetch(bodies_[i + 4]->gameObject());
+        Rigidbody* rb = bodies_[i];
         Transform& t = rb->transform();
         if (t.version() != rb->seenVersion_) {
             physics_.SetPose(rb->body_, t.position(), t.rotation());
@@ -220,6 +267,9 @@ void PhysicsSystem::SyncTransforms() {
     }
     // Index loop: re-attaching never adds or removes entries, but stay safe.
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        // Most colliders have nothing new; the cost is reaching them and their objects.
+        if (i + 8 < colliders_.size()) Prefetch(colliders_[i + 8]);
+        if (i + 4 < colliders_.size()) Prefetch(colliders_[i + 4]->gameObject());
         Collider& c = *colliders_[i];
         const Transform& t = c.transform();
         const int layer = c.gameObject()->layer();
@@ -268,7 +318,10 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::WriteBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]);
+        if (i + 4 < bodies_.size()) Prefetch(bodies_[i + 4]->gameObject());
+        Rigidbody* rb = bodies_[i];
         if (!rb->body_) continue;
         bool dynamic = !rb->isKinematic_;
         if (!(dynamic && !physics_.IsSleeping(rb->body_)) && !rb->moved_) continue;
@@ -299,6 +352,35 @@ int DeliveryBucket(const ContactEvent& e) { return (e.trigger ? 0 : 3) + static_
 
 }  // namespace
 
+// Delivering one event is a chain of loads through objects spread over the heap (collider, its
+// life block, its object and the object's components), which would wait on memory at every
+// link. So the events ahead are fetched a link at a time: the further ahead, the nearer the
+// start of the chain. Only addresses are read; nothing is assumed about what they hold.
+void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
+    for (void* side : {e.userPointerA, e.userPointerB}) {
+        const auto* c = static_cast<const Collider*>(side);
+        if (!c) continue;
+        if (link == 0) {
+            for (size_t at = 0; at < sizeof(Collider); at += 64)
+                Prefetch(reinterpret_cast<const char*>(c) + at);
+            continue;
+        }
+        const GameObject* go = c->gameObject();
+        const GameObject* bodyGo = c->body_ ? c->body_->gameObject() : nullptr;
+        for (const GameObject* g : {go, bodyGo != go ? bodyGo : nullptr}) {
+            if (!g) continue;
+            if (link == 1) {
+                Prefetch(c->lifeBlock().get());
+                Prefetch(g);
+                Prefetch(&g->components());
+            } else {
+                Prefetch(g->lifeBlock().get());
+                Prefetch(g->components().data());
+            }
+        }
+    }
+}
+
 void PhysicsSystem::DeliverContacts() {
     events_ = physics_.Contacts();  // callbacks may change the world
     if (events_.empty()) return;
@@ -309,7 +391,13 @@ void PhysicsSystem::DeliverContacts() {
     deliveryOrder_.resize(events_.size());
     for (size_t i = 0; i < events_.size(); ++i)
         deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
-    for (uint32_t i : deliveryOrder_) Deliver(events_[i]);
+    constexpr size_t kAhead[] = {9, 6, 3};  // events ahead, for each link of the chain
+    const size_t n = deliveryOrder_.size();
+    for (size_t k = 0; k < n; ++k) {
+        for (int link = 0; link < 3; ++link)
+            if (k + kAhead[link] < n) PrefetchContact(events_[deliveryOrder_[k + kAhead[link]]], link);
+        Deliver(events_[deliveryOrder_[k]]);
+    }
 }
 
 namespace {
@@ -363,6 +451,19 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
     receivers_.resize(first);
 }
 
+// What the other side of a collision is told about this collider. Kept on the collider and
+// refreshed only when its body changes, so a contact does not build (and count references to)
+// three handles per side; the contact's own values are written in for each event.
+Collision& PhysicsSystem::SeenByOthers(Collider& c) {
+    if (c.viewStale_) {
+        c.view_.collider = &c;
+        c.view_.rigidbody = c.body_;
+        c.view_.gameObject = c.gameObject();
+        c.viewStale_ = false;
+    }
+    return c.view_;
+}
+
 void PhysicsSystem::Deliver(const ContactEvent& e) {
     // A shape still in the world hands back its collider; one removed since goes by its id.
     Collider* colliders[2] = {e.userPointerA ? static_cast<Collider*>(e.userPointerA) : ColliderOf(e.userA),
@@ -372,28 +473,26 @@ void PhysicsSystem::Deliver(const ContactEvent& e) {
     // Everything both sides need, captured before any callback runs.
     GameObject* objects[2];
     GameObject* bodyObjects[2];
-    Collision col[2];
     for (int i = 0; i < 2; ++i) {
         const Collider* c = colliders[i];
         objects[i] = c->gameObject();
         bodyObjects[i] = c->body_ && c->body_->gameObject() != objects[i] ? c->body_->gameObject() : nullptr;
     }
+    Collision* col[2] = {nullptr, nullptr};
     if (!e.trigger) {
         for (int i = 0; i < 2; ++i) {
-            const Collider* other = colliders[1 - i];
             const float sign = i == 0 ? 1.0f : -1.0f;  // the event's normal points from b to a
-            col[i].collider = colliders[1 - i];
-            col[i].rigidbody = other->body_;
-            col[i].gameObject = objects[1 - i];
-            col[i].point = e.point;
-            col[i].normal = e.normal * sign;
-            col[i].relativeVelocity = e.relativeVelocity * -sign;
-            col[i].impulse = col[i].normal * e.impulse;
+            Collision& c = SeenByOthers(*colliders[1 - i]);
+            c.point = e.point;
+            c.normal = e.normal * sign;
+            c.relativeVelocity = e.relativeVelocity * -sign;
+            c.impulse = c.normal * e.impulse;
+            col[i] = &c;
         }
     }
     for (int i = 0; i < 2; ++i) {
         Collider& other = *colliders[1 - i];
-        const Collision* cp = e.trigger ? nullptr : &col[i];
+        const Collision* cp = col[i];
         SendTo(objects[i], e, other, cp);
         SendTo(bodyObjects[i], e, other, cp);
     }

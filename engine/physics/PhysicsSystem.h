@@ -19,11 +19,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
+struct Collision;
 
 class PhysicsSystem : public WorldSystem {
 public:
@@ -31,7 +33,8 @@ public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 
-    // The current world's system, made on first use.
+    // The world's system, made on first use. Get() is Of(World::Current()), for the static
+    // Physics helpers, which have no world to go by; code that knows its world uses Of.
     static PhysicsSystem& Get();
     static PhysicsSystem& Of(World& world);
 
@@ -39,6 +42,12 @@ public:
     void FixedStep(float dt) override;
     // Pushes transforms, layers and gravity now; queries call it so they see code's latest writes.
     void SyncTransforms();
+
+    // Queries on this world, after pushing code's latest transform writes (see Physics).
+    std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask,
+                                         bool includeTriggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask, bool includeTriggers);
 
     // The collider behind a shape's user id; null when gone.
     Collider* ColliderOf(uint64_t userId) const;
@@ -64,7 +73,9 @@ private:
     void Detach(Collider& c);
     void WriteBack();
     void DeliverContacts();
+    void PrefetchContact(const ContactEvent& e, int link) const;
     void Deliver(const ContactEvent& e);
+    Collision& SeenByOthers(Collider& c);
     void SendTo(GameObject* target, const ContactEvent& e, Collider& other, const Collision* c);
 
     World& world_;

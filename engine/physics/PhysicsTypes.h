@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Handles into a PhysicsWorld. Values are never reused within one world, so a stale handle
-// simply finds nothing. 0 means none.
+// Handles into a PhysicsWorld: a slot and the generation it had when the thing was made, so a
+// stale handle finds nothing even after its slot is reused. 0 means none.
 struct BodyId {
     uint32_t value = 0;
     explicit operator bool() const { return value != 0; }

@@ -6,7 +6,8 @@
 //   shapes that touches (a contact at distance <= 0) gets Enter on its first step, Stay on each
 //   further step and Exit on the first step it no longer touches. Removing or disabling a shape
 //   (or destroying its body) while it touches yields that pair's Exit in the next Step. Sleeping
-//   bodies keep their pairs. Events are sorted by (a, b).
+//   bodies keep their pairs. In each event `a` is the shape made first; events are sorted by
+//   the order their two shapes were made in.
 // - A pair with a trigger shape is a trigger contact and never pushes anything; it needs one of
 //   the two bodies to be non-static. A collision pair needs one of the two bodies to be dynamic.
 //   Shapes of the same body never pair. Layers are per body; SetLayersCollide filters pairs.
@@ -20,7 +21,9 @@
 // - The centre of mass is the centre of the body's shape when it has one solid shape, else the
 //   body's origin. Velocities are those of the centre of mass; poses are the body's own.
 // - CCD (the continuous modes) works for bodies with one solid shape, the usual fast mover.
-// - Unknown or stale ids are ignored by setters and read as zero/none by getters.
+// - Ids are generation-checked handles into slots that are reused: a stale id (of a body, shape
+//   or joint that is gone) never reaches what was made in its slot since. Unknown or stale ids
+//   are ignored by setters and read as zero/none by getters.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/BodyDesc.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/JointDesc.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -49,12 +53,18 @@ public:
     void SetGravity(const Vector3& g);  // default (0, -9.81, 0)
     Vector3 Gravity() const;
 
-    // Bodies. `mass` matters for dynamic bodies only (clamped to at least 1e-6 kg); layer 0..31.
+    // Bodies. None when the world holds as many bodies as ids can name (about a million).
+    BodyId CreateBody(const BodyDesc& desc);
+    // The same with the description's other fields at their defaults.
     BodyId CreateBody(BodyType type, const Vector3& position, const Quaternion& rotation, float mass = 1.0f,
                       int layer = 0, uint64_t userId = 0);
     void DestroyBody(BodyId body);
     bool IsValid(BodyId body) const;
     size_t BodyCount() const;
+    // Slots the id tables hold, live and free: they grow only with the most bodies or shapes
+    // alive at once, not with how many were ever made.
+    size_t BodySlotCount() const;
+    size_t ShapeSlotCount() const;
     uint64_t BodyUserId(BodyId body) const;
 
     // Shapes. A shape lives on one body; destroying the body removes its shapes.
@@ -128,7 +138,7 @@ public:
     void Step(float dt);
     const std::vector<ContactEvent>& Contacts() const;
 
-    // Queries see the pose after the last Step or write. Results are sorted by shape id.
+    // Queries see the pose after the last Step or write. Results are in the order the shapes were made.
     std::vector<ShapeId> OverlapSphere(const Vector3& centre, float radius, uint32_t layerMask = ~0u,
                                        bool includeTriggers = true) const;
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,

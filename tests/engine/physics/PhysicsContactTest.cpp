@@ -199,5 +199,33 @@ TEST(PhysicsContacts, CompoundContactNamesTheTouchingChild) {
     (void)floor;
 }
 
+// A pair that stays names its shapes as they are now: new user values reach the next Stay.
+TEST(PhysicsContacts, StayingPairCarriesTheShapesCurrentUserValues) {
+    PhysicsWorld w;
+    int before = 0, after = 0;
+    ShapeDesc floorDesc = BoxDesc({10, 1, 10}, false, 1);
+    Single floor = Make(w, BodyType::Static, {0, -0.5f, 0}, floorDesc);
+    ShapeDesc boxDesc = BoxDesc({1, 1, 1}, false, 2);
+    boxDesc.userPointer = &before;
+    Single box = Make(w, BodyType::Dynamic, {0, 0.5f, 0}, boxDesc);
+    PairLog log(floor.shape, box.shape);
+    for (int i = 0; i < 5; ++i) {
+        w.Step(kDt);
+        log.Read(w);
+    }
+    ASSERT_EQ(log.Text(), "Enter Stay");
+    EXPECT_EQ(log.last.userB, 2u);
+    EXPECT_EQ(log.last.userPointerB, &before);
+    boxDesc.userId = 3;
+    boxDesc.userPointer = &after;
+    w.UpdateShape(box.shape, boxDesc);
+    w.Step(kDt);
+    log.Read(w);
+    EXPECT_EQ(log.Text(), "Enter Stay");
+    EXPECT_EQ(log.last.userB, 3u);
+    EXPECT_EQ(log.last.userPointerB, &after);
+    EXPECT_EQ(log.last.userA, 1u);
+}
+
 }  // namespace
 }  // namespace engine::test
