@@ -48,7 +48,7 @@ void RegisterGameAndEngineTypes() {
 }
 
 void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio) {
-    engine::Resources::Get();
+    engine::Resources::Of(world);
     engine::PhysicsSystem::Of(world);
     engine::TweenSystem::Of(world);
     if (!world.GetSystem<engine::VirtualCameraSystem>()) world.AddSystem(std::make_unique<engine::VirtualCameraSystem>());

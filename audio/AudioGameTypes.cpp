@@ -45,8 +45,8 @@ void RegisterAudioGameTypes() {
     RegisterType<HapticManager>("HapticManager");
     Resources::RegisterLoader(
         ".json", std::type_index(typeid(AudioData)),
-        [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
-            std::unique_ptr<Asset> asset = LoadAssetFile(file, file.stem().string());
+        [](World& world, const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
+            std::unique_ptr<Asset> asset = LoadAssetFile(world, file, file.stem().string());
             auto* data = dynamic_cast<AudioData*>(asset.get());
             if (!data) {
                 error = file.string() + ": is not an AudioData";

@@ -27,9 +27,8 @@ void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
 
 Transform* AudioSystem::FindListener() const {
     if (Transform* t = listener_.get()) return t;
-    World* w = World::CurrentOrNull();
     for (AudioListener* l : AudioListener::Enabled())
-        if (l->gameObject()->world() == w) return &l->transform();
+        if (l->gameObject()->world() == world()) return &l->transform();
     return nullptr;
 }
 
@@ -45,8 +44,7 @@ void AudioSystem::AfterLateUpdate() {
         }
     }
     for (AudioSource* s : sources_) s->SyncPosition();
-    World* w = World::CurrentOrNull();
-    device_.Update(w ? w->time().frameDeltaTime : 0.0f);
+    device_.Update(world()->time().frameDeltaTime);  // run only by the world it was added to
 }
 
 }  // namespace engine

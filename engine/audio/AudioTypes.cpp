@@ -24,7 +24,7 @@ void RegisterAudioTypes() {
 
     Resources::RegisterLoader(
         ".wav", std::type_index(typeid(AudioClip)),
-        [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
+        [](World&, const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
             auto data = AudioClipData::LoadWav(file.string(), &error);
             if (!data) return nullptr;
             return std::make_unique<AudioClip>(std::move(data));
@@ -32,9 +32,9 @@ void RegisterAudioTypes() {
     // Mixer files are ordinary data assets, read by the JSON loader, then checked as a whole.
     Resources::RegisterLoader(
         ".json", std::type_index(typeid(AudioMixer)),
-        [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
+        [](World& world, const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Asset> {
             std::string name = file.stem().string();
-            std::unique_ptr<Asset> asset = LoadAssetFile(file, name);
+            std::unique_ptr<Asset> asset = LoadAssetFile(world, file, name);
             auto* mixer = dynamic_cast<AudioMixer*>(asset.get());
             if (!mixer) {
                 error = file.string() + ": is not an AudioMixer";

@@ -1,4 +1,5 @@
-// Time: the current world's clocks, read the way game code expects them.
+// Time: the current world's clocks, read the way game code expects them. Engine code reads the
+// clocks of the world it belongs to (world().time()).
 // deltaTime is the scaled frame time, or the fixed step length while a fixed step runs.
 #pragma once
 
@@ -6,20 +7,22 @@
 
 namespace engine::Time {
 
-inline float deltaTime() { return World::Current().time().deltaTime; }
-inline float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-inline float fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+inline TimeState& Clocks() { return World::Current().time(); }
+
+inline float deltaTime() { return Clocks().deltaTime; }
+inline float unscaledDeltaTime() { return Clocks().unscaledDeltaTime; }
+inline float fixedDeltaTime() { return Clocks().fixedDeltaTime; }
 inline void fixedDeltaTime(float v) {
-    World::Current().time().fixedDeltaTime = v > TimeState::kMinFixedStep ? v : TimeState::kMinFixedStep;
+    Clocks().fixedDeltaTime = v > TimeState::kMinFixedStep ? v : TimeState::kMinFixedStep;
 }
-inline float timeScale() { return World::Current().time().timeScale; }
-inline void timeScale(float v) { World::Current().time().timeScale = v < 0 ? 0 : v; }
-inline float maximumDeltaTime() { return World::Current().time().maximumDeltaTime; }
-inline float time() { return static_cast<float>(World::Current().time().time); }
-inline float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
-inline float realtimeSinceStartup() { return static_cast<float>(World::Current().time().unscaledTime); }
-inline float fixedTime() { return static_cast<float>(World::Current().time().fixedTime); }
-inline int frameCount() { return World::Current().time().frameCount; }
-inline bool inFixedTimeStep() { return World::Current().time().inFixedTimeStep; }
+inline float timeScale() { return Clocks().timeScale; }
+inline void timeScale(float v) { Clocks().timeScale = v < 0 ? 0 : v; }
+inline float maximumDeltaTime() { return Clocks().maximumDeltaTime; }
+inline float time() { return static_cast<float>(Clocks().time); }
+inline float unscaledTime() { return static_cast<float>(Clocks().unscaledTime); }
+inline float realtimeSinceStartup() { return static_cast<float>(Clocks().unscaledTime); }
+inline float fixedTime() { return static_cast<float>(Clocks().fixedTime); }
+inline int frameCount() { return Clocks().frameCount; }
+inline bool inFixedTimeStep() { return Clocks().inFixedTimeStep; }
 
 }  // namespace engine::Time

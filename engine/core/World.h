@@ -36,7 +36,8 @@
 //
 // Each system type names its slot (`static constexpr SystemSlot kSlot`); systems sharing a slot run
 // in the order they were added. One World is "current" at a time (the most recently constructed one
-// still alive); the static helpers (Time, Destroy, ...) act on it.
+// still alive): the game's shortcuts (Time, Destroy, LayerMask, Resources::Load, ...) act on it.
+// Engine code uses the world it belongs to (a component's world(), a system's world()) instead.
 #pragma once
 
 #include <functional>
@@ -47,6 +48,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
 
@@ -107,6 +109,8 @@ struct FramePhaseTimes {
 class WorldSystem {
 public:
     SystemSlot slot() const { return slot_; }
+    // The world that runs this system; none until it is added to one.
+    World* world() const { return world_; }
     virtual ~WorldSystem() = default;
     virtual void PollInput() {}
     // Start of a physics step, before anything of the step runs (input recorded or replayed by step).
@@ -121,6 +125,7 @@ public:
 private:
     friend class World;
     SystemSlot slot_ = SystemSlot::Registry;
+    World* world_ = nullptr;
 };
 
 // Builds a scene into the world (inside a batch); returns false with a message on bad data.
@@ -195,6 +200,7 @@ public:
         static_assert(requires { T::kSlot; }, "a WorldSystem names its place: static constexpr SystemSlot kSlot");
         T* raw = s.get();
         raw->slot_ = T::kSlot;
+        static_cast<WorldSystem*>(raw)->world_ = this;
         const size_t id = SystemTypeId<T>();
         if (systemByType_.size() <= id) systemByType_.resize(id + 1, nullptr);
         systemByType_[id] = raw;
@@ -222,6 +228,10 @@ public:
     // Scene settings the physics layer reads.
     Vector3 gravity() const { return gravity_; }
     void gravity(const Vector3& g) { gravity_ = g; }
+    // This world's layer names: the built-in ones, then those its scenes name (a later scene's
+    // names replace an earlier one's, layer by layer, as its other settings do).
+    LayerNames& layers() { return layers_; }
+    const LayerNames& layers() const { return layers_; }
     // Set when a deferred scene load failed; the app stops with it.
     const std::string& loadError() const { return loadError_; }
 
@@ -340,11 +350,12 @@ private:
     int activeSceneIndex_ = -1;
     std::string loadError_;
     Vector3 gravity_{0, -9.81f, 0};
+    LayerNames layers_;
     bool warnedStepBound_ = false;
     World* previous_ = nullptr;
 };
 
-// Shortcuts on the current world, as game code expects them.
+// Shortcuts on the current world, as game code expects them; engine code calls its own world's.
 inline void Destroy(Object* obj, float delay = 0) { World::Current().Destroy(obj, delay); }
 inline void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
 

@@ -43,11 +43,16 @@ GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, boo
     return dst;
 }
 
+// The copy lives where it is put: the parent's world, else the original's.
+World& WorldFor(const GameObject* original, const Transform* parent) {
+    return *(parent ? parent->gameObject()->world() : original->world());
+}
+
 }  // namespace
 
 GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool asTemplate) {
     if (!original) return nullptr;
-    World& world = World::Current();
+    World& world = WorldFor(original, parent);
     std::unordered_map<const Object*, Object*> map;
     GameObject* root = CopyTree(world, original, parent, asTemplate, map);
     auto& reg = TypeRegistry::Get();
@@ -65,7 +70,7 @@ GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool a
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) return nullptr;
-    World& world = World::Current();
+    World& world = WorldFor(original, parent);
     world.BeginBatch();
     GameObject* copy = CloneHierarchy(original, parent, false);
     if (worldPositionStays && parent) {
@@ -81,7 +86,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
     if (!original) return nullptr;
-    World& world = World::Current();
+    World& world = WorldFor(original, parent);
     world.BeginBatch();
     GameObject* copy = CloneHierarchy(original, parent, false);
     copy->transform().SetPositionAndRotation(position, rotation);

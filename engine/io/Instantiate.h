@@ -4,6 +4,8 @@
 // of every component; references that point into the copied hierarchy are redirected to the copy,
 // references to anything outside keep pointing there. Copies wake as new objects do: Awake/OnEnable
 // inside the call when active, Start before their first update.
+// The copy joins the parent's world, or without a parent the original's (a template's world is the
+// one whose resources loaded it).
 #pragma once
 
 #include "engine/core/GameObject.h"

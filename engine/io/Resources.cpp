@@ -55,11 +55,12 @@ void Resources::RegisterLoader(std::string extension, std::type_index produces, 
     Loaders().push_back({std::move(extension), produces, std::move(loader)});
 }
 
-Resources& Resources::Get() {
-    World& w = World::Current();
-    if (auto* r = w.GetSystem<Resources>()) return *r;
-    return *w.AddSystem(std::make_unique<Resources>());
+Resources& Resources::Of(World& world) {
+    if (auto* r = world.GetSystem<Resources>()) return *r;
+    return *world.AddSystem(std::make_unique<Resources>());
 }
+
+Resources& Resources::Get() { return Of(World::Current()); }
 
 std::filesystem::path Resources::FileFor(std::string_view name, std::string_view ext, std::string& error) const {
     std::string withExt = std::string(name) + std::string(ext);
@@ -88,7 +89,7 @@ GameObject* Resources::TemplateOrThrow(std::string_view name) {
     std::filesystem::path file = FileFor(name, ".json", error);
     if (file.empty()) throw LoadError(error);
     LoadingGuard guard(loading_, name);
-    GameObject* root = LoadTemplateFile(World::Current(), file, name);
+    GameObject* root = LoadTemplateFile(*world(), file, name);
     templates_[key] = root;
     return root;
 }
@@ -114,14 +115,14 @@ Asset* Resources::AssetOrThrow(std::string_view name, std::type_index type) {
         std::string err;
         std::filesystem::path file = FileFor(name, l.ext, err);
         if (file.empty()) continue;
-        made = l.load(file, error);
+        made = l.load(*world(), file, error);
         if (!made) throw LoadError(error.empty() ? file.string() + ": cannot be loaded" : error);
         break;
     }
     if (!made) {
         std::filesystem::path file = FileFor(name, ".json", error);
         if (file.empty()) throw LoadError(error);
-        made = LoadAssetFile(file, name);
+        made = LoadAssetFile(*world(), file, name);
         const TypeInfo* want = TypeRegistry::Get().Find(type);
         bool ok = type == std::type_index(typeid(Asset));
         for (const TypeInfo* ti = TypeRegistry::Get().Of(*made); ti && !ok; ti = ti->base) ok = ti == want;

@@ -5,6 +5,9 @@
 // A ".json" resource is either a template ({"template": {object}}) or a data asset
 // ({"type": "GlobalData", <field>: <value>, ...}); other extensions go to loaders that modules
 // register (".wav" -> audio clips, for instance).
+//
+// Each world has its own cache (Of); the static forms (Get, Load, LoadTemplate, LoadAsset) are the
+// game's, on the current world. Engine code loads through the cache of the world it works in.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +25,9 @@
 
 namespace engine {
 
-using AssetLoader =
-    std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+// `world` is the one whose cache asked: references inside the file resolve there.
+using AssetLoader = std::function<std::unique_ptr<Asset>(World& world, const std::filesystem::path& file,
+                                                         std::string& error)>;
 
 class Resources final : public WorldSystem {
 public:
@@ -33,7 +37,9 @@ public:
     static const std::filesystem::path& AssetRoot();
     static void RegisterLoader(std::string extension, std::type_index produces, AssetLoader loader);
 
-    // The current world's cache (made on first use).
+    // The world's cache (made on first use; add it up front when systems are being walked).
+    static Resources& Of(World& world);
+    // The current world's cache.
     static Resources& Get();
 
     // None (and one error line) when the name is bad, missing, or of another type.

@@ -11,7 +11,11 @@
 // "./a/b" below it), {"template": "NAME"} for a template, a resource name for an asset.
 // Events: [{"target": path, "component": "T" (optional), "method": "M", "arg": value}].
 // Unknown keys, unknown types or fields, wrong value types and dangling references are errors
-// naming the file, the object path and the field.
+// naming the file, the object path and the field. A scene's "layers" name layers of the world it
+// loads into (World::layers()), where an object's layer given by name is looked up.
+//
+// Files: SceneLoader.cpp (scenes, templates, data assets), SceneFieldJson.cpp (field values and
+// the parser), BuildList.cpp (the build list and the world's scene loader).
 #pragma once
 
 #include <filesystem>
@@ -46,12 +50,14 @@ void InstallSceneLoader(World& world, BuildList list);
 void LoadSceneFile(World& world, const std::filesystem::path& file);
 // Builds one template resource's object tree as inert template objects; throws LoadError.
 GameObject* LoadTemplateFile(World& world, const std::filesystem::path& file, std::string_view resourceName);
-// Reads a data asset file ({"type": ...}); throws LoadError.
-std::unique_ptr<Asset> LoadAssetFile(const std::filesystem::path& file, std::string_view resourceName);
+// Reads a data asset file ({"type": ...}); the asset references it holds come from the world's
+// resources. Throws LoadError.
+std::unique_ptr<Asset> LoadAssetFile(World& world, const std::filesystem::path& file,
+                                     std::string_view resourceName);
 // The same three from text in memory; `fileForMessages` names it in errors.
 void LoadSceneText(World& world, std::string_view text, std::string_view fileForMessages);
 GameObject* LoadTemplateText(World& world, std::string_view text, std::string_view fileForMessages);
-std::unique_ptr<Asset> LoadAssetText(std::string_view text, std::string_view fileForMessages,
+std::unique_ptr<Asset> LoadAssetText(World& world, std::string_view text, std::string_view fileForMessages,
                                      std::string_view resourceName);
 // Limits on what a file may hold, each a load error beyond it: nesting of JSON arrays and objects,
 // and levels of objects (children, template instances included).
@@ -59,7 +65,8 @@ inline constexpr int kMaxJsonNesting = 512;
 inline constexpr int kMaxObjectNesting = 100;
 
 // Fields as JSON text, for the save store and tools: every registered field of a plain-data kind
-// (references are left out). Reading ignores fields that are absent; an unknown key or a wrong
+// (references are left out, asset references are written as resource names and read back through
+// the current world's resources). Reading ignores fields that are absent; an unknown key or a wrong
 // value type is an error (false + message).
 std::string WriteFieldsJson(const Object& obj, const TypeInfo& info);
 bool ReadFieldsJson(Object& obj, const TypeInfo& info, std::string_view json, std::string& error,

@@ -61,7 +61,7 @@ void NavMeshSurface::BakeNow() {
     pending_ = false;
     uint32_t mask = 0;
     for (const std::string& name : layers) {
-        int layer = LayerMask::NameToLayer(name);
+        int layer = world().layers().NameToLayer(name);
         if (layer < 0)
             Log::Warning("NavMeshSurface on '" + gameObject()->name() + "': no layer named \"" + name + "\"");
         else

@@ -12,10 +12,7 @@ namespace engine {
 
 namespace {
 
-TweenService& ServiceOf(Transform& t) {
-    World* w = t.gameObject()->world();
-    return w ? TweenSystem::Of(*w).service() : TweenSystem::Get().service();
-}
+TweenService& ServiceOf(Transform& t) { return TweenSystem::Of(*t.gameObject()->world()).service(); }
 
 Tween Linked(Transform& t, Tween tween) {
     tween.SetLink(Ref<GameObject>(t.gameObject()));

@@ -54,11 +54,9 @@ void Dispatch(GameObject* target, const std::function<void(PointerHandler&)>& fn
 
 }  // namespace
 
-UISystem::UISystem(World* world) : world_(world ? world : World::CurrentOrNull()) {}
-
 UISystem& UISystem::Of(World& world) {
     if (UISystem* s = world.GetSystem<UISystem>()) return *s;
-    return *world.AddSystem(std::make_unique<UISystem>(&world));
+    return *world.AddSystem(std::make_unique<UISystem>());
 }
 
 // ------------------------------------------------------------------------------------------ layout
@@ -224,7 +222,7 @@ void UISystem::ProcessPointer(Vector2 position, bool held) {
     }
 
     if (held && !held_) {
-        float now = world_ ? float(world_->time().unscaledTime) : 0.0f;
+        float now = world() ? float(world()->time().unscaledTime) : 0.0f;
         bool repeat = over && over == lastPress_.get() && now - data_.clickTime < doubleClickTime;
         data_.clickCount = repeat ? data_.clickCount + 1 : 1;
         data_.clickTime = now;
@@ -323,8 +321,8 @@ int UISystem::TextureFor(const Sprite& sprite, Renderer& r) {
 
 void UISystem::Draw(Renderer& r) {
     Vector2 screen{float(Screen::width()), float(Screen::height())};
-    if (hasWorldCamera_ && world_) {
-        for (WorldText* label : world_->FindObjectsOfType<WorldText>()) {
+    if (hasWorldCamera_ && world()) {
+        for (WorldText* label : world()->FindObjectsOfType<WorldText>()) {
             if (!label->enabled() || label->text.empty() || label->color.a <= 0) continue;
             Vector2 at;
             float size;

@@ -40,8 +40,6 @@ struct Sprite;
 class UISystem final : public WorldSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::UI;
-    // The world this system serves; the current world when none is given.
-    explicit UISystem(World* world = nullptr);
     // The world's system, added on first use (add it up front when systems are being walked).
     static UISystem& Of(World& world);
 
@@ -124,7 +122,6 @@ private:
     void ProcessMove(MoveDirection direction);
     void ProcessKey(Key key);
 
-    World* world_;
     Renderer* renderer_ = nullptr;
     bool drawn_ = false;
     std::vector<Canvas*> enabledCanvases_;  // by instance id, which is creation order

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/GameSetup.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -33,7 +32,6 @@ struct ReaderOutcomes {
 };
 ReaderOutcomes ReadAsTheLoaderTargetDoes(const std::string& text) {
     ReaderOutcomes out;
-    LayerMask::ResetNames();
     World world;
     world.BeginBatch();
     try {
@@ -47,7 +45,7 @@ ReaderOutcomes ReadAsTheLoaderTargetDoes(const std::string& text) {
         out.templ = e.what();
     }
     try {
-        LoadAssetText(text, "<case>", "case");
+        LoadAssetText(world, text, "<case>", "case");
     } catch (const LoadError& e) {
         out.asset = e.what();
     }

@@ -42,9 +42,9 @@ struct Crowd {
     std::vector<GameObject*> bodies;
 
     explicit Crowd(World& w, bool gravity = false) : world(w) {
-        LayerMask::SetLayerName(8, "Ground");
-        LayerMask::SetLayerName(9, "GroundUpOrDown");
-        LayerMask::SetLayerName(10, "Door");
+        world.layers().SetName(8, "Ground");
+        world.layers().SetName(9, "GroundUpOrDown");
+        world.layers().SetName(10, "Door");
         world.BeginBatch();
         root = world.CreateGameObject("Crowd");
         rb = root->AddComponent<Rigidbody>();
@@ -75,7 +75,7 @@ struct Crowd {
 
 GameObject* Marker(World& w, const char* layer, Vector3 at) {
     GameObject* g = w.CreateGameObject(layer);
-    g->layer(LayerMask::NameToLayer(layer));
+    g->layer(w.layers().NameToLayer(layer));
     g->transform().position(at);
     auto* box = g->AddComponent<BoxCollider>();
     box->isTrigger(true);

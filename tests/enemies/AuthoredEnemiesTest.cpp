@@ -48,8 +48,11 @@ protected:
         RegisterCrowdTypes();
         RegisterEnemyTypes();
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
-        LayerMask::SetLayerName(8, "Ground");
-        LayerMask::SetLayerName(11, "Player");
+    }
+    // The level's names for the layers these templates use.
+    static void NameLayers(World& world) {
+        world.layers().SetName(8, "Ground");
+        world.layers().SetName(11, "Player");
     }
 };
 
@@ -57,6 +60,7 @@ protected:
 
 TEST_F(AuthoredEnemiesTest, TemplatesLoadWithTheirReferencesInPlace) {
     World world;
+    NameLayers(world);
     for (const char* name : {"EnemyRunner", "Boom", "fx_boom", "ShouKao", "fx_shouKao", "SuoDing", "RopeKit"})
         EXPECT_NE(Resources::LoadTemplate(name), nullptr) << name;
 
@@ -108,6 +112,7 @@ TEST_F(AuthoredEnemiesTest, TemplatesLoadWithTheirReferencesInPlace) {
 
 TEST_F(AuthoredEnemiesTest, ARunnerCopyRunsOnRealGroundAndDropsExplosivesWhileTargeted) {
     World world;
+    NameLayers(world);
     GameObject* ground = world.CreateGameObject("Ground");
     ground->layer(8);
     ground->transform().position({0, -0.5f, 500});

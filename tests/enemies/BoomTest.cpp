@@ -35,7 +35,7 @@ struct Blast {
     std::vector<GameObject*> prisoners;
 
     Blast(World& w, int prisonerCount, float speed) : world(w) {
-        LayerMask::SetLayerName(11, "Player");
+        world.layers().SetName(11, "Player");
         crowd = world.CreateGameObject("Crowd");
         crowd->layer(11);
         body = crowd->AddComponent<Rigidbody>();

@@ -139,8 +139,6 @@ int LiveCopies(World& world, const std::string& name) {
 class BystandersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LayerMask::SetLayerName(11, "Player");
-        LayerMask::SetLayerName(12, "PlayerTriggerArea");
         RegisterPhysicsTypes();
         RegisterRenderTypes();
         RegisterRenderEffectTypes();
@@ -150,12 +148,18 @@ protected:
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         FxProbe::woken = 0;
     }
+    // The level's names for the crowd's layers.
+    static void NameLayers(World& world) {
+        world.layers().SetName(11, "Player");
+        world.layers().SetName(12, "PlayerTriggerArea");
+    }
 };
 
 }  // namespace
 
 TEST_F(BystandersTest, OnlyThePickupZoneMakesABystanderJoin) {
     World world;
+    NameLayers(world);
     // The zone sits off to the right, so the root's own collider sweeps the bystander at x = 0.
     Crowd crowd(world, {6, 1, 0}, {2, 3, 2}, 100);
     struct Case {
@@ -187,6 +191,7 @@ TEST_F(BystandersTest, OnlyThePickupZoneMakesABystanderJoin) {
 
 TEST_F(BystandersTest, BystandersJoiningInOneStepTakeDistinctPlacesAndRunWithTheCrowd) {
     World world;
+    NameLayers(world);
     // Four places (two columns, two rows) and four bystanders side by side: all join in one step.
     Crowd crowd(world, {0, 1, 0}, {10, 3, 4}, 4);
     std::vector<Vector3> grid = crowd.group->points;
@@ -226,6 +231,7 @@ TEST_F(BystandersTest, BystandersJoiningInOneStepTakeDistinctPlacesAndRunWithThe
 
 TEST_F(BystandersTest, HostileBystanderTakesTwoMembersInOneStepSparesTheRootAndLeavesOneEffect) {
     World world;
+    NameLayers(world);
     GameObject* fx = world.CreateTemplateObject("fx_enemy");
     Crowd crowd(world, {0, 1, 0}, {10, 3, 4}, 100);
     world.BeginBatch();
@@ -264,6 +270,7 @@ TEST_F(BystandersTest, HostileBystanderTakesTwoMembersInOneStepSparesTheRootAndL
 
 TEST_F(BystandersTest, HostileBystanderLeavesItsEffectWhenTheSceneUnloadsAndItGoesWithTheScene) {
     World world;
+    NameLayers(world);
     GameObject* fx = world.CreateTemplateObject("fx_enemy");
     fx->AddComponent<FxProbe>();
     world.SetSceneLoader([fx](World& w, int, std::string&) {
@@ -292,6 +299,7 @@ TEST_F(BystandersTest, HostileBystanderLeavesItsEffectWhenTheSceneUnloadsAndItGo
 
 TEST_F(BystandersTest, AuthoredGroupJoinsWithItsFeetOnTheCrowdsGroundAndHostileLeavesItsEffect) {
     World world;
+    NameLayers(world);
     // The level's pickup zone: 10 x 3 x 4, 1 above the crowd's root.
     Crowd crowd(world, {0, 1, 0}, {10, 3, 4}, 100);
     GameObject* group =

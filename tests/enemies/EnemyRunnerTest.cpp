@@ -38,8 +38,8 @@ struct Scene {
     ArrestAndRopeCon* finale;
 
     explicit Scene(World& w) : world(w) {
-        LayerMask::SetLayerName(8, "Ground");
-        LayerMask::SetLayerName(11, "Player");
+        world.layers().SetName(8, "Ground");
+        world.layers().SetName(11, "Player");
         crowd = world.CreateGameObject("Crowd");
         crowd->layer(11);
         pm = crowd->AddComponent<PlayersMove>();

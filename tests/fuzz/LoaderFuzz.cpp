@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/GameSetup.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -22,7 +21,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    engine::LayerMask::ResetNames();  // a scene's layer names are process-wide
     {
         engine::World world;
         // Objects stay unwoken, as between a scene's load and its first frame: the reader is
@@ -37,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const engine::LoadError&) {
         }
         try {
-            engine::LoadAssetText(text, "<fuzz asset>", "fuzz");
+            engine::LoadAssetText(world, text, "<fuzz asset>", "fuzz");
         } catch (const engine::LoadError&) {
         }
     }

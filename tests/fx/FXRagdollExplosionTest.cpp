@@ -30,9 +30,8 @@ struct FXPhysics : ::testing::Test {
         RegisterPhysicsTypes();
         world.time().fixedDeltaTime = 0.02f;
         world.gravity({0, 0, 0});
-        LayerMask::SetLayerName(14, "Ragdoll");
+        world.layers().SetName(14, "Ragdoll");
     }
-    void TearDown() override { LayerMask::ResetNames(); }
     // A 1 kg body at `p` with `colliders` unit spheres on child objects (all at its centre).
     Rigidbody* Body(const Vector3& p, int layer, int colliders = 1) {
         GameObject* go = world.CreateGameObject("body");

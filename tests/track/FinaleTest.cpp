@@ -104,7 +104,7 @@ struct Level {
     // withBody: a rigid body and a box on the root (the walk over the grids needs contacts);
     // without, the test drives the pose itself.
     Level(World& w, bool withBody, bool withEndPos = true) : world(w) {
-        LayerMask::SetLayerName(kPlayerLayer, "Player");
+        world.layers().SetName(kPlayerLayer, "Player");
         PhysicsSystem::Of(world);
         TweenSystem::Of(world);
         world.BeginBatch();

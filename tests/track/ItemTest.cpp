@@ -166,8 +166,8 @@ struct CollectRig {
         RegisterGameTypes();
         Resources::SetAssetRoot(CUFF_ASSET_DIR);
         SaveStore::SetDefault(tmp.root() / "data");
-        LayerMask::SetLayerName(11, "Player");
-        LayerMask::SetLayerName(12, "PlayerTriggerArea");
+        world.layers().SetName(11, "Player");
+        world.layers().SetName(12, "PlayerTriggerArea");
         PhysicsSystem::Of(world);
         crowd = world.CreateGameObject("Crowd");
         crowd->layer(11);

@@ -63,7 +63,6 @@ struct TriggerRelay : ::testing::Test {
         PhysicsSystem::Of(world);
         world.time().fixedDeltaTime = 0.02f;
     }
-    void TearDown() override { LayerMask::ResetNames(); }
     void Load(const std::string& text) {
         world.BeginBatch();
         try {

@@ -241,6 +241,49 @@ TEST_F(Loader, SurvivingObjectsOutliveASceneReload) {
     EXPECT_EQ(fixture::Survivor::awakes, 2) << "the scene's own copy is made again too";
 }
 
+// Two worlds alive at once: what a load or a copy does lands in the world it works in, not in the
+// one made last (which the game's shortcuts act on).
+TEST_F(Loader, LayerNamesResourcesAndCopiesBelongToTheirOwnWorld) {
+    const char* scene = R"({"settings": {"layers": {"9": "Ground"}},
+        "objects": [{"name": "Level", "layer": "Ground", "components": [
+            {"type": "Holder", "settings": "Rules", "prefab": {"template": "Bomb"}}]}]})";
+    World first;
+    World second;  // the current world from here on
+    first.BeginBatch();
+    LoadSceneText(first, scene, "first.json");
+    first.EndBatch();
+    EXPECT_EQ(first.layers().NameToLayer("Ground"), 9);
+    EXPECT_EQ(second.layers().NameToLayer("Ground"), -1) << "a scene names the layers of its own world";
+    EXPECT_EQ(second.layers().LayerToName(9), "");
+    EXPECT_EQ(second.layers().LayerToName(0), "Default") << "every world starts with the built-in names";
+    EXPECT_EQ(LayerMask::NameToLayer("Ground"), -1) << "the game's lookups read the current world";
+
+    GameObject* level = first.Find("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->layer(), 9);
+    auto* h = level->GetComponent<Holder>();
+    ASSERT_TRUE(h->prefab);
+    EXPECT_EQ(h->prefab->world(), &first);
+    EXPECT_EQ(second.GetSystem<Resources>(), nullptr) << "the references came from the first world's cache";
+    EXPECT_EQ(h->settings.get(), Resources::Of(first).AssetOrThrow("Rules", typeid(fixture::Settings)));
+
+    const size_t before = second.ObjectCount();
+    GameObject* copy = Instantiate(h->prefab.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->world(), &first) << "a copy without a parent joins its original's world";
+    EXPECT_EQ(first.Find("Bomb"), copy);
+    EXPECT_EQ(second.ObjectCount(), before);
+
+    second.BeginBatch();
+    try {
+        LoadSceneText(second, R"({"objects": [{"name": "A", "layer": "Ground"}]})", "second.json");
+        ADD_FAILURE() << "the second world has no layer named Ground";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown layer \"Ground\""), std::string::npos) << e.what();
+    }
+    second.EndBatch();
+}
+
 TEST_F(Loader, BadDataGivesOneLineNamingFileObjectAndField) {
     using namespace std::string_literals;
     struct Case {
@@ -390,11 +433,11 @@ TEST_F(Loader, TextInMemoryReadsLikeAFile) {
     GameObject* tpl = LoadTemplateText(world, R"({"template": {"name": "T", "children": [{"name": "U"}]}})", "<mem>");
     ASSERT_NE(tpl, nullptr);
     EXPECT_TRUE(tpl->isTemplate());
-    auto asset = LoadAssetText(R"({"type": "Settings", "rate": 5})", "<mem>", "S");
+    auto asset = LoadAssetText(world, R"({"type": "Settings", "rate": 5})", "<mem>", "S");
     EXPECT_EQ(static_cast<fixture::Settings*>(asset.get())->rate, 5);
     EXPECT_EQ(asset->resourceName(), "S");
     try {
-        LoadAssetText(R"({"type": "Settings", "rate": 1e400})", "memory #2", "S");
+        LoadAssetText(world, R"({"type": "Settings", "rate": 1e400})", "memory #2", "S");
         ADD_FAILURE();
     } catch (const LoadError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("memory #2: not valid JSON: number overflow", 0), 0u) << e.what();

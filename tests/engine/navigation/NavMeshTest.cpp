@@ -126,9 +126,8 @@ TEST(NavMesh, AgentRadiusKeepsPointsOffTheRim) {
 }
 
 TEST(NavMesh, SurfaceBakesTheSolidBoxesOfItsLayers) {
-    LayerMask::ResetNames();
-    LayerMask::SetLayerName(8, "Ground");
     World world;
+    world.layers().SetName(8, "Ground");
     auto box = [&](const char* name, int layer, Vector3 pos, Vector3 size, bool trigger) {
         GameObject* go = world.CreateGameObject(name);
         go->layer(layer);
@@ -171,7 +170,6 @@ TEST(NavMesh, SurfaceBakesTheSolidBoxesOfItsLayers) {
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0.3f, 0}, hit, 1.0f));
     EXPECT_FALSE(hit.hit);
-    LayerMask::ResetNames();
 }
 
 }  // namespace
