@@ -348,6 +348,8 @@ SaveStore& SaveStore::Default() {
 
 void SaveStore::SetDefault(const fs::path& dataDir) { DefaultSlot() = std::make_unique<SaveStore>(dataDir); }
 
+void SaveStore::ResetDefault() { DefaultSlot().reset(); }
+
 fs::path SaveStore::DefaultDataDir() {
     // A relative XDG_DATA_HOME is invalid by the XDG rules and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())

@@ -78,6 +78,9 @@ public:
     // was used first.
     static SaveStore& Default();
     static void SetDefault(const std::filesystem::path& dataDir);
+    // Closes the default store now, retrying a failed write as at exit; the next Default() opens
+    // one as on first use (between tests).
+    static void ResetDefault();
     // $XDG_DATA_HOME/cuffchase, else ~/.local/share/cuffchase.
     static std::filesystem::path DefaultDataDir();
 

@@ -56,7 +56,6 @@ class FuzzCases : public ::testing::Test {
 protected:
     void SetUp() override {
         cuff::RegisterGameAndEngineTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
     }
 };
 

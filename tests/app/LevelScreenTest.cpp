@@ -32,10 +32,8 @@ using namespace cuff;
 TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
     ScopedLogCapture log;
     RegisterGameAndEngineTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     ASSERT_TRUE(Localization::Instance().LoadFile(std::string(CUFF_ASSET_DIR) + "/localization.json"));
     ASSERT_TRUE(Localization::Instance().SetCurrentLanguage("English"));
-    Input::Reset();
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
     UISystem::Of(world);
@@ -81,5 +79,4 @@ TEST(LevelScreen, TipsNumbersAndTheCrowdBarFollowThePlay) {
     if (pm->Hp() < 0) {
         EXPECT_LT(lowestBar, 1.0f);
     }
-    Input::Reset();
 }

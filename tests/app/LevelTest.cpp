@@ -34,8 +34,6 @@ using namespace cuff;
 TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     ScopedLogCapture log;
     RegisterGameAndEngineTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
-    Input::Reset();
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
     world.AddSystem(std::make_unique<AutoplayBot>());
@@ -64,14 +62,12 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     EXPECT_GT(maxAirY, 3.0f) << "the ramps threw the crowd into the air";
     EXPECT_TRUE(log.sink().Contains("减速")) << "an up-slope landing slowed the crowd";
     EXPECT_TRUE(log.sink().Contains("加速"));
-    Input::Reset();
 }
 
 // The generated level as it loads: everything that starts on the track has a floor under it, and
 // the track pieces the level needs are placed.
 TEST(Level, EverythingOnTheTrackStartsAboveGround) {
     RegisterGameAndEngineTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
     BuildList list = BuildList::Load(CUFF_ASSET_DIR);

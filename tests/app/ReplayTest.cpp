@@ -97,7 +97,6 @@ TEST(InputRecording, ReplayHoldsByStepAndReleasesPastItsEnd) {
     InputRecording rec;
     for (bool held : {true, true, false, true})
         rec.AddStep(held);
-    engine::Input::Reset();
     engine::World world;
     world.time().fixedDeltaTime = 0.02f;
     InputRecording seen;
@@ -111,7 +110,6 @@ TEST(InputRecording, ReplayHoldsByStepAndReleasesPastItsEnd) {
     std::string held;
     for (long s = 0; s < seen.steps; ++s) held += seen.HeldAt(s) ? 'H' : '.';
     EXPECT_EQ(held, "HH.H......");
-    engine::Input::Reset();
 }
 
 // The executable's side: a replay it cannot read is a data error (3) before anything runs; flags

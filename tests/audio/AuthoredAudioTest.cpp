@@ -18,7 +18,6 @@ using cuff::AudioManager;
 
 TEST(AuthoredAudio, TheServiceTemplatePlaysEveryCataloguedSound) {
     cuff::RegisterAudioGameTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World world;
     world.AddSystem(std::make_unique<AudioSystem>(AudioDeviceMode::Silent));
     AudioManager* m = AudioManager::Instance();
@@ -103,7 +102,6 @@ double Loudness(const std::vector<float>& stereo, int rate, double window) {
 
 TEST(AuthoredAudio, SoundsSitAboveTheMusicAndNoneBlasts) {
     cuff::RegisterAudioGameTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World world;
     auto* system = world.AddSystem(std::make_unique<AudioSystem>(AudioDeviceMode::Loopback));
     if (system->device().backend() != AudioBackend::Loopback) GTEST_SKIP() << "no loopback device here";

@@ -16,12 +16,9 @@ namespace {
 struct HapticFixture : ::testing::Test {
     HapticFixture() {
         cuff::RegisterAudioGameTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
-        Haptics::Instance().Reset();
         Haptics::Instance().SetVibrationFallback(true);  // whatever was set before, Trigger turns it off
         Haptics::Instance().SetGamepadRumble(true);
     }
-    ~HapticFixture() override { Haptics::Instance().Reset(); }
     World world;
 };
 }  // namespace

@@ -4,13 +4,11 @@
 
 #include "audio/AudioGameTypes.h"
 #include "audio/AudioManager.h"
-#include "crowd/CrowdTypes.h"
 #include "crowd/Player.h"
 #include "crowd/PlayersGroupPoint.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/EnemyMove.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,13 +16,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Animator.h"
-#include "engine/render/RenderEffectTypes.h"
 #include "engine/render/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/Door.h"
 #include "game/UpOrDownGround.h"
 #include "tween/TweenScale.h"
+#include "support/CrowdSuite.h"
 
 using namespace engine;
 using namespace cuff;
@@ -83,16 +81,7 @@ GameObject* Marker(World& w, const char* layer, Vector3 at) {
     return g;
 }
 
-class CrowdTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        RegisterRenderEffectTypes();  // the members' effect template is a particle system
-        RegisterCrowdTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
-    }
-    void TearDown() override { Input::Reset(); }
-};
+class CrowdTest : public test::CrowdSuite {};
 
 }  // namespace
 

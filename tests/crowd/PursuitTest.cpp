@@ -3,19 +3,16 @@
 // during a flight, and flights that are called off.
 #include <gtest/gtest.h>
 
-#include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/EnemyMove.h"
-#include "enemies/EnemyTypes.h"
 #include "enemies/ShouKao.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Input.h"
 #include "engine/render/ParticleAttachment.h"
-#include "engine/render/RenderEffectTypes.h"
 #include "engine/render/Rope.h"
 #include "track/ArrestAndRopeCon.h"
+#include "support/CrowdSuite.h"
 
 using namespace engine;
 using namespace cuff;
@@ -111,15 +108,7 @@ struct Pursuit {
     }
 };
 
-class PursuitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        RegisterRenderEffectTypes();
-        RegisterCrowdTypes();
-        RegisterEnemyTypes();
-    }
-};
+class PursuitTest : public test::CrowdSuite {};
 
 }  // namespace
 

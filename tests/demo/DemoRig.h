@@ -38,14 +38,12 @@ struct DemoRig : ::testing::Test {
         engine::RegisterUITypes();
         cuff::RegisterDemoTypes();
         engine::Random::InitState(5);
-        engine::Input::Reset();
         engine::Screen::SetSize(540, 960);
         engine::Camera::SetScreenSize(540, 960);
         engine::PhysicsSystem::Of(world);
         world.AddSystem(std::make_unique<engine::InputSystem>());
         world.time().fixedDeltaTime = 0.02f;
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     // objects: the JSON of the scene's object list (without brackets).
     void Load(const std::string& objects) {

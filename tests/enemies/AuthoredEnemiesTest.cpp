@@ -38,7 +38,6 @@ namespace {
 class AuthoredEnemiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         RegisterCoreTypes();
         RegisterPhysicsTypes();
         RegisterRenderTypes();
@@ -47,7 +46,6 @@ protected:
         RegisterAudioGameTypes();
         RegisterCrowdTypes();
         RegisterEnemyTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
     }
     // The level's names for the layers these templates use.
     static void NameLayers(World& world) {

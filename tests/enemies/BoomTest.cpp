@@ -2,18 +2,14 @@
 // released, the crowd slowed to 1/2.5, the effect spawned above it; the finale's crowd is spared.
 #include <gtest/gtest.h>
 
-#include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/Boom.h"
-#include "enemies/EnemyTypes.h"
-#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Input.h"
-#include "engine/render/RenderEffectTypes.h"
 #include "track/ArrestAndRopeCon.h"
+#include "support/CrowdSuite.h"
 
 using namespace engine;
 using namespace cuff;
@@ -62,15 +58,7 @@ struct Blast {
     }
 };
 
-class BoomTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        RegisterRenderEffectTypes();
-        RegisterCrowdTypes();
-        RegisterEnemyTypes();
-    }
-};
+class BoomTest : public test::CrowdSuite {};
 
 }  // namespace
 

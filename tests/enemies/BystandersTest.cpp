@@ -145,7 +145,6 @@ protected:
         RegisterCrowdTypes();
         RegisterEnemyTypes();
         RegisterType<FxProbe>("FxProbe");
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
         FxProbe::woken = 0;
     }
     // The level's names for the crowd's layers.

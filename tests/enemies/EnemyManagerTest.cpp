@@ -65,11 +65,8 @@ protected:
         RegisterGameTypes();
         RegisterCrowdTypes();
         RegisterEnemyTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
-        SocialSdk::Instance().Reset();
         SaveStore::SetDefault(tmp.root() / "data");
     }
-    void TearDown() override { SocialSdk::Instance().Reset(); }
     test::TempAssets tmp;
 };
 

@@ -2,26 +2,21 @@
 // escape past the end marker, and the catch (freeze and hand-over to the finale).
 #include <gtest/gtest.h>
 
-#include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/Boom.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyMove.h"
-#include "enemies/EnemyTypes.h"
 #include "enemies/ShouKao.h"
-#include "engine/core/Layers.h"
 #include "engine/core/World.h"
-#include "engine/io/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Input.h"
 #include "engine/render/Outline.h"
-#include "engine/render/RenderEffectTypes.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "track/ArrestAndRopeCon.h"
+#include "support/CrowdSuite.h"
 
 using namespace engine;
 using namespace cuff;
@@ -71,16 +66,7 @@ Collision GroundContact(World& w) {
     return c;
 }
 
-class EnemyRunnerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        RegisterRenderEffectTypes();
-        RegisterCrowdTypes();
-        RegisterEnemyTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
-    }
-};
+class EnemyRunnerTest : public test::CrowdSuite {};
 
 }  // namespace
 

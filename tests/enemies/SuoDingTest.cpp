@@ -2,14 +2,11 @@
 // hides (and stays put) without a live target or once the run has ended, shows again for the next.
 #include <gtest/gtest.h>
 
-#include "crowd/CrowdTypes.h"
 #include "crowd/PlayersMove.h"
 #include "enemies/EnemyMove.h"
-#include "enemies/EnemyTypes.h"
 #include "enemies/SuoDing.h"
 #include "engine/core/World.h"
-#include "engine/render/Input.h"
-#include "engine/render/RenderEffectTypes.h"
+#include "support/CrowdSuite.h"
 
 using namespace engine;
 using namespace cuff;
@@ -43,15 +40,7 @@ struct Marker {
     }
 };
 
-class SuoDingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Input::Reset();
-        RegisterRenderEffectTypes();
-        RegisterCrowdTypes();
-        RegisterEnemyTypes();
-    }
-};
+class SuoDingTest : public test::CrowdSuite {};
 
 }  // namespace
 

@@ -42,15 +42,10 @@ protected:
         RegisterUITypes();
         RegisterGameTypes();
         RegisterCrowdTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
-        SocialSdk::Instance().Reset();
         SaveStore::SetDefault(tmp.root() / "data");
         GamePause::Reset();
     }
-    void TearDown() override {
-        SocialSdk::Instance().Reset();
-        GamePause::Reset();
-    }
+    void TearDown() override { GamePause::Reset(); }
 
     // A level controller with a bar and an end marker 100 ahead of a crowd root at z = 0.
     GameManager* Level(World& world, PlayersMove*& pm, Image*& fill) {
@@ -266,7 +261,6 @@ TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {
 TEST_F(GameTest, DataServiceSurvivesASceneReload) {
     tmp.Write("scenes/empty.json", R"({"objects": [{"name": "Thing"}]})");
     World world;
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     DataManager* first = DataManager::Instance();
     ASSERT_NE(first, nullptr);
     Resources::SetAssetRoot(tmp.root());
@@ -281,7 +275,6 @@ TEST_F(GameTest, DataServiceSurvivesASceneReload) {
 TEST_F(GameTest, ACompletedLevelCountsOnceReportsItsCagesAndLetsTheMusicGo) {
     RegisterAudioTypes();
     RegisterAudioGameTypes();
-    Analytics::Instance().Reset();
     World world;
     world.AddSystem(std::make_unique<AudioSystem>(AudioDeviceMode::Silent));
     PlayersMove* pm = nullptr;
@@ -316,5 +309,4 @@ TEST_F(GameTest, ACompletedLevelCountsOnceReportsItsCagesAndLetsTheMusicGo) {
     EXPECT_NE(saved->find("\"level\":1"), std::string::npos) << *saved;
     for (int i = 0; i < 60; ++i) world.Frame(0.02f);  // its 1 s fade-out and a little more
     EXPECT_FALSE(musicPlaying()) << "faded out for the jingle";
-    Analytics::Instance().Reset();
 }

@@ -207,7 +207,6 @@ protected:
         RegisterCrowdTypes();
         RegisterTrackTypes();
         RegisterGameUITypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
     }
 };
 

@@ -122,7 +122,6 @@ TEST(ItemTest, AuthoredPickupsScaleInAndSpin) {
     RegisterAudioGameTypes();
     RegisterTweenTypes();
     RegisterTrackTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     struct {
         const char* name;
         Item::Type type;
@@ -164,7 +163,6 @@ struct CollectRig {
     CollectRig() {
         RegisterRenderTypes();  // the data service's quality profiles
         RegisterGameTypes();
-        Resources::SetAssetRoot(CUFF_ASSET_DIR);
         SaveStore::SetDefault(tmp.root() / "data");
         world.layers().SetName(11, "Player");
         world.layers().SetName(12, "PlayerTriggerArea");

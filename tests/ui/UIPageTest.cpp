@@ -72,7 +72,6 @@ void RegisterAll() {
     RegisterCrowdTypes();
     RegisterTrackTypes();
     RegisterGameUITypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ struct WidgetRig {
         engine::RegisterUITypes();
         cuff::RegisterGameUITypes();
         engine::RegisterType<VoiceProbe>("VoiceProbe");
-        engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
         engine::Haptics::Instance().Reset();
         engine::EventBus::Instance().Reset();
         VoiceProbe::log = &log;

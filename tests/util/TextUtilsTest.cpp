@@ -139,13 +139,11 @@ TEST(TextUtils, SecToTimeIgnoresCultureSeparators) {
 class TextUtilsLoc : public ::testing::Test {
 protected:
     void SetUp() override {
-        loc.Reset();
         ASSERT_TRUE(loc.LoadFile(tmp.Write("terms.json", R"({"languages": {
             "English": {"RETRY": "Retry", "CAFE": "café au lait", "MIXED": "Lvl 3 – ok"},
             "Chinese": {"RETRY": "重试"}
         }})")));
     }
-    void TearDown() override { loc.Reset(); }
     engine::Localization& loc = engine::Localization::Instance();
     TempDir tmp;
 };

@@ -47,7 +47,6 @@ float Rms(const std::vector<float>& v, int channel, size_t fromFrame = 0) {
 
 TEST(AudioResources, ClipsAndMixersLoadByName) {
     RegisterAudioTypes();
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World world;
     AudioClip* click = Resources::Load<AudioClip>("audio/ui_click");
     ASSERT_NE(click, nullptr);

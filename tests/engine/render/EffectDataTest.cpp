@@ -18,17 +18,6 @@
 namespace engine {
 namespace {
 
-class AssetRoot {
-public:
-    explicit AssetRoot(const std::filesystem::path& p) : previous(Resources::AssetRoot()) {
-        Resources::SetAssetRoot(p);
-    }
-    ~AssetRoot() { Resources::SetAssetRoot(previous); }
-
-private:
-    std::filesystem::path previous;
-};
-
 TEST(EffectData, TemplateFieldsReachTheComponents) {
     test::TempAssets assets;
     assets.Write("resources/fx_test.json", R"({"template": {"name": "fx_test", "components": [
@@ -40,7 +29,7 @@ TEST(EffectData, TemplateFieldsReachTheComponents) {
             {"type": "Rope", "segmentCount": 6, "freeEnd": "fx_test/Rest/End"},
             {"type": "ParticleAttachment", "target": "fx_test/Rest"}]},
         {"name": "Rest", "position": [0, 0, 2], "children": [{"name": "End"}]}]}})");
-    AssetRoot root(assets.root());
+    Resources::SetAssetRoot(assets.root());
     test::EffectTestScene s;
     GameObject* t = Resources::LoadTemplate("fx_test");
     ASSERT_NE(t, nullptr);
@@ -72,7 +61,6 @@ TEST(EffectData, TemplateFieldsReachTheComponents) {
 }
 
 TEST(EffectData, ShippedModelsHaveThePartsThePoseDriversName) {
-    AssetRoot root(CUFF_ASSET_DIR);
     RegisterRenderTypes();
     RegisterPhysicsTypes();  // the humanoid carries its ragdoll rig
     test::EffectTestScene s;

@@ -25,11 +25,7 @@ protected:
         if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
         renderer = Renderer::Create(*context, &error);
         ASSERT_TRUE(renderer) << error;
-        previousRoot = Resources::AssetRoot();
         Resources::SetAssetRoot(assets.root());
-    }
-    void TearDown() override {
-        if (context) Resources::SetAssetRoot(previousRoot);
     }
     // Draws every listed renderable from 3 m in front of the origin, looking down +z.
     void DrawScene() {
@@ -57,7 +53,6 @@ protected:
     Color Centre() const { return renderer->ReadPixel(kSize / 2, kSize / 2); }
 
     test::TempAssets assets;
-    std::filesystem::path previousRoot;
     std::unique_ptr<GraphicsContext> context;
     std::unique_ptr<Renderer> renderer;
 };

@@ -280,7 +280,6 @@ TEST(VirtualCameras, ShakeWithoutAVirtualCameraDoesNotDriftTheCamera) {
 // ------------------------------------------------------------------ input
 
 TEST(Input, EdgesLastOneFrameAndAQuickTapShowsBoth) {
-    Input::Reset();
     struct Step {
         const char* what;
         bool held, pressed, released;
@@ -301,11 +300,9 @@ TEST(Input, EdgesLastOneFrameAndAQuickTapShowsBoth) {
         EXPECT_EQ(Input::GetMouseButton(0), s.heldAfter) << s.what;
     }
     EXPECT_EQ(Input::pointerPosition(), Vector2(10, 20));
-    Input::Reset();
 }
 
 TEST(Input, KeysKeepTheirHeldStateAndEdgesLastOneFrame) {
-    Input::Reset();
     struct Step {
         const char* what;
         std::vector<std::pair<Key, bool>> changes;  // set between the frames, in order
@@ -337,7 +334,6 @@ TEST(Input, KeysKeepTheirHeldStateAndEdgesLastOneFrame) {
 }
 
 TEST(Input, PointerMotionAddsUpOverAFrameAndLastsThatFrame) {
-    Input::Reset();
     Input::AddPointerMotion({3, -1});
     Input::AddPointerMotion({2, 4});
     EXPECT_EQ(Input::pointerDelta(), Vector2(0, 0)) << "not before the frame starts";
@@ -356,7 +352,6 @@ TEST(Input, PointerMotionAddsUpOverAFrameAndLastsThatFrame) {
 TEST(RenderData, MaterialsProfilesAndModelsLoadFromTheAssets) {
     RegisterRenderTypes();
     RegisterPhysicsTypes();  // the humanoid carries its ragdoll rig
-    Resources::SetAssetRoot(CUFF_ASSET_DIR);
     World w;
     Material* red = Resources::Load<Material>("materials/Red");
     ASSERT_NE(red, nullptr);

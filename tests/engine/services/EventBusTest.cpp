@@ -15,7 +15,6 @@ namespace {
 
 class EventBusTest : public ::testing::Test {
 protected:
-    void TearDown() override { EventBus::Instance().Reset(); }
     EventBus bus;
 };
 

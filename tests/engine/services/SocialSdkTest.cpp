@@ -13,7 +13,6 @@ namespace {
 
 class SocialSdkTest : public ::testing::Test {
 protected:
-    void TearDown() override { SocialSdk::Instance().Reset(); }
     SocialSdk& sdk = SocialSdk::Instance();
 };
 

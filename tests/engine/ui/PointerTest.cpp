@@ -214,7 +214,6 @@ TEST(UIPointer, OnlyPressesThatMissTheUIReachTheGame) {
     f.Frame();
     EXPECT_EQ(f.log, (EventLog{"Button:enter", "Button:down", "Button:up", "Button:click1"})) << "the UI still gets it";
     EXPECT_FALSE(Input::pointerDown());
-    Input::Reset();
 }
 
 TEST(UIPointer, AKeyClicksTheTopMostUncoveredElementThatAnswersIt) {
