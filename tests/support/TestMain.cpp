@@ -20,7 +20,11 @@ namespace {
 
 class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
+        // Set once in main and put back only when a test moved it: reassigning it before every
+        // test shifted the heap enough for the leak checker to crash at exit after one GL test
+        // (the checker and the GL driver's threads, not a leak).
+        if (engine::Resources::AssetRoot() != CUFF_ASSET_DIR)
+            engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
         engine::SaveStore::ResetDefault();
         engine::Input::Reset();
         engine::Analytics::Instance().Reset();
@@ -35,6 +39,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessState);
     return RUN_ALL_TESTS();
 }
