@@ -6,6 +6,10 @@
 // Everything else a test touches belongs to the World it makes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
@@ -39,7 +43,17 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    // A test that never names a data folder (and any game it starts) must not write into the
+    // player's own save: the default store goes to a folder of this run's own.
+    std::string home = (std::filesystem::temp_directory_path() / "cuff-test-XXXXXX").string();
+    const bool ownHome = mkdtemp(home.data()) != nullptr;
+    if (ownHome) setenv("XDG_DATA_HOME", home.c_str(), 1);
     engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessState);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (ownHome) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return result;
 }
