@@ -1,0 +1,81 @@
+// UISuccessPanel: stars, totals and the confetti.
+#include "ui/UISuccessPanel.h"
+
+#include "crowd/PlayersMove.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/Instantiate.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ShapeIcon.h"
+#include "engine/ui/Text.h"
+#include "game/DataManager.h"
+#include "track/ArrestAndRopeCon.h"
+#include "track/ItemCollector.h"
+#include "tween/TweenScale.h"
+#include "util/TextUtils.h"
+
+using namespace engine;
+
+namespace cuff {
+
+namespace {
+void SetFormatted(Text* label, const std::string& format, const std::string& value) {
+    if (!label) return;
+    std::string out = format;
+    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
+        out.replace(at, 3, value);
+    label->text = out;
+}
+}  // namespace
+
+int UISuccessPanel::Stars(int caged, int total) {
+    if (total <= 0 || caged <= 0) return 1;
+    // In whole numbers: caged / total >= 3/4, >= 2/5.
+    long long c = caged, t = total;
+    return c * 4 >= t * 3 ? 3 : c * 5 >= t * 2 ? 2 : 1;
+}
+
+void UISuccessPanel::Refresh() {
+    ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
+    PlayersMove* pm = PlayersMove::instance.get();
+    int caged = finale ? finale->caged : 0;
+    int total = pm ? int(pm->enemies.size()) : 0;
+    int earned = Stars(caged, total);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        ShapeIcon* star = stars[i].get();
+        if (!star) continue;
+        star->color = int(i) < earned ? starEarned : starMissed;
+        if (auto* pop = star->GetComponent<TweenScale>(); pop && int(i) < earned) pop->ForceIn();
+    }
+    SetFormatted(totalLabel.get(), totalFormat, std::to_string(total));
+    ItemCollector* pickups = pm ? pm->GetComponent<ItemCollector>() : nullptr;
+    SetFormatted(coinsLabel.get(), coinsFormat, TextUtils::Comma(pickups ? pickups->moneyCollected : 0));
+    PlayerData* record = DataManager::SavedPlayerData();
+    SetFormatted(moneyLabel.get(), moneyFormat, TextUtils::Comma(record ? record->money : 0));
+
+    // The burst in front of whatever camera shows the closing shot, a little below its centre.
+    Camera* cam = Camera::main();
+    if (GameObject* tpl = confetti.get(); tpl && cam) {
+        const Transform& view = cam->transform();
+        Vector3 at = view.position() + view.forward() * 9.0f - view.up() * 2.5f;
+        GameObject* burst = Instantiate(tpl, at, view.rotation());
+        world().Destroy(burst, confettiSeconds);
+    }
+}
+
+void UISuccessPanel::Reflect(TypeBuilder<UISuccessPanel>& t) {
+    t.Field("stars", &UISuccessPanel::stars)
+        .Field("starEarned", &UISuccessPanel::starEarned)
+        .Field("starMissed", &UISuccessPanel::starMissed)
+        .Field("totalLabel", &UISuccessPanel::totalLabel)
+        .Field("totalFormat", &UISuccessPanel::totalFormat)
+        .Field("coinsLabel", &UISuccessPanel::coinsLabel)
+        .Field("coinsFormat", &UISuccessPanel::coinsFormat)
+        .Field("moneyLabel", &UISuccessPanel::moneyLabel)
+        .Field("moneyFormat", &UISuccessPanel::moneyFormat)
+        .Field("confetti", &UISuccessPanel::confetti)
+        .Field("confettiSeconds", &UISuccessPanel::confettiSeconds)
+        .Method("Refresh", &UISuccessPanel::Refresh);
+}
+
+}  // namespace cuff
