@@ -234,7 +234,7 @@ int RunGame(const Options& given) {
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
-    if (recording) world.AddSystem(std::make_unique<InputRecorder>(record));
+    InputRecorder* recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(record)) : nullptr;
     UISystem& ui = UISystem::Of(world);
     std::unique_ptr<DevOverlay> dev;
     if (display.renderer) {
@@ -336,6 +336,7 @@ int RunGame(const Options& given) {
     }
 
     if (recording) {
+        recorder->Finish();
         record.build = BuildId();
         record.scene = o.scene.empty() ? sceneName : o.scene;
         record.seed = seed;

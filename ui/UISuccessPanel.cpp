@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ShapeIcon.h"
 #include "engine/ui/Text.h"
+#include "enemies/EnemyMove.h"
 #include "game/DataManager.h"
 #include "track/ArrestAndRopeCon.h"
 #include "track/ItemCollector.h"
@@ -39,13 +40,22 @@ void UISuccessPanel::Refresh() {
     ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
     PlayersMove* pm = PlayersMove::instance.get();
     int caged = finale ? finale->caged : 0;
-    int total = pm ? int(pm->enemies.size()) : 0;
+    // Every runner of the level, caught or not (the crowd's list lets go of the ones it caught).
+    int total = 0;
+    if (pm)
+        for (EnemyMove* e : pm->world().FindObjectsOfType<EnemyMove>(true)) total += e ? 1 : 0;
     int earned = Stars(caged, total);
     for (size_t i = 0; i < stars.size(); ++i) {
         ShapeIcon* star = stars[i].get();
         if (!star) continue;
         star->color = int(i) < earned ? starEarned : starMissed;
-        if (auto* pop = star->GetComponent<TweenScale>(); pop && int(i) < earned) pop->ForceIn();
+        // Earned stars pop in one after the other; the others just stand there, dark.
+        if (auto* pop = star->GetComponent<TweenScale>()) {
+            if (int(i) < earned)
+                pop->ForceIn();
+            else
+                pop->ForceSetState(true);
+        }
     }
     SetFormatted(totalLabel.get(), totalFormat, std::to_string(total));
     ItemCollector* pickups = pm ? pm->GetComponent<ItemCollector>() : nullptr;
@@ -57,7 +67,7 @@ void UISuccessPanel::Refresh() {
     Camera* cam = Camera::main();
     if (GameObject* tpl = confetti.get(); tpl && cam) {
         const Transform& view = cam->transform();
-        Vector3 at = view.position() + view.forward() * 9.0f - view.up() * 2.5f;
+        Vector3 at = view.position() + view.forward() * 7.0f - view.up() * 3.0f;
         GameObject* burst = Instantiate(tpl, at, view.rotation());
         world().Destroy(burst, confettiSeconds);
     }

@@ -362,10 +362,10 @@ def success_panel():
         node("CagedIcon", [rt((0, 40), (130, 130))], [icon("Icon", "Handcuffs", (0, 0), (130, 130))]),
         node("Caged", [rt((0, -70), (900, 100)), text("", 68), {"type": "UICagedCount", "format": "Prisoners caged: {0}"}]),
         node("Total", [rt((0, -145), (900, 70)), text("of 10", 48, "#BFD0FFFF")]),
-        node("Coins", [rt((0, -260), (560, 110)), image(PILL, 55, 4, "#FFFFFF30")], [
+        node("Coins", [rt((0, -260), (700, 110)), image(PILL, 55, 4, "#FFFFFF30")], [
             icon("Icon", "Coin", (8, 0), (94, 94), (0, 0.5), (0, 0.5)),
-            node("Count", [rt((-20, 0), (220, 100), (0.5, 0.5)), text("+0", 70, YELLOW)]),
-            node("Money", [rt((-20, 0), (200, 100), (1, 0.5), (1, 0.5)), text("total 0", 40, align="MiddleRight")]),
+            node("Count", [rt((120, 0), (260, 100), (0, 0.5), (0, 0.5)), text("+0", 70, YELLOW, align="MiddleLeft")]),
+            node("Money", [rt((-34, 0), (260, 100), (1, 0.5), (1, 0.5)), text("total 0", 44, align="MiddleRight")]),
         ]),
         node("Replay", [rt((0, -450), (560, 160)), image(GREEN, 52, 7, GREEN_EDGE, True), replay_btn, tween], [
             icon("Icon", "Replay", (80, 0), (100, 100), (0, 0.5)),
@@ -421,8 +421,8 @@ def confetti():
         side = -1 if i % 2 == 0 else 1
         children.append({"name": "Paper%d" % i, "position": [side * 3.2, 0, 0], "rotation": [-70, -side * 20, 0],
                          "components": [{"type": "ParticleSystem", "duration": 1.0, "looping": False,
-                                         "playOnAwake": True, "startLifetime": 2.6, "startSpeed": 9,
-                                         "startSize": 0.22, "startColor": c, "gravityModifier": 0.45,
+                                         "playOnAwake": True, "startLifetime": 2.6, "startSpeed": 7,
+                                         "startSize": 0.3, "startColor": c, "gravityModifier": 0.45,
                                          "simulationSpace": "World", "useUnscaledTime": True,
                                          "maxParticles": 60,
                                          "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 36}]},
