@@ -24,13 +24,13 @@ void Text::Draw(UISystem& /*ui*/, Renderer& renderer, const Rect& pixels, float 
     const float size = fontSize * pixelScale;
     if ((shadowOffset.x != 0 || shadowOffset.y != 0) && shadowColor.a > 0) {
         Color s = shadowColor;
-        s.a *= alpha;
+        s.a *= c.a;
         renderer.DrawText(text, at + shadowOffset * pixelScale, size, s, alignment);
     }
     // Eight copies around the text: at a couple of pixels wide no gap shows between them.
     if (float w = outlineWidth * pixelScale; w > 0 && outlineColor.a > 0) {
         Color o = outlineColor;
-        o.a *= alpha;
+        o.a *= c.a;  // a label fading out takes its outline with it
         static const Vector2 kAround[8] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
                                            {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
         for (const Vector2& d : kAround) renderer.DrawText(text, at + d * w, size, o, alignment);

@@ -431,8 +431,32 @@ def confetti():
         f.write(json.dumps({"template": {"name": "Confetti", "children": children}}, indent=1) + "\n")
 
 
+def style_world_labels():
+    """The labels drawn over the 3D view in the screen's text style, their plates and bars rounded:
+    the floating numbers, the damage numbers, the crowd's health bar and the pop tips."""
+    rounded = {"Back": 999, "Fill": 999, "Marker": 999, "Shield": 999, "Plate": 40}
+    for name in ("HudNumber", "DamageNum", "CrowdHealthBar", "PopTipItem"):
+        path = os.path.join(UI, name + ".json")
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+
+        def walk(n):
+            for c in n.get("components", []):
+                if c["type"] == "Text":
+                    c.update({k: v for k, v in text(c["text"], c["fontSize"], c.get("color", WHITE)).items()
+                              if k not in ("text", "fontSize", "alignment")})
+                elif c["type"] == "Image" and n["name"] in rounded:
+                    c["cornerRadius"] = rounded[n["name"]]
+            for k in n.get("children", []):
+                walk(k)
+        walk(data["template"])
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+
+
 def main():
     icon_templates()
+    style_world_labels()
     write("PauseButton", round_button("PauseButton", "Pause", (1, 1), (1, 1), (-36, -40)))
     write("OptionsButton", round_button("OptionsButton", "Gear", (0, 1), (0, 1), (36, -40)))
     write("MoneyCounter", counter("MoneyCounter", "Coin", "UIMoneyCounter", (1, 1), (1, 1), (-36, -196)))
