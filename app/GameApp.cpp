@@ -42,6 +42,7 @@
 #include "game/DataManager.h"
 #include "game/GamePause.h"
 #include "ui/UISafeArea.h"
+#include "ui/UIStartMenu.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -324,6 +325,13 @@ int RunGame(const Options& given) {
             if (successAt < 0) successAt = world.time().unscaledTime;
         }
         if (!world.loadError().empty()) return LoadError(world.loadError());
+        // Nothing here can give the level its first hold: game time and success would never come.
+        if (!display.window && !o.autoplay && !replaying && frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
+            if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {
+                Log::Warning("cuffchase: the level waits on its menu for a first hold, and without a window, "
+                             "--autoplay or --replay nothing holds; stopping");
+                break;
+            }
     }
 
     if (display.renderer && !o.screenshot.empty()) {

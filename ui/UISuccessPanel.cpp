@@ -63,11 +63,11 @@ void UISuccessPanel::Refresh() {
     PlayerData* record = DataManager::SavedPlayerData();
     SetFormatted(moneyLabel.get(), moneyFormat, TextUtils::Comma(record ? record->money : 0));
 
-    // The burst in front of whatever camera shows the closing shot, a little below its centre.
+    // The burst in front of whatever camera shows the closing shot, thrown up over the panel.
     Camera* cam = Camera::main();
     if (GameObject* tpl = confetti.get(); tpl && cam) {
         const Transform& view = cam->transform();
-        Vector3 at = view.position() + view.forward() * 7.0f - view.up() * 3.0f;
+        Vector3 at = view.position() + view.forward() * 6.0f + view.up() * 0.5f;
         GameObject* burst = Instantiate(tpl, at, view.rotation());
         world().Destroy(burst, confettiSeconds);
     }

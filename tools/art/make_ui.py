@@ -262,12 +262,15 @@ def options_content():
                  "Off": [{"target": path + "/Check", "component": "TweenAlpha", "method": "Out"}]}
         n = button(name, path, (0, y), (640, 150), CARD, INK, label, shape, 60, "Selection", "UIButtonSwitch",
                    extra_button=extra)
+        label = next(c for c in n["children"] if c["name"] == "Label")
+        label["components"][0]["sizeDelta"][0] -= 130  # room for the lamp at the right
+        label["components"][0]["anchoredPosition"][0] -= 65
         n["children"].append(node("Check", [rt((-28, 0), (96, 96), (1, 0.5), (1, 0.5)), image(GREEN, 48, 6, INK),
                                             {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.15, "timeIn": 0.15,
                                              "timeOut": 0.15, "startState": "Out"}]))
         return n
     quality = button("ButtonQuality", "OptionsContent/ButtonQuality", (0, -170), (640, 150), CARD, INK, "QUALITY",
-                     "Sparkle", 52, "Selection")
+                     "Sparkle", 46, "Selection")
     back = button("ButtonBack", "OptionsContent/ButtonBack", (0, -400), (520, 150), BLUE, BLUE_EDGE, "BACK", "Back", 64)
     return template(node("OptionsContent", [stretch(), {"type": "UIPause"}], [
         node("Panel", [rt((0, -20), (800, 1080)), image(PANEL, 64, 6, PANEL_EDGE)]),
@@ -349,7 +352,7 @@ def success_panel():
         stars.append(icon("Star%d" % i, "Star", (x, y), (s, s), color="#3F4B66FF", extra=[pop]))
     replay_btn = {"type": "Button"}
     tween = press_scale("")[0]
-    return node("Panel", [rt((0, 0), (940, 1240)), image(PANEL, 72, 7, PANEL_EDGE, True),
+    return node("Panel", [rt((0, 0), (940, 1240)), image("#1F2B52D8", 72, 7, PANEL_EDGE, True),
                           {"type": "TweenPosition", "valueOut": [0, -1800, 0], "valueIn": [0, 0, 0], "timeIn": 0.6,
                            "timeOut": 0.3, "easeIn": "OutBack", "startState": False, "ignoreTimeScale": True},
                           {"type": "UISuccessPanel", "stars": ["./Star0", "./Star1", "./Star2"],
@@ -391,6 +394,8 @@ def patch_ui_game():
     for name, p in pages.items():
         for c in p.get("children", []):
             if c["name"] == "Title":
+                if name in ("PagePause", "PageOptions"):  # above the page's panel, not under it
+                    next(k for k in c["components"] if k["type"] == "RectTransform")["anchoredPosition"] = [0, 640]
                 for comp in c["components"]:
                     if comp["type"] == "Text":
                         comp.update(text(comp["text"], comp["fontSize"], comp.get("color", WHITE), outline=8))
@@ -419,13 +424,13 @@ def confetti():
     children = []
     for i, c in enumerate(colours):
         side = -1 if i % 2 == 0 else 1
-        children.append({"name": "Paper%d" % i, "position": [side * 3.2, 0, 0], "rotation": [-70, -side * 20, 0],
+        children.append({"name": "Paper%d" % i, "position": [side * (1.4 + 0.3 * i), 0, 0], "rotation": [-62, -side * 28, 0],
                          "components": [{"type": "ParticleSystem", "duration": 1.0, "looping": False,
-                                         "playOnAwake": True, "startLifetime": 2.6, "startSpeed": 7,
-                                         "startSize": 0.3, "startColor": c, "gravityModifier": 0.45,
+                                         "playOnAwake": True, "startLifetime": 3.2, "startSpeed": 6.5,
+                                         "startSize": 0.4, "startColor": c, "gravityModifier": 0.5,
                                          "simulationSpace": "World", "useUnscaledTime": True,
-                                         "maxParticles": 60,
-                                         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 36}]},
+                                         "maxParticles": 80,
+                                         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 60}]},
                                          "shape": {"shapeType": "Cone", "angle": 32, "radius": 0.3}}]})
     with open(os.path.join(RES, "Confetti.json"), "w", encoding="utf-8") as f:
         f.write(json.dumps({"template": {"name": "Confetti", "children": children}}, indent=1) + "\n")
