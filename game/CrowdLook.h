@@ -20,7 +20,7 @@ public:
     // Applies the worn item now; false without a record, catalogue or material.
     bool Apply();
 
-    static void Reflect(engine::TypeBuilder<CrowdLook>& t) { t.Field("material", &CrowdLook::material); }
+    static void Reflect(engine::TypeBuilder<CrowdLook>& t) { t.Field(CUFF_MEMBER(CrowdLook, material)); }
 
 protected:
     void Start() override { Apply(); }

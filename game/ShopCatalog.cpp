@@ -9,7 +9,7 @@
 namespace cuff {
 
 void ShopItem::Reflect(engine::TypeBuilder<ShopItem>& t) {
-    t.Field("id", &ShopItem::id).Field("name", &ShopItem::name).Field("price", &ShopItem::price).Field("color", &ShopItem::color);
+    t.Field(CUFF_MEMBER(ShopItem, id)).Field(CUFF_MEMBER(ShopItem, name)).Field(CUFF_MEMBER(ShopItem, price)).Field(CUFF_MEMBER(ShopItem, color));
 }
 
 const ShopItem* ShopCatalog::Find(const std::string& id) const {

@@ -42,7 +42,7 @@ public:
     // The running game's catalogue; none (one error line) when the resource is missing.
     static ShopCatalog* Get();
 
-    static void Reflect(engine::TypeBuilder<ShopCatalog>& t) { t.Field("items", &ShopCatalog::items); }
+    static void Reflect(engine::TypeBuilder<ShopCatalog>& t) { t.Field(CUFF_MEMBER(ShopCatalog, items)); }
 };
 
 }  // namespace cuff

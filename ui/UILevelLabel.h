@@ -22,10 +22,10 @@ public:
     void Refresh();
 
     static void Reflect(engine::TypeBuilder<UILevelLabel>& t) {
-        t.Field("label", &UILevelLabel::label)
-            .Field("format", &UILevelLabel::format)
-            .Field("offset", &UILevelLabel::offset)
-            .Method("Refresh", &UILevelLabel::Refresh);
+        t.Field(CUFF_MEMBER(UILevelLabel, label))
+            .Field(CUFF_MEMBER(UILevelLabel, format))
+            .Field(CUFF_MEMBER(UILevelLabel, offset))
+            .Method(CUFF_MEMBER(UILevelLabel, Refresh));
     }
 
 protected:

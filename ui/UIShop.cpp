@@ -36,16 +36,16 @@ void UIShopCard::Show() {
 }
 
 void UIShopCard::Reflect(TypeBuilder<UIShopCard>& t) {
-    t.Field("itemId", &UIShopCard::itemId)
-        .Field("nameLabel", &UIShopCard::nameLabel)
-        .Field("priceLabel", &UIShopCard::priceLabel)
-        .Field("coin", &UIShopCard::coin)
-        .Field("swatch", &UIShopCard::swatch)
-        .Field("frame", &UIShopCard::frame)
-        .Field("denied", &UIShopCard::denied)
-        .Field("wornBorder", &UIShopCard::wornBorder)
-        .Field("plainBorder", &UIShopCard::plainBorder)
-        .Method("Press", &UIShopCard::Press);
+    t.Field(CUFF_MEMBER(UIShopCard, itemId))
+        .Field(CUFF_MEMBER(UIShopCard, nameLabel))
+        .Field(CUFF_MEMBER(UIShopCard, priceLabel))
+        .Field(CUFF_MEMBER(UIShopCard, coin))
+        .Field(CUFF_MEMBER(UIShopCard, swatch))
+        .Field(CUFF_MEMBER(UIShopCard, frame))
+        .Field(CUFF_MEMBER(UIShopCard, denied))
+        .Field(CUFF_MEMBER(UIShopCard, wornBorder))
+        .Field(CUFF_MEMBER(UIShopCard, plainBorder))
+        .Method(CUFF_MEMBER(UIShopCard, Press));
 }
 
 void UIShop::Refresh() {
@@ -65,7 +65,7 @@ bool UIShop::Choose(const std::string& itemId) {
 }
 
 void UIShop::Reflect(TypeBuilder<UIShop>& t) {
-    t.Field("moneyLabel", &UIShop::moneyLabel).Method("Refresh", &UIShop::Refresh);
+    t.Field(CUFF_MEMBER(UIShop, moneyLabel)).Method(CUFF_MEMBER(UIShop, Refresh));
 }
 
 }  // namespace cuff

@@ -61,9 +61,9 @@ void UIStartMenu::Release() {
 }
 
 void UIStartMenu::Reflect(TypeBuilder<UIStartMenu>& t) {
-    t.Field("menu", &UIStartMenu::menu)
-        .Field("hideWhileWaiting", &UIStartMenu::hideWhileWaiting)
-        .Method("Begin", &UIStartMenu::Begin);
+    t.Field(CUFF_MEMBER(UIStartMenu, menu))
+        .Field(CUFF_MEMBER(UIStartMenu, hideWhileWaiting))
+        .Method(CUFF_MEMBER(UIStartMenu, Begin));
 }
 
 }  // namespace cuff

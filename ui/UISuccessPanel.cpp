@@ -74,18 +74,18 @@ void UISuccessPanel::Refresh() {
 }
 
 void UISuccessPanel::Reflect(TypeBuilder<UISuccessPanel>& t) {
-    t.Field("stars", &UISuccessPanel::stars)
-        .Field("starEarned", &UISuccessPanel::starEarned)
-        .Field("starMissed", &UISuccessPanel::starMissed)
-        .Field("totalLabel", &UISuccessPanel::totalLabel)
-        .Field("totalFormat", &UISuccessPanel::totalFormat)
-        .Field("coinsLabel", &UISuccessPanel::coinsLabel)
-        .Field("coinsFormat", &UISuccessPanel::coinsFormat)
-        .Field("moneyLabel", &UISuccessPanel::moneyLabel)
-        .Field("moneyFormat", &UISuccessPanel::moneyFormat)
-        .Field("confetti", &UISuccessPanel::confetti)
-        .Field("confettiSeconds", &UISuccessPanel::confettiSeconds)
-        .Method("Refresh", &UISuccessPanel::Refresh);
+    t.Field(CUFF_MEMBER(UISuccessPanel, stars))
+        .Field(CUFF_MEMBER(UISuccessPanel, starEarned))
+        .Field(CUFF_MEMBER(UISuccessPanel, starMissed))
+        .Field(CUFF_MEMBER(UISuccessPanel, totalLabel))
+        .Field(CUFF_MEMBER(UISuccessPanel, totalFormat))
+        .Field(CUFF_MEMBER(UISuccessPanel, coinsLabel))
+        .Field(CUFF_MEMBER(UISuccessPanel, coinsFormat))
+        .Field(CUFF_MEMBER(UISuccessPanel, moneyLabel))
+        .Field(CUFF_MEMBER(UISuccessPanel, moneyFormat))
+        .Field(CUFF_MEMBER(UISuccessPanel, confetti))
+        .Field(CUFF_MEMBER(UISuccessPanel, confettiSeconds))
+        .Method(CUFF_MEMBER(UISuccessPanel, Refresh));
 }
 
 }  // namespace cuff

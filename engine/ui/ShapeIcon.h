@@ -22,7 +22,7 @@ public:
     // scales the icon paints it only a few times.
     static int PaintSize(float pixels);
 
-    static void Reflect(TypeBuilder<ShapeIcon>& t) { t.Field("shapes", &ShapeIcon::shapes); }
+    static void Reflect(TypeBuilder<ShapeIcon>& t) { t.Field(CUFF_MEMBER(ShapeIcon, shapes)); }
 };
 
 }  // namespace engine

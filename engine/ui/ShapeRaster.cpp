@@ -89,16 +89,16 @@ float ShapePrimitive::Distance(Vector2 p) const {
 }
 
 void ShapePrimitive::Reflect(TypeBuilder<ShapePrimitive>& t) {
-    t.Field("kind", &ShapePrimitive::kind)
-        .Field("color", &ShapePrimitive::color)
-        .Field("a", &ShapePrimitive::a)
-        .Field("b", &ShapePrimitive::b)
-        .Field("radius", &ShapePrimitive::radius)
-        .Field("width", &ShapePrimitive::width)
-        .Field("angle", &ShapePrimitive::angle)
-        .Field("sides", &ShapePrimitive::sides)
-        .Field("points", &ShapePrimitive::points)
-        .Field("cut", &ShapePrimitive::cut);
+    t.Field(CUFF_MEMBER(ShapePrimitive, kind))
+        .Field(CUFF_MEMBER(ShapePrimitive, color))
+        .Field(CUFF_MEMBER(ShapePrimitive, a))
+        .Field(CUFF_MEMBER(ShapePrimitive, b))
+        .Field(CUFF_MEMBER(ShapePrimitive, radius))
+        .Field(CUFF_MEMBER(ShapePrimitive, width))
+        .Field(CUFF_MEMBER(ShapePrimitive, angle))
+        .Field(CUFF_MEMBER(ShapePrimitive, sides))
+        .Field(CUFF_MEMBER(ShapePrimitive, points))
+        .Field(CUFF_MEMBER(ShapePrimitive, cut));
 }
 
 std::vector<uint8_t> RasterShapes(const std::vector<ShapePrimitive>& shapes, int width, int height) {
