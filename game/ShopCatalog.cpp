@@ -9,7 +9,10 @@
 namespace cuff {
 
 void ShopItem::Reflect(engine::TypeBuilder<ShopItem>& t) {
-    t.Field(CUFF_MEMBER(ShopItem, id)).Field(CUFF_MEMBER(ShopItem, name)).Field(CUFF_MEMBER(ShopItem, price)).Field(CUFF_MEMBER(ShopItem, color));
+    t.Field(CUFF_MEMBER(ShopItem, id))
+        .Field(CUFF_MEMBER(ShopItem, name))
+        .Field(CUFF_MEMBER(ShopItem, price))
+        .Field(CUFF_MEMBER(ShopItem, color));
 }
 
 const ShopItem* ShopCatalog::Find(const std::string& id) const {

@@ -13,7 +13,8 @@ void UILevelLabel::Refresh() {
     if (!t) return;
     long long level = static_cast<long long>(UIStartMenu::LevelNumber()) + offset;
     std::string n = std::to_string(level), out = format;
-    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + n.size())) out.replace(at, 3, n);
+    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + n.size()))
+        out.replace(at, 3, n);
     t->text = out;
 }
 

@@ -15,7 +15,7 @@ namespace cuff {
 
 class UILevelLabel : public engine::Component {
 public:
-    engine::Ref<engine::Text> label;  // the label on this object when not set
+    engine::Ref<engine::Text> label;   // the label on this object when not set
     std::string format = "LEVEL {0}";  // "{0}" becomes the number
     int offset = 0;
 

@@ -59,7 +59,8 @@ bool UIShop::Choose(const std::string& itemId) {
     ShopCatalog* catalog = ShopCatalog::Get();
     const ShopItem* item = catalog ? catalog->Find(itemId) : nullptr;
     if (!record || !item) return false;
-    bool ok = (catalog->Owns(*record, *item) || catalog->Buy(*record, *item)) && catalog->Wear(*record, *item);
+    bool ok =
+        (catalog->Owns(*record, *item) || catalog->Buy(*record, *item)) && catalog->Wear(*record, *item);
     Refresh();
     return ok;
 }

@@ -26,11 +26,11 @@ class UIShopCard : public engine::Component {
 public:
     std::string itemId;
     engine::Ref<engine::Text> nameLabel;
-    engine::Ref<engine::Text> priceLabel;     // the price, or OWNED / WEARING
-    engine::Ref<engine::GameObject> coin;      // the coin beside a price; hidden once owned
-    engine::Ref<engine::ShapeIcon> swatch;     // tinted in the item's colour
-    engine::Ref<engine::Image> frame;          // its border marks the worn item
-    engine::Ref<TweenScale> denied;            // pulsed when the money does not cover the price
+    engine::Ref<engine::Text> priceLabel;   // the price, or OWNED / WEARING
+    engine::Ref<engine::GameObject> coin;   // the coin beside a price; hidden once owned
+    engine::Ref<engine::ShapeIcon> swatch;  // tinted in the item's colour
+    engine::Ref<engine::Image> frame;       // its border marks the worn item
+    engine::Ref<TweenScale> denied;         // pulsed when the money does not cover the price
     engine::Color wornBorder{1, 0.84f, 0.2f, 1};
     engine::Color plainBorder{1, 1, 1, 0.35f};
 

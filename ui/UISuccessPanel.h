@@ -23,14 +23,14 @@ public:
     std::vector<engine::Ref<engine::ShapeIcon>> stars;  // first to last; a TweenScale on each pops it
     engine::Color starEarned{1, 0.82f, 0.2f, 1};
     engine::Color starMissed{0.25f, 0.3f, 0.4f, 1};
-    engine::Ref<engine::Text> totalLabel;       // totalFormat, "{0}" the runners
+    engine::Ref<engine::Text> totalLabel;  // totalFormat, "{0}" the runners
     std::string totalFormat = "of {0}";
-    engine::Ref<engine::Text> coinsLabel;       // coinsFormat, "{0}" this run's coins
+    engine::Ref<engine::Text> coinsLabel;  // coinsFormat, "{0}" this run's coins
     std::string coinsFormat = "+{0}";
-    engine::Ref<engine::Text> moneyLabel;       // moneyFormat, "{0}" the saved money
+    engine::Ref<engine::Text> moneyLabel;  // moneyFormat, "{0}" the saved money
     std::string moneyFormat = "{0}";
-    engine::Ref<engine::GameObject> confetti;   // template spawned before the camera; may be none
-    float confettiSeconds = 4;                  // then the copy goes
+    engine::Ref<engine::GameObject> confetti;  // template spawned before the camera; may be none
+    float confettiSeconds = 4;                 // then the copy goes
 
     // Stars for caged of total: three from three quarters caged, two from two fifths, else one.
     static int Stars(int caged, int total);

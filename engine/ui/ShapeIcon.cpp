@@ -13,7 +13,8 @@ int ShapeIcon::PaintSize(float pixels) {
     return p < 16 ? 16 : (p > 1024 ? 1024 : p);
 }
 
-void ShapeIcon::Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float /*pixelScale*/) {
+void ShapeIcon::Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha,
+                     float /*pixelScale*/) {
     Color c = color;
     c.a *= alpha;
     if (c.a <= 0 || pixels.width < 1 || pixels.height < 1 || shapes.empty()) return;

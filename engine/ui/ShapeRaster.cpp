@@ -148,8 +148,8 @@ uint64_t HashShapes(const std::vector<ShapePrimitive>& shapes) {
     };
     for (const ShapePrimitive& s : shapes) {
         int kind = int(s.kind), cut = s.cut ? 1 : 0;
-        float f[] = {s.color.r, s.color.g, s.color.b, s.color.a, s.a.x, s.a.y, s.b.x, s.b.y,
-                     s.radius,  s.width,   s.angle};
+        float f[] = {s.color.r, s.color.g, s.color.b, s.color.a, s.a.x,  s.a.y,
+                     s.b.x,     s.b.y,     s.radius,  s.width,   s.angle};
         mix(&kind, sizeof kind);
         mix(f, sizeof f);
         mix(&s.sides, sizeof s.sides);

@@ -31,7 +31,7 @@ void Text::Draw(UISystem& /*ui*/, Renderer& renderer, const Rect& pixels, float 
     if (float w = outlineWidth * pixelScale; w > 0 && outlineColor.a > 0) {
         Color o = outlineColor;
         o.a *= c.a;  // a label fading out takes its outline with it
-        static const Vector2 kAround[8] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+        static const Vector2 kAround[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
                                            {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
         for (const Vector2& d : kAround) renderer.DrawText(text, at + d * w, size, o, alignment);
     }

@@ -331,7 +331,8 @@ int UISystem::PaintedTexture(uint64_t key, int width, int height, Renderer& r,
     auto at = std::make_tuple(key, width, height);
     if (auto it = painted_.find(at); it != painted_.end()) return it->second;
     std::vector<uint8_t> rgba = paint();
-    int id = rgba.size() == size_t(width) * size_t(height) * 4 ? r.CreateTexture(width, height, rgba.data()) : 0;
+    int id =
+        rgba.size() == size_t(width) * size_t(height) * 4 ? r.CreateTexture(width, height, rgba.data()) : 0;
     painted_[at] = id > 0 ? id : 0;
     return id > 0 ? id : 0;
 }

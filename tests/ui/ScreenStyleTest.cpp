@@ -63,7 +63,8 @@ TEST(ScreenStyle, LabelsOverTheWorldAreOutlinedAndEveryOutlineStandsOff) {
             Color fill = ColorOf(text.value("color", json()), Color::white());
             if (width > 0) {
                 ++outlined;
-                EXPECT_GE(Contrast(fill, ColorOf(text.value("outlineColor", json()), Color::black())), 4.5) << path;
+                EXPECT_GE(Contrast(fill, ColorOf(text.value("outlineColor", json()), Color::black())), 4.5)
+                    << path;
             } else if (plate) {
                 EXPECT_GE(Contrast(fill, *plate), 4.5) << path << " on its plate";
             } else {
@@ -86,8 +87,8 @@ TEST(ScreenStyle, LabelsOverTheWorldAreOutlinedAndEveryOutlineStandsOff) {
 TEST(ScreenStyle, StarsByTheCagedShareOfTheLevelsRunners) {
     struct Case {
         int caged, total, stars;
-    } cases[] = {{0, 10, 1}, {1, 10, 1}, {3, 10, 1}, {4, 10, 2}, {7, 10, 2}, {8, 10, 3}, {3, 4, 3},
-                 {10, 10, 3}, {0, 0, 1}, {12, 10, 3}};
+    } cases[] = {{0, 10, 1}, {1, 10, 1}, {3, 10, 1},  {4, 10, 2}, {7, 10, 2},
+                 {8, 10, 3}, {3, 4, 3},  {10, 10, 3}, {0, 0, 1},  {12, 10, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(cuff::UISuccessPanel::Stars(c.caged, c.total), c.stars) << c.caged << " of " << c.total;
 }
