@@ -42,6 +42,7 @@
 #include "game/DataManager.h"
 #include "game/GamePause.h"
 #include "ui/UISafeArea.h"
+#include "ui/UIStartMenu.h"
 
 #ifndef CUFF_ASSET_DIR
 #define CUFF_ASSET_DIR "assets"
@@ -234,7 +235,7 @@ int RunGame(const Options& given) {
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
-    if (recording) world.AddSystem(std::make_unique<InputRecorder>(record));
+    InputRecorder* recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(record)) : nullptr;
     UISystem& ui = UISystem::Of(world);
     std::unique_ptr<DevOverlay> dev;
     if (display.renderer) {
@@ -324,6 +325,13 @@ int RunGame(const Options& given) {
             if (successAt < 0) successAt = world.time().unscaledTime;
         }
         if (!world.loadError().empty()) return LoadError(world.loadError());
+        // Nothing here can give the level its first hold: game time and success would never come.
+        if (!display.window && !o.autoplay && !replaying && frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
+            if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {
+                Log::Warning("cuffchase: the level waits on its menu for a first hold, and without a window, "
+                             "--autoplay or --replay nothing holds; stopping");
+                break;
+            }
     }
 
     if (display.renderer && !o.screenshot.empty()) {
@@ -336,6 +344,7 @@ int RunGame(const Options& given) {
     }
 
     if (recording) {
+        recorder->Finish();
         record.build = BuildId();
         record.scene = o.scene.empty() ? sceneName : o.scene;
         record.seed = seed;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/render/Input.h"
+#include "ui/UIStartMenu.h"
 
 #ifndef CUFF_BUILD_ID
 #define CUFF_BUILD_ID "unknown"
@@ -89,6 +90,11 @@ bool InputRecording::HeldAt(long step) const {
     return step < it->first + it->second;
 }
 
+bool InputRecording::StartsAt(long frame) const {
+    if (starts.empty()) return frame == 0;
+    return std::binary_search(starts.begin(), starts.end(), frame);
+}
+
 long InputRecording::Frames() const {
     long n = 0;
     for (const auto& [dt, count] : frameDts) n += count;
@@ -116,6 +122,7 @@ std::string InputRecording::ToText() const {
         std::snprintf(line, sizeof line, "dt %.9g %ld\n", static_cast<double>(dt), count);
         out += line;
     }
+    for (long frame : starts) out += "start " + std::to_string(frame) + "\n";
     for (const auto& [first, count] : holds) {
         std::snprintf(line, sizeof line, "hold %ld %ld\n", first, count);
         out += line;
@@ -201,10 +208,16 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         } else if (w[0] == "dt") {
             float dt = 0;
             long count = 0;
-            if (!out.holds.empty()) return bad(n, "\"dt\" after \"hold\"");
+            if (!out.holds.empty() || !out.starts.empty()) return bad(n, "\"dt\" after \"start\" or \"hold\"");
             if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"dt SECONDS FRAMES\"");
             out.frameDts.push_back({dt, count});
+        } else if (w[0] == "start") {
+            long frame = 0;
+            if (!out.holds.empty()) return bad(n, "\"start\" after \"hold\"");
+            if (w.size() != 2 || !ToLong(w[1], frame) || frame < 0) return bad(n, "expected \"start FRAME\"");
+            if (!out.starts.empty() && frame <= out.starts.back()) return bad(n, "starts must ascend");
+            out.starts.push_back(frame);
         } else if (w[0] == "hold") {
             long first = 0, count = 0;
             if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
@@ -286,7 +299,26 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string& error)
     return true;
 }
 
+void InputRecorder::NoteStart(long frameOfStart) {
+    UIStartMenu* menu = UIStartMenu::instance.get();
+    if (!menu || menu == menu_ || menu->startedFrame() < 0) return;
+    menu_ = menu;
+    if (rec_.starts.empty() || rec_.starts.back() < frameOfStart) rec_.starts.push_back(frameOfStart);
+}
+
+// A level leaves its start state in a frame's Update, after this frame's poll: seen in the next one.
+void InputRecorder::PollInput() {
+    if (frame_ > 0) NoteStart(frame_ - 1);
+    ++frame_;
+}
+
+void InputRecorder::Finish() { NoteStart(frame_ - 1); }
+
 void InputRecorder::BeginFixedStep() { rec_.AddStep(engine::Input::pointerHeld()); }
+
+void InputReplayer::PollInput() {
+    if (rec_.StartsAt(frame_++)) engine::Input::SetPointer(true);
+}
 
 void InputReplayer::BeginFixedStep() { engine::Input::SetPointer(rec_.HeldAt(step_++)); }
 

@@ -24,7 +24,8 @@ public:
 
 CUFF_ENUM(QualityLevelType, Low, Medium, High, Ultra)
 
-// The saved record: stored and restored as a whole under "Player Data".
+// The saved record: stored and restored as a whole under "Player Data". A record saved before a
+// field existed reads back with that field at its default.
 class PlayerData : public engine::Asset {
 public:
     int money = 0;
@@ -32,6 +33,8 @@ public:
     bool enableSound = true;
     bool enableHaptic = true;
     QualityLevelType qualityLevel = QualityLevelType::Medium;
+    std::vector<std::string> owned;  // shop items bought (ShopCatalog ids)
+    std::string outfit;              // the shop item the crowd wears; empty: its own shirt
 
     static inline const std::string kSaveKey = "Player Data";
     // Where Load keeps a stored record that does not read back, before anything saves over it.
@@ -53,6 +56,8 @@ public:
             .Field(CUFF_MEMBER(PlayerData, enableSound))
             .Field(CUFF_MEMBER(PlayerData, enableHaptic))
             .Field(CUFF_MEMBER(PlayerData, qualityLevel))
+            .Field(CUFF_MEMBER(PlayerData, owned))
+            .Field(CUFF_MEMBER(PlayerData, outfit))
             .Method(CUFF_MEMBER(PlayerData, Save))
             .Method(CUFF_MEMBER(PlayerData, Load))
             .Method(CUFF_MEMBER(PlayerData, Reset));

@@ -109,6 +109,8 @@ void PlayerData::Reset() {
     enableSound = true;
     enableHaptic = true;
     qualityLevel = QualityLevelType::Medium;
+    owned.clear();
+    outfit.clear();
     Save();
 }
 

@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
 #include "game/CameraFeel.h"
+#include "game/CrowdLook.h"
 #include "game/DataManager.h"
 #include "game/Door.h"
 #include "game/GameManager.h"
+#include "game/ShopCatalog.h"
 #include "game/UpOrDownGround.h"
 
 namespace cuff {
@@ -18,6 +20,8 @@ void RegisterGameTypes() {
     RegisterType<PlayerData>("PlayerData");
     RegisterType<PrefabCategory>("PrefabCategory");
     RegisterType<QualityData>("QualityData");
+    RegisterType<ShopCatalog>("ShopCatalog");
+    RegisterType<CrowdLook>("CrowdLook");
     RegisterType<Door>("Door");
     RegisterType<UpOrDownGround>("UpOrDownGround");
 }

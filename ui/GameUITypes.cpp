@@ -9,6 +9,7 @@
 #include "ui/UIClickCircleArea.h"
 #include "ui/UICounter.h"
 #include "ui/UIGame.h"
+#include "ui/UILevelLabel.h"
 #include "ui/UILifeCounter.h"
 #include "ui/UIOptionsLink.h"
 #include "ui/UIPage.h"
@@ -26,6 +27,9 @@
 #include "ui/UIPopTip.h"
 #include "ui/UIPopTipItem.h"
 #include "ui/UISafeArea.h"
+#include "ui/UIShop.h"
+#include "ui/UIStartMenu.h"
+#include "ui/UISuccessPanel.h"
 #include "ui/UISceneAnchor.h"
 #include "audio/AudioGameTypes.h"
 #include "tween/TweenTypes.h"
@@ -51,6 +55,9 @@ void RegisterGameUITypes() {
     engine::RegisterType<UICrowdTips>("UICrowdTips");
     engine::RegisterType<UIGame>("UIGame");
     engine::RegisterType<UICagedCount>("UICagedCount");
+    engine::RegisterType<UIStartMenu>("UIStartMenu");
+    engine::RegisterType<UILevelLabel>("UILevelLabel");
+    engine::RegisterType<UISuccessPanel>("UISuccessPanel");
     // The widgets name sounds and tweens in their fields: those types first.
     RegisterAudioGameTypes();
     RegisterTweenTypes();
@@ -64,6 +71,8 @@ void RegisterGameUITypes() {
     engine::RegisterType<UIPause>("UIPause");
     engine::RegisterType<UIPrisonerCounter>("UIPrisonerCounter");
     engine::RegisterType<UIMoneyCounter>("UIMoneyCounter");
+    engine::RegisterType<UIShopCard>("UIShopCard");
+    engine::RegisterType<UIShop>("UIShop");
 }
 
 }  // namespace cuff

@@ -10,7 +10,7 @@ namespace cuff {
 int UIPrisonerCounter::Prisoners() {
     ArrestAndRopeCon* finale = ArrestAndRopeCon::instance.get();
     if (!finale) return -1;
-    int n = 0;
+    int n = finale->caged;
     for (const Ref<Transform>& prisoner : finale->enemies)
         if (prisoner) ++n;
     return n;

@@ -15,7 +15,61 @@ void Image::Reflect(TypeBuilder<Image>& t) {
         .Field(CUFF_MEMBER(Image, fillMethod))
         .Field(CUFF_MEMBER(Image, fillOrigin))
         .Field(CUFF_MEMBER(Image, fillClockwise))
-        .Field("fillAmount", &Image::fillAmount_);
+        .Field("fillAmount", &Image::fillAmount_)
+        .Field(CUFF_MEMBER(Image, cornerRadius))
+        .Field(CUFF_MEMBER(Image, borderWidth))
+        .Field(CUFF_MEMBER(Image, borderColor));
+}
+
+namespace {
+
+// A rounded rect as nine quads of the disc texture: the corners are its quarters, the edges and
+// the middle its opaque centre, so the whole panel is one texture and one batch.
+void RoundedQuads(Renderer& renderer, const Rect& p, float radius, Color c, int disc) {
+    float r = Mathf::Min(radius, Mathf::Min(p.width, p.height) * 0.5f);
+    if (r <= 0.5f || disc <= 0) {
+        renderer.Draw2DQuad(p, c, disc, Rect(0.5f, 0.5f, 0, 0));
+        return;
+    }
+    const float xs[4] = {p.x, p.x + r, p.xMax() - r, p.xMax()};
+    const float ys[4] = {p.y, p.y + r, p.yMax() - r, p.yMax()};
+    const float us[4] = {0, 0.5f, 0.5f, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            renderer.Draw2DQuad(Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]), c, disc,
+                                Rect::MinMaxRect(us[i], us[j], us[i + 1], us[j + 1]));
+        }
+}
+
+}  // namespace
+
+void Image::DrawRounded(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale) {
+    Rect p = pixels;
+    if (type == ImageType::Filled && fillMethod != FillMethod::Radial360) {
+        float amount = fillAmount();
+        if (amount <= 0) return;
+        bool horizontal = fillMethod == FillMethod::Horizontal, fromFar = fillOrigin == 1;
+        if (horizontal) {
+            p.width *= amount;
+            if (fromFar) p.x = pixels.xMax() - p.width;
+        } else {
+            p.height *= amount;
+            if (fromFar) p.y = pixels.yMax() - p.height;
+        }
+    }
+    int disc = ui.DiscTexture(renderer);
+    float r = cornerRadius * pixelScale, bw = borderWidth * pixelScale;
+    Color c = color;
+    c.a *= alpha;
+    if (bw > 0 && borderColor.a > 0) {
+        Color b = borderColor;
+        b.a *= alpha;
+        RoundedQuads(renderer, p, r, b, disc);
+        p = Rect(p.x + bw, p.y + bw, p.width - 2 * bw, p.height - 2 * bw);
+        r = Mathf::Max(0.0f, r - bw);
+    }
+    if (c.a > 0 && p.width > 0 && p.height > 0) RoundedQuads(renderer, p, r, c, disc);
 }
 
 // Data files write the field directly, so the getter clamps as well as the setter.
@@ -36,7 +90,11 @@ bool Image::RadialCovers(float u, float v) const {
     return swept / 360.0f <= amount;
 }
 
-void Image::Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float /*pixelScale*/) {
+void Image::Draw(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale) {
+    if (cornerRadius > 0 && (type == ImageType::Simple || fillMethod != FillMethod::Radial360)) {
+        if (pixels.width > 0 && pixels.height > 0) DrawRounded(ui, renderer, pixels, alpha, pixelScale);
+        return;
+    }
     Color c = color;
     c.a *= alpha;
     if (c.a <= 0 || pixels.width <= 0 || pixels.height <= 0) return;

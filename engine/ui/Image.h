@@ -1,5 +1,7 @@
 // Image: a coloured rectangle, optionally showing a sprite, optionally filled only in part
 // (progress bars, radial timers). The fill amount is always within 0..1, however it was set.
+// With a corner radius it is a rounded panel instead (flat colour, no sprite), optionally with a
+// border; a horizontal or vertical fill then keeps its rounded ends.
 #pragma once
 
 #include "engine/io/Reflection.h"
@@ -20,6 +22,11 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Canvas units; 0 keeps square corners. Clamped to half the shorter side.
+    float cornerRadius = 0;
+    // A border of this width (canvas units) in borderColor, inside the rect; rounded panels only.
+    float borderWidth = 0;
+    Color borderColor = Color::black();
 
     float fillAmount() const;
     void fillAmount(float v);
@@ -32,6 +39,7 @@ public:
     static void Reflect(TypeBuilder<Image>& t);
 
 private:
+    void DrawRounded(UISystem& ui, Renderer& renderer, const Rect& pixels, float alpha, float pixelScale);
     float fillAmount_ = 1;
 };
 

@@ -21,7 +21,21 @@ void Text::Draw(UISystem& /*ui*/, Renderer& renderer, const Rect& pixels, float 
     // The anchor point of the block inside the rect; the renderer places the block around it.
     float fx = 0.5f * float(AnchorColumn(alignment)), fy = 1.0f - 0.5f * float(AnchorRow(alignment));
     Vector2 at{pixels.x + pixels.width * fx, pixels.y + pixels.height * fy};
-    renderer.DrawText(text, at, fontSize * pixelScale, c, alignment);
+    const float size = fontSize * pixelScale;
+    if ((shadowOffset.x != 0 || shadowOffset.y != 0) && shadowColor.a > 0) {
+        Color s = shadowColor;
+        s.a *= c.a;
+        renderer.DrawText(text, at + shadowOffset * pixelScale, size, s, alignment);
+    }
+    // Eight copies around the text: at a couple of pixels wide no gap shows between them.
+    if (float w = outlineWidth * pixelScale; w > 0 && outlineColor.a > 0) {
+        Color o = outlineColor;
+        o.a *= c.a;  // a label fading out takes its outline with it
+        static const Vector2 kAround[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                           {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+        for (const Vector2& d : kAround) renderer.DrawText(text, at + d * w, size, o, alignment);
+    }
+    renderer.DrawText(text, at, size, c, alignment);
 }
 
 }  // namespace engine

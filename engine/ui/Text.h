@@ -1,6 +1,7 @@
 // Text: a UI label. UTF-8 text drawn in the element's rect at an alignment, in the default font
 // (Latin, falling back to CJK glyphs when a CJK font is installed). '\n' breaks lines; text is not
-// wrapped. fontSize is the em size in canvas units.
+// wrapped. fontSize is the em size in canvas units. An outline (the text drawn around itself in
+// outlineColor) and a drop shadow make a label read on any background, sky or track.
 #pragma once
 
 #include <string>
@@ -18,6 +19,10 @@ public:
     std::string text;
     float fontSize = 36;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    float outlineWidth = 0;  // canvas units; 0: none
+    Color outlineColor = Color::black();
+    Vector2 shadowOffset{0, 0};  // canvas units, +y up; zero: none
+    Color shadowColor{0, 0, 0, 0.5f};
 
     // Size the text needs, in canvas units (zero without a font).
     Vector2 preferredSize() const;
@@ -29,7 +34,11 @@ public:
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field(CUFF_MEMBER(Text, text))
             .Field(CUFF_MEMBER(Text, fontSize))
-            .Field(CUFF_MEMBER(Text, alignment));
+            .Field(CUFF_MEMBER(Text, alignment))
+            .Field(CUFF_MEMBER(Text, outlineWidth))
+            .Field(CUFF_MEMBER(Text, outlineColor))
+            .Field(CUFF_MEMBER(Text, shadowOffset))
+            .Field(CUFF_MEMBER(Text, shadowColor));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/GameObject.h"
@@ -317,6 +318,35 @@ int UISystem::TextureFor(const Sprite& sprite, Renderer& r) {
     if (id <= 0) Log::Error("UI sprite \"" + sprite.texture + "\": " + error + "; drawn untextured");
     textures_[sprite.texture] = id > 0 ? id : 0;
     return id > 0 ? id : 0;
+}
+
+int UISystem::PaintedTexture(uint64_t key, int width, int height, Renderer& r,
+                             const std::function<std::vector<uint8_t>()>& paint) {
+    if (paintedFor_ != &r) {
+        painted_.clear();
+        paintedFor_ = &r;
+    }
+    auto at = std::make_tuple(key, width, height);
+    if (auto it = painted_.find(at); it != painted_.end()) return it->second;
+    std::vector<uint8_t> rgba = paint();
+    int id =
+        rgba.size() == size_t(width) * size_t(height) * 4 ? r.CreateTexture(width, height, rgba.data()) : 0;
+    painted_[at] = id > 0 ? id : 0;
+    return id > 0 ? id : 0;
+}
+
+int UISystem::DiscTexture(Renderer& r) {
+    constexpr int kSize = 64;
+    return PaintedTexture(0x646973635f363400ull, kSize, kSize, r, [] {
+        std::vector<uint8_t> px(size_t(kSize) * kSize * 4, 255);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float dx = float(x) + 0.5f - kSize * 0.5f, dy = float(y) + 0.5f - kSize * 0.5f;
+                float a = Mathf::Clamp01(kSize * 0.5f - std::sqrt(dx * dx + dy * dy));
+                px[size_t(y * kSize + x) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+            }
+        return px;
+    });
 }
 
 void UISystem::Draw(Renderer& r) {

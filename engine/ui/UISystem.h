@@ -17,7 +17,11 @@
 // each key (arrows move the selection; any other key clicks the element that answers it).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -85,6 +89,12 @@ public:
     void Draw(Renderer& r);
     // Texture id of a sprite, loading a named texture on first use (0: untextured).
     int TextureFor(const Sprite& sprite, Renderer& r);
+    // A texture painted by code (width x height RGBA, first row at the top), made on first use of
+    // (key, width, height) and kept for the world's life: icons and panel corners are painted once.
+    int PaintedTexture(uint64_t key, int width, int height, Renderer& r,
+                       const std::function<std::vector<uint8_t>()>& paint);
+    // A white disc with a soft one-texel rim, the corners of rounded panels.
+    int DiscTexture(Renderer& r);
 
     // --- layout and hit-testing -------------------------------------------------------------
     void Layout();
@@ -139,6 +149,8 @@ private:
     bool hasWorldCamera_ = false;
     Matrix4x4 view_, projection_;
     std::unordered_map<std::string, int> textures_;  // resource path -> id, 0 when it failed
+    std::map<std::tuple<uint64_t, int, int>, int> painted_;
+    Renderer* paintedFor_ = nullptr;  // the renderer the painted textures belong to
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeIcon.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
@@ -22,6 +23,7 @@ void RegisterUITypes() {
     RegisterType<Graphic>("Graphic");
     RegisterType<Image, Graphic>("Image");
     RegisterType<Text, Graphic>("Text");
+    RegisterType<ShapeIcon, Graphic>("ShapeIcon");
     RegisterType<WorldText>("WorldText");
     RegisterType<Slider>("Slider");
     RegisterType<Button>("Button");

@@ -12,6 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Input.h"
 #include "support/TempAssets.h"
+#include "crowd/PlayersMove.h"
+#include "game/GamePause.h"
+#include "ui/UIStartMenu.h"
 
 using cuff::InputRecording;
 
@@ -110,6 +113,66 @@ TEST(InputRecording, ReplayHoldsByStepAndReleasesPastItsEnd) {
     std::string held;
     for (long s = 0; s < seen.steps; ++s) held += seen.HeldAt(s) ? 'H' : '.';
     EXPECT_EQ(held, "HH.H......");
+}
+
+// A level waits for its first hold with its clock stopped, so no physics step sees that hold: the
+// recording notes the frame instead, and the replay starts the level in that same frame. Starts
+// come before the holds, ascending.
+TEST(InputRecording, ALevelThatWaitedForItsFirstHoldStartsInTheSameFrameOnReplay) {
+    auto level = [](engine::World& world) {
+        cuff::GamePause::Reset();
+        world.BeginBatch();
+        world.CreateGameObject("Crowd")->AddComponent<cuff::PlayersMove>();
+        cuff::UIStartMenu* menu = world.CreateGameObject("Menu")->AddComponent<cuff::UIStartMenu>();
+        world.EndBatch();
+        world.RunPendingStarts();
+        return menu;
+    };
+    InputRecording rec;
+    int startedAt = -1;
+    {
+        engine::Input::Reset();
+        engine::World world;
+        auto* recorder = world.AddSystem(std::make_unique<cuff::InputRecorder>(rec));
+        cuff::UIStartMenu* menu = level(world);
+        for (int frame = 0; frame < 12; ++frame) {
+            engine::Input::SetPointer(frame >= 7);
+            world.Frame(0.02f);
+            if (frame < 7) {
+                EXPECT_EQ(world.time().time, 0) << "the clock waits, frame " << frame;
+            }
+        }
+        recorder->Finish();
+        EXPECT_GT(world.time().time, 0);
+        startedAt = menu->startedFrame();
+        EXPECT_GE(startedAt, 0);
+    }
+    rec.build = "b";
+    rec.scene = "s";
+    EXPECT_EQ(rec.starts, std::vector<long>{7});
+    EXPECT_NE(rec.ToText().find("\nstart 7\nhold 0 "), std::string::npos) << rec.ToText();
+    InputRecording back;
+    std::string problem;
+    ASSERT_TRUE(InputRecording::Parse(rec.ToText(), back, problem)) << problem;
+    EXPECT_EQ(back.starts, rec.starts);
+    {
+        engine::Input::Reset();
+        engine::World world;
+        world.AddSystem(std::make_unique<cuff::InputReplayer>(back));
+        cuff::UIStartMenu* menu = level(world);
+        for (int frame = 0; frame < 12; ++frame) world.Frame(0.02f);
+        EXPECT_EQ(menu->startedFrame(), startedAt);
+    }
+    cuff::GamePause::Reset();
+    engine::Input::Reset();
+
+    const std::string head = "cuffchase input 1\nbuild b\nscene s\nseed 1\nautoplay 0\n";
+    for (const char* body : {"hold 0 2\nstart 3\nsteps 4\nend\n", "start 5\nstart 5\nsteps 4\nend\n",
+                             "start\nsteps 4\nend\n"})
+        EXPECT_FALSE(InputRecording::Parse(head + body, back, problem)) << body;
+    ASSERT_TRUE(InputRecording::Parse(head + "steps 0\nend\n", back, problem)) << problem;
+    EXPECT_TRUE(back.StartsAt(0)) << "a recording from before levels waited starts in the first frame";
+    EXPECT_FALSE(back.StartsAt(1));
 }
 
 // The executable's side: a replay it cannot read is a data error (3) before anything runs; flags

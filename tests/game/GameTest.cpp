@@ -28,6 +28,7 @@
 #include "game/GameManager.h"
 #include "game/GamePause.h"
 #include "game/GameTypes.h"
+#include "game/ShopCatalog.h"
 #include "support/TempAssets.h"
 
 using namespace engine;
@@ -239,6 +240,49 @@ TEST_F(GameTest, ARecordThatDoesNotReadBackKeepsWhatItCanAndACopyOfTheFile) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << copy;
         EXPECT_EQ(*SaveStore(tmp.root() / "data").Load(PlayerData::kSaveKey), WriteFieldsJson(data, *TypeRegistry::Get().Of(data)));
     }
+}
+
+// The shop against the saved record: an item is bought once for its price, only what is owned is
+// worn, and both survive a reload; a record saved before the shop existed loads as it was, wearing
+// the crowd's own shirt; a broken list of items keeps the rest of the record.
+TEST_F(GameTest, TheShopSpendsSavedMoneyOnceAndTheRecordKeepsWhatWasBought) {
+    ShopCatalog shop;
+    shop.items = {{"own", "OWN", 0, Color::blue()}, {"red", "RED", 60, Color::red()}, {"gold", "GOLD", 200, Color::yellow()}};
+    const ShopItem &own = shop.items[0], &red = shop.items[1], &gold = shop.items[2];
+    ScopedLogCapture log;
+    SaveStore::Default().Save(PlayerData::kSaveKey, R"({"money": 100, "level": 1, "enableSound": false})");
+    PlayerData data;
+    data.Load();
+    EXPECT_TRUE(log.sink().lines.empty()) << "an older record is no broken one";
+    EXPECT_EQ(data.money, 100);
+    EXPECT_TRUE(data.owned.empty());
+    EXPECT_EQ(shop.Worn(data), &own);
+    EXPECT_TRUE(shop.Owns(data, own)) << "the first item is the crowd's own, never bought";
+
+    EXPECT_FALSE(shop.Wear(data, red)) << "not owned";
+    EXPECT_TRUE(shop.Buy(data, red));
+    EXPECT_EQ(data.money, 40);
+    EXPECT_FALSE(shop.Buy(data, red)) << "bought once";
+    EXPECT_FALSE(shop.Buy(data, gold)) << "the money does not cover it";
+    EXPECT_EQ(data.money, 40);
+    EXPECT_TRUE(shop.Wear(data, red));
+    PlayerData back;
+    back.Load();
+    EXPECT_EQ(back.money, 40);
+    EXPECT_EQ(back.owned, std::vector<std::string>{"red"});
+    EXPECT_EQ(shop.Worn(back), &red);
+    EXPECT_FALSE(back.enableSound);
+
+    SaveStore::Default().Save(PlayerData::kSaveKey, R"({"money": 50, "owned": [1, 2], "outfit": "gold"})");
+    PlayerData broken;
+    broken.Load();
+    EXPECT_EQ(broken.money, 50);
+    EXPECT_TRUE(broken.owned.empty());
+    EXPECT_EQ(shop.Worn(broken), &own) << "an outfit not owned is not worn";
+    ASSERT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_NE(log.sink().lines[0].second.find("PlayerData.owned"), std::string::npos) << log.sink().lines[0].second;
+    broken.Reset();
+    EXPECT_TRUE(broken.owned.empty() && broken.outfit.empty());
 }
 
 TEST_F(GameTest, QualityByExactNameSetsTheLevelAndTheVolumeProfile) {

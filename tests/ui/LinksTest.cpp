@@ -29,6 +29,10 @@
 #include "game/DataManager.h"
 #include "game/GameManager.h"
 #include "game/GamePause.h"
+#include "game/ShopCatalog.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Material.h"
+#include "tween/TweenScale.h"
 #include "game/GameTypes.h"
 #include "support/TempAssets.h"
 #include "track/ArrestAndRopeCon.h"
@@ -45,8 +49,9 @@ using uitest::WidgetRig;
 
 namespace {
 
-// The level's screen entries after the objects they are bound to, as one scene file.
-std::string LevelScreenScene() {
+// The level's screen entries after the objects they are bound to, as one scene file; with a
+// crowd, the level has something to start and waits for its first hold.
+std::string LevelScreenScene(bool crowd = false) {
     std::ifstream in(std::string(CUFF_TEST_DIR) + "/../tools/level/ui_entries.json");
     std::stringstream entries;
     entries << in.rdbuf();
@@ -56,6 +61,7 @@ std::string LevelScreenScene() {
         {"name": "GameManager", "components": [{"type": "GameManager",
                                                 "Fill": "UIGame/AreaAdapter/PageGame/ProgressBar/Fill"}]},
         {"name": "Finale", "components": [{"type": "ArrestAndRopeCon"}]},
+        )" + std::string(crowd ? R"({"name": "Crowd", "components": [{"type": "PlayersMove"}]},)" : "") + R"(
         {"name": "CameraManager", "components": [{"type": "PostProcessVolume"},
                                                  {"type": "CameraManager", "postProcessVolume": "CameraManager"}]},
         )" + list.substr(1) + "}";
@@ -64,7 +70,7 @@ std::string LevelScreenScene() {
 // The scene above on the widget rig's world (its silent sound service stands in for the
 // template's), with a scene loader that records replays.
 struct LevelScreen {
-    explicit LevelScreen(const test::TempAssets& store) {
+    explicit LevelScreen(const test::TempAssets& store, bool crowd = false) {
         cuff::GamePause::Reset();
         Input::Reset();
         SaveStore::SetDefault(store.root() / "data");
@@ -80,7 +86,7 @@ struct LevelScreen {
             replays.push_back(index);
             return true;
         });
-        LoadSceneFile(r.world, store.Write("level_screen.json", LevelScreenScene()).string());
+        LoadSceneFile(r.world, store.Write("level_screen.json", LevelScreenScene(crowd)).string());
         r.world.RunPendingStarts();
         ui = cuff::UIGame::instance.get();
     }
@@ -424,4 +430,79 @@ TEST(LevelScreenWidgets, QualitySwitchAppliesAtOnceIsSavedAndComesBack) {
     EXPECT_FALSE(cuff::DataManager::SetQuality("ultra")) << "names are exact";
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
     QualitySettings::SetQualityLevel(1);
+}
+
+// A level with a crowd waits on its menu: the clock stands, the HUD's buttons are away, and the
+// menu's buttons (the shop) do not start it. The shop spends the saved money on shirts, dresses the
+// crowd at once and saves; a press on the open screen then starts the level. A screen without a
+// crowd has nothing to start.
+TEST(LevelScreenWidgets, ALevelWaitsOnItsMenuUntilTheFirstHoldAndTheShopDressesTheCrowd) {
+    test::TempAssets store;
+    {
+        SaveStore saved(store.root() / "data");  // a record from before the shop
+        ASSERT_TRUE(saved.Save(cuff::PlayerData::kSaveKey, R"({"money": 150, "level": 2})"));
+    }
+    {
+        LevelScreen plain(store);
+        EXPECT_EQ(plain.timeScale(), 1);
+        EXPECT_FALSE(plain.PageIn(plain.ui->pageMenu));
+    }
+    LevelScreen s(store, true);
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageMenu));
+    EXPECT_EQ(s.timeScale(), 0);
+    EXPECT_FALSE(s.At("AreaAdapter/PageGame/PauseButton")->activeSelf());
+    EXPECT_EQ(s.At("AreaAdapter/PageMenu/MenuContent/LevelPill/Label")->GetComponent<Text>()->text, "LEVEL 3");
+    EXPECT_EQ(s.At("AreaAdapter/PageGame/ProgressBar/LevelNext/Label")->GetComponent<Text>()->text, "4");
+
+    s.TapOn("AreaAdapter/PageMenu/MenuContent/ButtonShop");
+    s.Run(0.6f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageShop));
+    EXPECT_FALSE(s.PageIn(s.ui->pageMenu));
+    EXPECT_EQ(s.timeScale(), 0) << "the menu's buttons are no start";
+    const std::string cards = "AreaAdapter/PageShop/ShopContent/Panel/";
+    auto* catalog = cuff::ShopCatalog::Get();
+    ASSERT_TRUE(catalog && catalog->items.size() >= 6);
+    auto* shirt = Resources::Load<Material>("PlayerBlue");
+    ASSERT_TRUE(shirt);
+    EXPECT_EQ(shirt->color, catalog->items[0].color) << "the crowd's own shirt";
+
+    const cuff::ShopItem& second = catalog->items[1];
+    s.TapOn(cards + "Card1");
+    s.r.Frame();
+    EXPECT_EQ(s.record()->money, 150 - second.price);
+    EXPECT_EQ(s.record()->outfit, second.id);
+    EXPECT_EQ(shirt->color, second.color) << "worn at once";
+    EXPECT_EQ(s.At(cards + "Card1/Face/Price")->GetComponent<Text>()->text, "WEARING");
+    EXPECT_EQ(s.At("AreaAdapter/PageShop/ShopContent/Panel/Money/Count")->GetComponent<Text>()->text,
+              std::to_string(150 - second.price));
+
+    const int money = s.record()->money;
+    ASSERT_GT(catalog->items[5].price, money);
+    s.TapOn(cards + "Card5");
+    EXPECT_EQ(s.record()->money, money) << "too dear: nothing spent";
+    EXPECT_EQ(s.record()->outfit, second.id);
+    EXPECT_TRUE(s.At(cards + "Card5")->GetComponent<cuff::TweenScale>()->State()) << "the card says no";
+
+    s.TapOn(cards + "Card0");
+    EXPECT_EQ(s.record()->outfit, catalog->items[0].id) << "owned things are worn again for free";
+    EXPECT_EQ(s.record()->money, money);
+    s.TapOn("AreaAdapter/PageShop/ShopContent/ButtonBack");
+    s.Run(0.6f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageMenu));
+    EXPECT_EQ(s.timeScale(), 0);
+
+    s.r.ui->FeedPointer(s.r.ScreenOf({0, 150}), true, true, false);  // the open screen
+    s.r.Frame();
+    EXPECT_EQ(s.timeScale(), 1) << "the first hold starts the level";
+    EXPECT_TRUE(s.At("AreaAdapter/PageGame/PauseButton")->activeSelf());
+    s.r.ui->FeedPointer(s.r.ScreenOf({0, 150}), false, false, true);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pageMenu->gameObject()->activeSelf()) << "out and hidden";
+
+    cuff::PlayerData reread;
+    reread.Load();
+    EXPECT_EQ(reread.money, money);
+    EXPECT_EQ(reread.owned, std::vector<std::string>{second.id});
+    EXPECT_EQ(reread.level, 2);
 }

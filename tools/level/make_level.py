@@ -162,7 +162,7 @@ def with_rope(rider):
 
 
 def crowd():
-    blue = "materials/Blue"
+    blue = "PlayerBlue"  # the shirt the shop dresses the crowd in (CrowdLook)
     normal_riders = [with_rope(humanoid("Leader", [0, 0, 0], blue, run_speed=1.0))]
     for i, (x, z) in enumerate([(-0.9, -0.8), (0.9, -0.8), (0, -1.6)]):
         normal_riders.append(humanoid("Runner%d" % i, [x, 0, z], blue, run_speed=1.5))

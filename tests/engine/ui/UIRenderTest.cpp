@@ -6,6 +6,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ShapeIcon.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -81,6 +82,75 @@ TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
     f.ui->AttachRenderer(nullptr);
     f.Frame();
     EXPECT_EQ(f.ui->Raycast(f.ScreenOf({-270, 600}))->gameObject()->name(), "Red");
+}
+
+// The screen's drawn art: a rounded panel with a border, an icon painted from shapes and tinted,
+// and a label with an outline, read back at 216 x 384 (a scale of 0.2).
+TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(216, 384, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+
+    UIFixture f(216, 384);
+    f.ui->AttachRenderer(renderer.get());
+    // Pixels 14..94 x 272..352, corners of 20 px, a border of 4 px.
+    RectTransform* panelRt = f.Element("Panel", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-270, 600}, {400, 400}});
+    auto* panel = panelRt->gameObject()->AddComponent<Image>();
+    panel->color = Color::red();
+    panel->cornerRadius = 100;
+    panel->borderWidth = 20;
+    panel->borderColor = Color::green();
+    // Pixels 122..202 x 272..352: a ring, tinted blue.
+    RectTransform* iconRt = f.Element("Icon", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {270, 600}, {400, 400}});
+    auto* icon = iconRt->gameObject()->AddComponent<ShapeIcon>();
+    ShapePrimitive ring;
+    ring.kind = ShapeKind::Ring;
+    ring.radius = 0.35f;
+    ring.width = 0.2f;
+    icon->shapes = {ring};
+    icon->color = Color::blue();
+    RectTransform* labelRt = f.Element("Label", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, -400}, {1000, 600}});
+    auto* label = labelRt->gameObject()->AddComponent<Text>();
+    label->text = "HH";
+    label->fontSize = 400;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->outlineWidth = 25;
+    label->outlineColor = Color::red();
+
+    CameraParams camera;
+    camera.clearColor = Color::black();
+    renderer->BeginFrame(camera);
+    f.Frame();
+    renderer->EndFrame();
+
+    auto expectNear = [&](int x, int y, Color c, const char* what) {
+        Color p = renderer->ReadPixel(x, y);
+        EXPECT_NEAR(p.r, c.r, 0.05f) << what;
+        EXPECT_NEAR(p.g, c.g, 0.05f) << what;
+        EXPECT_NEAR(p.b, c.b, 0.05f) << what;
+    };
+    expectNear(54, 312, Color::red(), "panel middle");
+    expectNear(16, 312, Color::green(), "border at the left edge");
+    expectNear(54, 350, Color::green(), "border at the top edge");
+    expectNear(15, 273, Color::black(), "rounded off corner");
+    expectNear(162, 312, Color::black(), "the ring's hole");
+    expectNear(162 + 28, 312, Color::blue(), "the ring, tinted");
+    expectNear(123, 273, Color::black(), "outside the ring");
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+    int fill = 0, outline = 0;
+    for (int y = 0; y < h / 3; ++y)  // the label's third of the screen
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &px[size_t(y * w + x) * 4];
+            if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++fill;
+            if (p[0] > 220 && p[1] < 40 && p[2] < 40) ++outline;
+        }
+    EXPECT_GT(fill, 40) << "the letter itself";
+    EXPECT_GT(outline, fill / 3) << "ringed by its outline";
 }
 
 }  // namespace
