@@ -153,6 +153,7 @@ struct GameRun::State {
 GameRun::GameRun() = default;
 GameRun::~GameRun() = default;
 int GameRun::ExitCode() const { return s ? s->exitCode : 0; }
+double GameRun::GameSeconds() const { return s ? s->world.time().time : 0.0; }
 
 int RunGame(const Options& options) {
     GameRun run;

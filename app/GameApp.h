@@ -27,6 +27,8 @@ public:
     // The screenshot, the recording and the report; returns the exit code.
     int Finish();
     int ExitCode() const;
+    // Game time so far (scaled: it stands still while the game is paused or hidden).
+    double GameSeconds() const;
 
 private:
     struct State;

@@ -8,7 +8,7 @@
 namespace {
 
 // In a browser the page owns the loop: one frame per animation frame. The page is told of each
-// frame (for its frame counter) and of the run's end with the exit code.
+// frame with the game time (for its frame counter) and of the run's end with the exit code.
 cuff::GameRun* gRun = nullptr;
 
 void EndRun(int code) {
@@ -17,7 +17,7 @@ void EndRun(int code) {
 
 void BrowserFrame() {
     if (gRun->Frame()) {
-        EM_ASM({ if (Module.onFrame) Module.onFrame(); });
+        EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, gRun->GameSeconds());
         return;
     }
     emscripten_cancel_main_loop();

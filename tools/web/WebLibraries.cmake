@@ -42,7 +42,11 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/engine/core/compat")
 # Load errors are exceptions the game catches (a broken scene or save file is a message, not a
 # crash): catching needs to be on at compile and link time alike. -O2 rather than -O3: smaller
 # code, and most of a frame is the browser's WebGL work, not ours.
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0
+  # The toolchain's own notice that its coroutine header is the old one (compat/coroutine).
+  -Wno-deprecated-experimental-coroutine
+  # ValueTween overrides some bases' virtuals and not others' (a template base); as in the fuzz build.
+  -Wno-inconsistent-missing-override)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)

@@ -2,8 +2,8 @@
 // device scale 3), served from 127.0.0.1:
 //   1. the autoplay bot (switched on by the URL) plays the level to success;
 //   2. synthetic touch holds play it to success (no bot), and the touches must have caught runaways;
-//   3. the save store survived the reloads (progress counted up), and a broken stored save is
-//      moved aside as on desktop while the game still starts.
+//   3. the save store survived the reloads (progress counted up); a hidden tab pauses the game;
+//      a broken stored save is moved aside as on desktop while the game still starts.
 // Each run's report is read from the page. Prints frame rate, time to first frame and the
 // download size; writes screenshots to build/web/test/. Exits non-zero on any failure.
 import { createServer } from 'node:http';
@@ -140,7 +140,26 @@ try {
   check(Number.isInteger(level1) && level2 === level1 + 1,
         `progress survives a reload (level ${level1} after the first run, ${level2} after the second)`);
 
-  // 3. A broken stored save: moved aside, the game starts empty and plays.
+  // 3. A hidden tab pauses the game: frames go on, game time stands still until it is shown again.
+  await page.goto(`${base}?autoplay&seed=3`);
+  await page.waitForFunction(() => window.cuff && window.cuff.frames > 2, { timeout: 120000 });
+  const setHidden = hidden => page.evaluate(h => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  // The page's event reaches the game at its next frame; count from two frames on.
+  await page.waitForFunction(n => cuff.frames >= n, { timeout: 120000 }, (await page.evaluate(() => cuff.frames)) + 2);
+  const hiddenAt = await page.evaluate(() => ({ frames: cuff.frames, game: cuff.gameSeconds }));
+  await page.waitForFunction(n => cuff.frames >= n, { timeout: 120000 }, hiddenAt.frames + 4);
+  const whileHidden = await page.evaluate(() => ({ frames: cuff.frames, game: cuff.gameSeconds }));
+  await setHidden(false);
+  await page.waitForFunction(g => cuff.gameSeconds > g, { timeout: 120000 }, whileHidden.game);
+  check(whileHidden.game === hiddenAt.game,
+        `hidden tab: game time stood at ${hiddenAt.game.toFixed(2)} s over ${whileHidden.frames - hiddenAt.frames} frames, then went on`);
+
+  // 4. A broken stored save: moved aside, the game starts empty and plays.
   await page.evaluate(() => new Promise(done => {
     FS.writeFile('/save/save.json', '{"Player Data": ');
     FS.syncfs(false, done);
