@@ -8,7 +8,8 @@
 #include "engine/navigation/NavGrid.h"
 #include "engine/navigation/NavMeshData.h"
 
-namespace {
+// Named, not anonymous: the suite builds in one unity batch with NavMeshTest.cpp.
+namespace navgrid_test {
 
 using namespace engine;
 
@@ -102,4 +103,4 @@ TEST(NavGrid, GivesTheSameReasonsWhenNothingBakes) {
     }
 }
 
-}  // namespace
+}  // namespace navgrid_test
