@@ -115,6 +115,9 @@ try {
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   });
   page.on('pageerror', e => { console.log(`page error: ${e.message}`); failures++; });
+  // What WebGL refuses it only says on the console: any such line fails the test.
+  const glComplaints = [];
+  page.on('console', m => { if (/WebGL|GL_INVALID|GL ERROR/i.test(m.text())) glComplaints.push(m.text()); });
 
   // 1. The bot.
   await page.goto(`${base}?autoplay&until-success&seed=1`);
@@ -170,6 +173,7 @@ try {
   check(broken.exitCode === 0, 'broken save: the game still starts and runs');
   check(names.some(n => n.startsWith('save.json.broken-')), `broken save: moved aside (${names.join(' ')})`);
   check(broken.log.some(l => /save store .*moved to/.test(l)), 'broken save: one line says where it went');
+  check(glComplaints.length === 0, `WebGL accepted every call${glComplaints.length ? ':\n  ' + [...new Set(glComplaints)].slice(0, 10).join('\n  ') : ''}`);
 } finally {
   await browser.close();
   server.close();

@@ -1,6 +1,6 @@
 // The browser build's stand-in for the desktop GL loader header: WebGL 2 is OpenGL ES 3.0, whose
 // functions Emscripten links directly. Only engine/render's browser build has this on its path.
-// It also makes up for the two desktop calls the renderer makes that WebGL 2 lacks.
+// It also makes up for what the renderer asks that WebGL 2 lacks or words differently.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -57,6 +57,8 @@ inline void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei
         glPixelStorei(GL_UNPACK_ALIGNMENT, align);
         return;
     }
+    // ES pairs a 24-bit depth texture with unsigned ints only; desktop GL converts from floats.
+    if (internalFormat == GL_DEPTH_COMPONENT24 && type == GL_FLOAT) type = GL_UNSIGNED_INT;
     glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
