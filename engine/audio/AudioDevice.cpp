@@ -149,6 +149,10 @@ bool AudioDevice::OpenOutput(bool nullOutput) {
     }
     alcDevice_ = dev;
     alcContext_ = ctx;
+#ifdef __EMSCRIPTEN__
+    // The page can tell whether sound has started (Module.audioContext.state).
+    EM_ASM({ if (typeof AL !== 'undefined' && AL.currentCtx) Module.audioContext = AL.currentCtx.audioCtx; });
+#endif
     ALCint rate = 0;
     alcGetIntegerv(dev, ALC_FREQUENCY, 1, &rate);
     sampleRate_ = rate > 0 ? rate : kLoopbackRate;

@@ -43,9 +43,10 @@ function serve() {
 }
 
 // Waits for the page's run to end; returns what the page knows of it.
-async function runToEnd(page, label, during) {
+async function runToEnd(page, label, during, beforeTouch) {
   const started = Date.now();
   await page.waitForFunction(() => window.cuff && window.cuff.frames > 0, { timeout: 120000 });
+  const audioBefore = beforeTouch ? await beforeTouch() : null;
   const stopTouching = during ? during(page) : null;
   await page.waitForFunction(() => window.cuff.exitCode !== null, { timeout: runTimeoutMs, polling: 500 });
   if (stopTouching) await stopTouching();
@@ -53,6 +54,8 @@ async function runToEnd(page, label, during) {
     exitCode: window.cuff.exitCode, report: window.cuff.report, frames: window.cuff.frames,
     firstFrameMs: window.cuff.firstFrameMs, now: performance.now(), log: window.cuff.log.slice(-40) }));
   state.wallSeconds = (Date.now() - started) / 1000;
+  state.audioBefore = audioBefore;
+  state.audioAfter = await page.evaluate(() => Module.audioContext ? Module.audioContext.state : null);
   await page.screenshot({ path: path.join(shots, `${label}.png`) });
   return state;
 }
@@ -105,8 +108,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   // Root in a container: no sandbox. No GPU here: WebGL on SwiftShader.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 try {
   const page = await browser.newPage();
@@ -133,11 +135,16 @@ try {
 
   // 2. Touch holds, after a reload: the save store comes back from IndexedDB.
   await page.goto(`${base}?until-success&seed=2`);
-  const touch = await runToEnd(page, 'touch', touchHolds);
+  // Headless Chromium lets any page play sound; a phone's browser keeps it suspended until a touch,
+  // which is what the page starts from here.
+  const touch = await runToEnd(page, 'touch', touchHolds,
+                               () => page.evaluate(async () => { await Module.audioContext.suspend(); return Module.audioContext.state; }));
   const touchBad = summary('touch', touch);
   check(touch.exitCode === 0 && touch.report && touch.report.result === 'succeeded', 'touch: the level ends in success');
   check(touch.report && touch.report.caught > 0, 'touch: the holds played (runaways caught; none are without input)');
   check(touchBad.length === 0, 'touch: no errors in the log');
+  check(touch.audioBefore !== 'running' && touch.audioAfter === 'running',
+        `touch: sound starts at the first touch (Web Audio ${touch.audioBefore} before, ${touch.audioAfter} after)`);
   const saved2 = await page.evaluate(() => JSON.parse(FS.readFile('/save/save.json', { encoding: 'utf8' })));
   const level2 = saved2['Player Data'] && saved2['Player Data'].level;
   check(Number.isInteger(level1) && level2 === level1 + 1,
