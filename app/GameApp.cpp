@@ -82,6 +82,9 @@ struct Display {
 constexpr float kMaxAspect = 3.0f / 4.0f;
 
 bool HasDisplayServer() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* e = std::getenv(v); e && *e) return true;
     return false;
@@ -124,24 +127,70 @@ Display OpenDisplay(const Options& o) {
 
 }  // namespace
 
-int RunGame(const Options& given) {
-    auto wallStart = std::chrono::steady_clock::now();
-    Options o = given;
-    // A replay plays the recorded run: its seed and scene, and the bot only as an onlooker.
+// Everything a run holds from its start to its end, in the order it is made (and so unmade).
+struct GameRun::State {
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    Options o;
     InputRecording replay, record;
-    const bool replaying = !o.replay.empty(), recording = !o.record.empty();
+    bool replaying = false, recording = false;
+    const SimulatedDevice* device = nullptr;
+    Display display;
+    uint32_t seed = 0;
+    std::filesystem::path root;
+    World world;
+    bool quit = false;
+    AutoplayBot* bot = nullptr;
+    InputRecorder* recorder = nullptr;
+    UISystem* ui = nullptr;
+    std::unique_ptr<DevOverlay> dev;
+    std::string sceneName;
+    float dt = 1.0f / 60.0f;
+    long frames = 0;
+    long frameLimit = -1;
+    FramePacer pacer{60.0f};
+    double successAt = -1;
+    int exitCode = 0;
+};
+
+GameRun::GameRun() = default;
+GameRun::~GameRun() = default;
+int GameRun::ExitCode() const { return s ? s->exitCode : 0; }
+double GameRun::GameSeconds() const { return s ? s->world.time().time : 0.0; }
+
+int RunGame(const Options& options) {
+    GameRun run;
+    if (!run.Start(options)) return run.ExitCode();
+    while (run.Frame()) {
+    }
+    return run.Finish();
+}
+
+bool GameRun::Start(const Options& given) {
+    s = std::make_unique<State>();
+    State& st = *s;
+    auto stop = [&st](int code) {
+        st.exitCode = code;
+        return false;
+    };
+    Options& o = st.o;
+    o = given;
+    // A replay plays the recorded run: its seed and scene, and the bot only as an onlooker.
+    InputRecording& replay = st.replay;
+    st.replaying = !o.replay.empty();
+    st.recording = !o.record.empty();
+    const bool replaying = st.replaying, recording = st.recording;
     if (replaying) {
         std::string error;
-        if (!InputRecording::Load(o.replay, replay, error)) return LoadError(error);
+        if (!InputRecording::Load(o.replay, replay, error)) return stop(LoadError(error));
         if (o.seed && *o.seed != replay.seed) {
             std::fprintf(stderr, "cuffchase: --seed %u differs from the seed %u of %s\n", *o.seed, replay.seed,
                          o.replay.c_str());
-            return 2;
+            return stop(2);
         }
         if (!o.scene.empty() && o.scene != replay.scene) {
             std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n", o.scene.c_str(),
                          replay.scene.c_str(), o.replay.c_str());
-            return 2;
+            return stop(2);
         }
         if (replay.build != BuildId())
             Log::Warning("cuffchase: " + o.replay + " was recorded by build " + replay.build + ", this is " +
@@ -155,13 +204,13 @@ int RunGame(const Options& given) {
         std::string error;
         if (!InputRecording::CanWrite(o.record, error)) {
             std::fprintf(stderr, "cuffchase: --record %s\n", error.c_str());
-            return 2;
+            return stop(2);
         }
     }
     Application::isDevelopment = o.dev;
     // A simulated phone: its safe area, cut-out and corners, and (unless --size says otherwise) its
     // shape at the default window height.
-    const SimulatedDevice* device = o.dev ? FindSimulatedDevice(o.simDevice) : nullptr;
+    const SimulatedDevice* device = st.device = o.dev ? FindSimulatedDevice(o.simDevice) : nullptr;
     Screen::SimulateDevice(device);
     UISafeArea::Sim = device ? UISafeArea::SimByName(device->name) : SimDevice::None;
     if (device && !o.sizeGiven) o.width = int(std::lround(float(o.height) * float(device->width) / float(device->height)));
@@ -169,14 +218,14 @@ int RunGame(const Options& given) {
     if (o.headless && !o.screenshot.empty())
         Log::Warning(
             "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
-    Display display;
+    Display& display = st.display;
     if (!o.headless) display = OpenDisplay(o);
     Application::isHeadless = !display.renderer;
     Input::Reset();
 
-    uint32_t seed =
+    st.seed =
         o.seed ? *o.seed : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::InitState(seed);
+    Random::InitState(st.seed);
 
     std::filesystem::path dataDir =
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -186,17 +235,17 @@ int RunGame(const Options& given) {
     // Levels start with this quality rather than the saved one (the options page can change it).
     DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
     RegisterAllTypes();
-    std::filesystem::path root = AssetRoot(o);
+    std::filesystem::path& root = st.root;
+    root = AssetRoot(o);
     Resources::SetAssetRoot(root);
     // The terms the screen's texts are looked up by; a broken table is a data error.
     if (std::filesystem::path terms = root / "localization.json"; std::filesystem::exists(terms)) {
-        if (!Localization::Instance().LoadFile(terms)) return 3;
+        if (!Localization::Instance().LoadFile(terms)) return stop(3);
     }
 
-    World world;
+    World& world = st.world;
     GamePause::Reset();  // a new run is neither hidden nor paused
     world.timePhases(o.dev);
-    bool quit = false;
     if (display.renderer)
         Screen::SetSize(display.renderer->Width(), display.renderer->Height());
     else
@@ -204,7 +253,8 @@ int RunGame(const Options& given) {
     if (Window* window = display.window.get()) {
         window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
         Renderer* renderer = display.renderer.get();
-        world.AddSystem(std::make_unique<InputSystem>([window, renderer, &quit, &world, replaying] {
+        bool* quit = &st.quit;
+        world.AddSystem(std::make_unique<InputSystem>([window, renderer, quit, &world, replaying] {
             const WindowEvents& ev = window->PollEvents();
             // The game's screen is the frame, which may sit between bars in a wide window.
             Rect frame = renderer->FrameRect();
@@ -225,7 +275,7 @@ int RunGame(const Options& given) {
             if (ev.hidden)
                 for (int k = 0; k < kKeyCount; ++k) Input::SetKey(static_cast<Key>(k), false);
             Input::AddPointerMotion(ev.pointerMotion);
-            if (ev.quitRequested) quit = true;
+            if (ev.quitRequested) *quit = true;
         }));
     } else {
         world.AddSystem(std::make_unique<InputSystem>());
@@ -233,11 +283,11 @@ int RunGame(const Options& given) {
     // Each system runs at its slot of the frame's schedule (engine/core/World.h).
     InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
-    AutoplayBot* bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
+    st.bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
-    InputRecorder* recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(record)) : nullptr;
-    UISystem& ui = UISystem::Of(world);
-    std::unique_ptr<DevOverlay> dev;
+    st.recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(st.record)) : nullptr;
+    UISystem& ui = *(st.ui = &UISystem::Of(world));
+    std::unique_ptr<DevOverlay>& dev = st.dev;
     if (display.renderer) {
         RenderSystem::Get().Attach(display.renderer.get());
         if (o.dev) dev = std::make_unique<DevOverlay>(world);
@@ -258,7 +308,7 @@ int RunGame(const Options& given) {
         // What the simulated phone's glass hides, over everything.
         if (device) RenderSystem::Get().AddOverlay([device](Renderer& r) { DrawSimulatedDevice(*device, r); }, 200);
     }
-    std::string sceneName;
+    std::string& sceneName = st.sceneName;
     try {
         BuildList list = BuildList::Load(root);
         InstallSceneLoader(world, list);
@@ -278,97 +328,114 @@ int RunGame(const Options& given) {
             world.activeSceneName(sceneName);
         } else {
             int index = o.scene.empty() ? 0 : list.IndexOf(o.scene);
-            if (index < 0) return LoadError("build.json: no scene named \"" + o.scene + "\"");
-            if (!world.LoadSceneNow(index, error)) return LoadError(error);
+            if (index < 0) return stop(LoadError("build.json: no scene named \"" + o.scene + "\""));
+            if (!world.LoadSceneNow(index, error)) return stop(LoadError(error));
             sceneName = world.activeSceneName();
         }
     } catch (const engine::LoadError& e) {
-        return LoadError(e.what());
+        return stop(LoadError(e.what()));
     }
 
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
-    const float dt = 1.0f / frameRate;
-    long frames = 0;
+    st.dt = 1.0f / frameRate;
     bool noLimit = o.frames < 0 && o.seconds < 0 && !o.untilSuccess;
     // Without a stop of its own a replay ends where the recording did.
-    long frameLimit = o.frames;
+    st.frameLimit = o.frames;
     if (replaying && noLimit) {
-        frameLimit = replay.Frames();
+        st.frameLimit = replay.Frames();
         noLimit = false;
     }
     if (noLimit) Log::Info("cuffchase: running until stopped (use --frames, --seconds or --until-success)");
-    FramePacer pacer(frameRate);
-    double successAt = -1;
-    while (!quit) {
-        if (frameLimit >= 0 && frames >= frameLimit) break;
-        if (o.seconds >= 0 && world.time().time >= o.seconds - 1e-6) break;
-        if (display.window) {
-            // A window runs on real time, paced to the frame rate the level asks for.
-            float fps = Application::targetFrameRate > 0 ? float(Application::targetFrameRate) : 0.0f;
-            if (fps != pacer.TargetFps()) pacer.SetTargetFps(fps);
-            float real = pacer.WaitForNextFrame();
-            // A replay is fed the recorded frame times; the window keeps its own pace.
-            float frameDt = replaying ? replay.FrameDt(frames, real) : real;
-            if (recording) record.AddFrame(frameDt);
-            world.Frame(frameDt);
-        } else {
-            float frameDt = replaying ? replay.FrameDt(frames, dt) : dt;
-            if (recording) record.AddFrame(frameDt);
-            world.Frame(frameDt);
-        }
-        SocialSdk::Instance().Update();
-        ++frames;
-        if (o.untilSuccess && SuccessPageOpen()) {
-            // A picture of the end shows the page after its slide-in, not the first frame of it.
-            if (o.screenshot.empty() || (successAt >= 0 && world.time().unscaledTime - successAt >= 1.5)) break;
-            if (successAt < 0) successAt = world.time().unscaledTime;
-        }
-        if (!world.loadError().empty()) return LoadError(world.loadError());
-        // Nothing here can give the level its first hold: game time and success would never come.
-        if (!display.window && !o.autoplay && !replaying && frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
-            if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {
-                Log::Warning("cuffchase: the level waits on its menu for a first hold, and without a window, "
-                             "--autoplay or --replay nothing holds; stopping");
-                break;
-            }
-    }
+    st.pacer = FramePacer(frameRate);
+    return true;
+}
 
-    if (display.renderer && !o.screenshot.empty()) {
+bool GameRun::Frame() {
+    State& st = *s;
+    const Options& o = st.o;
+    World& world = st.world;
+    if (st.quit) return false;
+    if (st.frameLimit >= 0 && st.frames >= st.frameLimit) return false;
+    if (o.seconds >= 0 && world.time().time >= o.seconds - 1e-6) return false;
+    if (st.display.window) {
+        // A window runs on real time, paced to the frame rate the level asks for.
+        float fps = Application::targetFrameRate > 0 ? float(Application::targetFrameRate) : 0.0f;
+        if (fps != st.pacer.TargetFps()) st.pacer.SetTargetFps(fps);
+        float real = st.pacer.WaitForNextFrame();
+        // A replay is fed the recorded frame times; the window keeps its own pace.
+        float frameDt = st.replaying ? st.replay.FrameDt(st.frames, real) : real;
+        if (st.recording) st.record.AddFrame(frameDt);
+        world.Frame(frameDt);
+    } else {
+        float frameDt = st.replaying ? st.replay.FrameDt(st.frames, st.dt) : st.dt;
+        if (st.recording) st.record.AddFrame(frameDt);
+        world.Frame(frameDt);
+    }
+    SocialSdk::Instance().Update();
+    ++st.frames;
+    if (o.untilSuccess && SuccessPageOpen()) {
+        // A picture of the end shows the page after its slide-in, not the first frame of it.
+        if (o.screenshot.empty() || (st.successAt >= 0 && world.time().unscaledTime - st.successAt >= 1.5))
+            return false;
+        if (st.successAt < 0) st.successAt = world.time().unscaledTime;
+    }
+    if (!world.loadError().empty()) {
+        st.exitCode = LoadError(world.loadError());
+        st.quit = true;
+        return false;
+    }
+    // Nothing here can give the level its first hold: game time and success would never come.
+    if (!st.display.window && !o.autoplay && !st.replaying && st.frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
+        if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {
+            Log::Warning("cuffchase: the level waits on its menu for a first hold, and without a window, "
+                         "--autoplay or --replay nothing holds; stopping");
+            return false;
+        }
+    return true;
+}
+
+int GameRun::Finish() {
+    State& st = *s;
+    if (st.exitCode != 0) return st.exitCode;
+    const Options& o = st.o;
+    World& world = st.world;
+    if (st.display.renderer && !o.screenshot.empty()) {
         std::string error;
-        if (RenderSystem::Get().framesRendered() == 0) world.Frame(dt);  // something to show
-        if (!display.renderer->Screenshot(o.screenshot, &error)) {
+        if (RenderSystem::Get().framesRendered() == 0) world.Frame(st.dt);  // something to show
+        if (!st.display.renderer->Screenshot(o.screenshot, &error)) {
             std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
-            return 1;
+            return st.exitCode = 1;
         }
     }
 
-    if (recording) {
-        recorder->Finish();
+    if (st.recording) {
+        InputRecording& record = st.record;
+        st.recorder->Finish();
         record.build = BuildId();
-        record.scene = o.scene.empty() ? sceneName : o.scene;
-        record.seed = seed;
+        record.scene = o.scene.empty() ? st.sceneName : o.scene;
+        record.seed = st.seed;
         record.autoplay = o.autoplay;
         std::string error;
         if (!record.Save(o.record, error)) {
             std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
-            return 1;
+            return st.exitCode = 1;
         }
     }
 
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());
-        r.Set("frames", static_cast<long long>(frames));
+        r.Set("frames", static_cast<long long>(st.frames));
         r.Set("game_seconds", world.time().time);
         r.Set("wall_seconds", wall);
-        r.Set("seed", static_cast<long long>(seed));
+        r.Set("seed", static_cast<long long>(st.seed));
         FillGameReport(r);
-        if (bot) r.Set("bot_presses", static_cast<long long>(bot->presses()));
-        if (!r.Write(o.report)) return 1;
+        if (st.bot) r.Set("bot_presses", static_cast<long long>(st.bot->presses()));
+        if (!r.Write(o.report)) return st.exitCode = 1;
     }
-    return 0;
+    return st.exitCode = 0;
 }
 
 }  // namespace cuff

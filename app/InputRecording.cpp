@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/render/Input.h"
@@ -25,14 +26,22 @@ constexpr std::string_view kMagic = "cuffchase input";
 constexpr int kVersion = 1;
 
 // Whole-token number parsing: "12x" or "" is no number.
-bool ToLong(std::string_view s, long& out) {
+bool ToLong(std::string_view s, long long& out) {
     std::string t(s);
     if (t.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(t.c_str(), &end, 10);
+    long long v = std::strtoll(t.c_str(), &end, 10);
     if (*end || errno == ERANGE) return false;
     out = v;
+    return true;
+}
+
+// Where long is 32 bits (WebAssembly), a count beyond its range is as bad as any other.
+bool ToLong(std::string_view s, long& out) {
+    long long v = 0;
+    if (!ToLong(s, v) || v < std::numeric_limits<long>::min() || v > std::numeric_limits<long>::max()) return false;
+    out = static_cast<long>(v);
     return true;
 }
 
@@ -176,15 +185,15 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         std::string_view k = l.substr(0, l.find(' '));
         if (k != key) return bad(n, std::string("expected \"") + key + "\", got \"" + std::string(k) + "\"");
         std::string_view value = k.size() < l.size() ? l.substr(k.size() + 1) : std::string_view{};
-        long v = 0;
         if (k == "build") {
             out.build = value;
         } else if (k == "scene") {
             if (value.empty()) return bad(n, "no scene name");
             out.scene = value;
         } else if (k == "seed") {
-            if (!ToLong(value, v) || v < 0 || v > 4294967295L) return bad(n, "the seed must be 0..4294967295");
-            out.seed = static_cast<uint32_t>(v);
+            long long seed = 0;
+            if (!ToLong(value, seed) || seed < 0 || seed > 4294967295LL) return bad(n, "the seed must be 0..4294967295");
+            out.seed = static_cast<uint32_t>(seed);
         } else {
             if (value != "0" && value != "1") return bad(n, "autoplay must be 0 or 1");
             out.autoplay = value == "1";

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "engine/audio/AlInternal.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#endif
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/Voice.h"
 #include "engine/core/Log.h"
@@ -23,6 +27,9 @@ bool gLibraryTouched = false;
 // True when a sound server or a sound card is visible. Without one, the default device would
 // only fail after printing pages of driver errors.
 bool SoundOutputVisible() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a page always has Web Audio
+#endif
     if (std::getenv("PULSE_SERVER")) return true;
     if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
         std::error_code ec;
@@ -107,7 +114,31 @@ bool AudioDevice::Open(AudioDeviceMode mode, bool libraryLog) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// Browsers start a page's audio suspended until the user touches it: resume at the first touch,
+// click or key (in the event's own handler, where the browser allows it).
+EM_BOOL ResumeAudio(int, const void*, void*) {
+    EM_ASM({
+        if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx.state !== 'running')
+            AL.currentCtx.audioCtx.resume();
+    });
+    return EM_FALSE;
+}
+
+void ResumeAudioAtFirstTouch() {
+    auto touch = [](int t, const EmscriptenTouchEvent* e, void* d) { return ResumeAudio(t, e, d); };
+    auto mouse = [](int t, const EmscriptenMouseEvent* e, void* d) { return ResumeAudio(t, e, d); };
+    auto key = [](int t, const EmscriptenKeyboardEvent* e, void* d) { return ResumeAudio(t, e, d); };
+    emscripten_set_touchend_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, touch);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, mouse);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, key);
+}
+#endif
+
 bool AudioDevice::OpenOutput(bool nullOutput) {
+#ifdef __EMSCRIPTEN__
+    ResumeAudioAtFirstTouch();
+#endif
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) return false;
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
@@ -118,6 +149,10 @@ bool AudioDevice::OpenOutput(bool nullOutput) {
     }
     alcDevice_ = dev;
     alcContext_ = ctx;
+#ifdef __EMSCRIPTEN__
+    // The page can tell whether sound has started (Module.audioContext.state).
+    EM_ASM({ if (typeof AL !== 'undefined' && AL.currentCtx) Module.audioContext = AL.currentCtx.audioCtx; });
+#endif
     ALCint rate = 0;
     alcGetIntegerv(dev, ALC_FREQUENCY, 1, &rate);
     sampleRate_ = rate > 0 ? rate : kLoopbackRate;
@@ -128,6 +163,10 @@ bool AudioDevice::OpenOutput(bool nullOutput) {
 }
 
 bool AudioDevice::OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+    Log::Error("audio: the loopback device is unavailable in a browser");
+    return false;
+#else
     ALCdevice* dev = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!dev) {
         Log::Error("audio: the loopback device is unavailable");
@@ -161,6 +200,7 @@ bool AudioDevice::OpenLoopback() {
     sampleRate_ = kLoopbackRate;
     backend_ = AudioBackend::Loopback;
     return true;
+#endif
 }
 
 void AudioDevice::Close() {
@@ -203,7 +243,9 @@ void AudioDevice::Update(float dt) {
 std::vector<float> AudioDevice::RenderLoopback(int frames) {
     if (backend_ != AudioBackend::Loopback || frames <= 0) return {};
     std::vector<float> out(static_cast<size_t>(frames) * 2);
+#ifndef __EMSCRIPTEN__
     alcRenderSamplesSOFT(static_cast<ALCdevice*>(alcDevice_), out.data(), frames);
+#endif
     return out;
 }
 

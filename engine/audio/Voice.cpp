@@ -192,6 +192,11 @@ void Voice::StartNow(double lateSeconds) {
     }
     ApplySourceParams();
     int frame = std::min(static_cast<int>(startSec * c.frequency() + 0.5), std::max(0, c.samples() - 1));
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL cannot seek a source that played to its end (it runs past the end of
+    // the buffer queue) and drops an offset set while stopped: start again from the initial state.
+    alSourceRewind(source_);
+#endif
     // An offset set on a stopped source takes effect when it starts, frame-exact.
     alSourcei(source_, AL_SAMPLE_OFFSET, frame);
     alSourcePlay(source_);

@@ -14,6 +14,10 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/io/TextSafety.h"
 
@@ -69,12 +73,18 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// The rename is only durable once the directory entry itself reaches the disk.
+// The rename is only durable once the directory entry itself reaches the disk; in a browser,
+// once the page's file system has been copied to its persistent storage (IndexedDB).
 void SyncDirectory(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+    (void)dir;
+    EM_ASM({ if (Module.cuffPersist) Module.cuffPersist(); });
+#else
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 
 std::unique_ptr<SaveStore>& DefaultSlot() {
@@ -157,6 +167,7 @@ void SaveStore::MoveAside(const std::string& problem) {
         Log::Error(PrintableText("save store " + file_.string() + " " + problem + "; could not move it aside (" +
                                  ec.message() + "); it is left as it is and nothing will be saved"));
     } else {
+        SyncDirectory(dir_);
         Log::Error(PrintableText("save store " + file_.string() + " " + problem + "; moved to " + aside.string() +
                                  "; starting empty"));
     }
@@ -336,6 +347,7 @@ std::optional<fs::path> SaveStore::KeepCopy(std::string& error) {
         ::unlink(copy.c_str());
         return std::nullopt;
     }
+    SyncDirectory(dir_);
     copyOfCurrent_ = copy;
     return copy;
 }

@@ -40,40 +40,16 @@ bool Fail(std::string* error, const char* what) {
 
 }  // namespace
 
-void NavMeshTriangles::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward) {
-    // Recast's normal is the right-handed cross product (b - a) x (c - a), whatever our frame.
-    Vector3 e0 = b - a, e1 = c - a;
-    Vector3 n{e0.y * e1.z - e0.z * e1.y, e0.z * e1.x - e0.x * e1.z, e0.x * e1.y - e0.y * e1.x};
-    bool flip = n.x * outward.x + n.y * outward.y + n.z * outward.z < 0;
-    int base = static_cast<int>(vertices.size() / 3);
-    for (const Vector3* v : {&a, flip ? &c : &b, flip ? &b : &c}) {
-        vertices.push_back(v->x);
-        vertices.push_back(v->y);
-        vertices.push_back(v->z);
+struct NavMeshData::Baked {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    ~Baked() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
     }
-    indices.push_back(base);
-    indices.push_back(base + 1);
-    indices.push_back(base + 2);
-}
+};
 
-void NavMeshTriangles::AddBox(const Vector3 (&k)[8]) {
-    Vector3 centre;
-    for (const Vector3& v : k) centre += v * 0.125f;
-    // Each face by its four corners in cyclic order; outward is from the centre to the face.
-    static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-    for (const auto& f : faces) {
-        Vector3 mid = (k[f[0]] + k[f[1]] + k[f[2]] + k[f[3]]) * 0.25f;
-        Vector3 out = mid - centre;
-        AddTriangle(k[f[0]], k[f[1]], k[f[2]], out);
-        AddTriangle(k[f[0]], k[f[2]], k[f[3]], out);
-    }
-}
-
-NavMeshData::~NavMeshData() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-}
+NavMeshData::~NavMeshData() = default;
 
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& in, const NavMeshBuildSettings& s,
                                                 std::string* error) {
@@ -179,18 +155,20 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& in, cons
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not pack the navigation mesh");
 
     std::unique_ptr<NavMeshData> out(new NavMeshData());
-    out->mesh_ = dtAllocNavMesh();
-    if (!out->mesh_) {
+    out->baked_ = std::make_unique<Baked>();
+    Baked& b = *out->baked_;
+    b.mesh = dtAllocNavMesh();
+    if (!b.mesh) {
         dtFree(data);
         return fail("out of memory for the navigation mesh");
     }
     // The mesh owns the data from here (freed with it).
-    if (dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (dtStatusFailed(b.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return fail("could not load the navigation mesh");
     }
-    out->query_ = dtAllocNavMeshQuery();
-    if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, 256))) return fail("could not start queries");
+    b.query = dtAllocNavMeshQuery();
+    if (!b.query || dtStatusFailed(b.query->init(b.mesh, 256))) return fail("could not start queries");
     out->polygons_ = p.poly->npolys;
     return out;
 }
@@ -205,7 +183,7 @@ bool NavMeshData::SamplePosition(const Vector3& source, float maxDistance, NavMe
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(centre, extents, &filter, &ref, nearest)) || ref == 0) return false;
+    if (dtStatusFailed(baked_->query->findNearestPoly(centre, extents, &filter, &ref, nearest)) || ref == 0) return false;
     // The nearest polygon in the box can still be further than maxDistance (a box corner).
     Vector3 point{nearest[0], nearest[1], nearest[2]};
     float d = Vector3::Distance(point, source);

@@ -1,4 +1,5 @@
-// NavMeshData: one baked navigation mesh (Recast builds it, Detour answers queries on it).
+// NavMeshData: one baked navigation mesh (Recast builds it, Detour answers queries on it; the
+// browser build, which has no Recast, bakes a walkable grid of the same cells instead).
 //
 // Input is a triangle soup in world space; the walkable top of it, shrunk by the agent radius and
 // cleared where the agent does not fit under something, becomes polygons. One tile covers the
@@ -10,9 +11,6 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
-
-class dtNavMesh;
-class dtNavMeshQuery;
 
 namespace engine {
 
@@ -62,8 +60,8 @@ public:
 
 private:
     NavMeshData() = default;
-    dtNavMesh* mesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
+    struct Baked;  // the backend's mesh and query state
+    std::unique_ptr<Baked> baked_;
     int polygons_ = 0;
 };
 

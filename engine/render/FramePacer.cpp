@@ -13,7 +13,13 @@ void FramePacer::SetTargetFps(float fps) {
 }
 
 float FramePacer::WaitForNextFrame() {
-    if (targetFps > 0.0f) {
+#ifdef __EMSCRIPTEN__
+    // A page cannot sleep: the browser calls each frame at its display's pace.
+    const bool pace = false;
+#else
+    const bool pace = targetFps > 0.0f;
+#endif
+    if (pace) {
         auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
         next += period;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/render/ShaderDialect.h"
+
 namespace engine {
 
 namespace {
@@ -24,8 +26,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-GLuint CompileStage(GLenum stage, const char* source, std::string& log) {
+GLuint CompileStage(GLenum stage, const char* written, std::string& log) {
     GLuint shader = glCreateShader(stage);
+    const std::string text = ShaderSourceFor(PlatformShaderDialect(), written);
+    const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
