@@ -438,8 +438,9 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
     // The components as they are now; ones added by the callbacks hear from the next contact on.
     const size_t first = receivers_.size();
+    const unsigned bit = static_cast<unsigned>(DeliveryBucket(e));
     for (const auto& comp : target->components())
-        if (comp->IsAlive()) receivers_.push_back(comp.get());
+        if (!comp->skipsContact(bit) && comp->IsAlive()) receivers_.push_back(comp.get());
     const size_t end = receivers_.size();
     for (size_t k = first; k < end; ++k) {
         Component* comp = receivers_[k];
