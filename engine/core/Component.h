@@ -65,13 +65,16 @@ protected:
     virtual void OnDestroy() {}
 
 public:
-    // Contact callbacks from the physics layer, after each physics step.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*c*/) {}
-    virtual void OnCollisionStay(const Collision& /*c*/) {}
-    virtual void OnCollisionExit(const Collision& /*c*/) {}
+    // Contact callbacks from the physics layer, after each physics step. The base versions note
+    // that the type does not override them, as the update ones do, so contacts skip it after one.
+    virtual void OnTriggerEnter(Collider& /*other*/) { noContact_ |= 1u << 0; }
+    virtual void OnTriggerStay(Collider& /*other*/) { noContact_ |= 1u << 1; }
+    virtual void OnTriggerExit(Collider& /*other*/) { noContact_ |= 1u << 2; }
+    virtual void OnCollisionEnter(const Collision& /*c*/) { noContact_ |= 1u << 3; }
+    virtual void OnCollisionStay(const Collision& /*c*/) { noContact_ |= 1u << 4; }
+    virtual void OnCollisionExit(const Collision& /*c*/) { noContact_ |= 1u << 5; }
+    // Bit (trigger ? 0 : 3) + phase: set once the base version of that callback has run.
+    bool skipsContact(unsigned bit) const { return (noContact_ >> bit) & 1u; }
 
 private:
     friend class GameObject;
@@ -93,6 +96,7 @@ private:
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
     uint8_t inPhaseLists_ = 0;    // World's phase-list bits this component is listed in
+    uint8_t noContact_ = 0;       // contact callbacks the type leaves to the base, see above
     uint64_t creationIndex_ = 0;  // order of registration with the world
     size_t registryIndex_ = 0;    // slot in the world's component list
 };

@@ -164,12 +164,13 @@ void PhysicsSystem::Detach(Collider& c) {
 void PhysicsSystem::Add(Collider& c) {
     c.system_ = this;
     byUserId_[c.GetInstanceID()] = Ref<Collider>(&c);
-    if (!c.shape_) colliders_.push_back(&c);
+    // One waiting in leaving_ is still listed.
+    if (!c.shape_ && std::erase(leaving_, &c) == 0) colliders_.push_back(&c);
     Attach(c);
 }
 
 void PhysicsSystem::Remove(Collider& c) {
-    if (!c.shape_) return;
+    if (!c.shape_ && std::erase(leaving_, &c) == 0) return;
     Detach(c);
     std::erase(colliders_, &c);
 }
@@ -226,17 +227,27 @@ void PhysicsSystem::Remove(Rigidbody& rb) {
     physics_.DestroyBody(rb.body_);  // its shapes go with it
     rb.body_ = {};
     std::erase(bodies_, &rb);
+    // Switched off with the body (its object is going inactive or being destroyed), the colliders
+    // below are about to leave too: building them a body each only to take it down a moment later
+    // costs more than the body's own removal. They wait for the next sync instead, which attaches
+    // any a callback kept on.
+    const bool leaving = !rb.gameObject()->activeInHierarchy();
     for (Collider* c : orphans) {
         c->shape_ = {};
         c->body_ = nullptr;
         c->viewStale_ = true;
-        Attach(*c);  // the next body up, or static where it stands
+        if (leaving)
+            leaving_.push_back(c);
+        else
+            Attach(*c);  // the next body up, or static where it stands
     }
 }
 
 // ---------------------------------------------------------------- the step
 
 void PhysicsSystem::SyncTransforms() {
+    for (Collider* c : leaving_) Attach(*c);
+    leaving_.clear();
     if (!(world_.gravity() == gravity_)) {
         gravity_ = world_.gravity();
         physics_.SetGravity(gravity_);
@@ -438,8 +449,9 @@ void PhysicsSystem::SendTo(GameObject* target, const ContactEvent& e, Collider& 
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
     // The components as they are now; ones added by the callbacks hear from the next contact on.
     const size_t first = receivers_.size();
+    const unsigned bit = static_cast<unsigned>(DeliveryBucket(e));
     for (const auto& comp : target->components())
-        if (comp->IsAlive()) receivers_.push_back(comp.get());
+        if (!comp->skipsContact(bit) && comp->IsAlive()) receivers_.push_back(comp.get());
     const size_t end = receivers_.size();
     for (size_t k = first; k < end; ++k) {
         Component* comp = receivers_[k];

@@ -82,6 +82,7 @@ private:
     PhysicsWorld physics_;
     Vector3 gravity_;
     std::vector<Collider*> colliders_;  // in the world, in the order they joined
+    std::vector<Collider*> leaving_;    // of colliders_, out of the world while their object goes off
     std::vector<Rigidbody*> bodies_;    // in the world; sorted by depth when orderDirty_
     bool orderDirty_ = false;
     std::unordered_map<uint64_t, Ref<Collider>> byUserId_;

@@ -49,7 +49,12 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
         if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
     }
     const BodyType t0 = PairBits::Type(g0), t1 = PairBits::Type(g1);
-    if ((g0 | g1) & PairBits::kTrigger) return t0 != BodyType::Static || t1 != BodyType::Static;
+    if ((g0 | g1) & PairBits::kTrigger) {
+        // A body without solid shapes stands in the broadphase by a placeholder, which meets nothing.
+        constexpr uint32_t kShaped = PairBits::kSolid | PairBits::kTrigger;
+        if (!(g0 & kShaped) || !(g1 & kShaped)) return false;
+        return t0 != BodyType::Static || t1 != BodyType::Static;
+    }
     if (!(g0 & g1 & PairBits::kSolid)) return false;
     return t0 == BodyType::Dynamic || t1 == BodyType::Dynamic;
 }

@@ -383,6 +383,66 @@ TEST_F(PhysicsScene, BodiesAddedAndRemovedAtRunTime) {
     EXPECT_NEAR(leafCol->bounds().center().y, 0.6f, 1e-3f);  // carried by the outer body
 }
 
+// Runs a function when switched off.
+class DisableHook : public Component {
+public:
+    std::function<void()> fn;
+    void OnDisable() override {
+        if (fn) fn();
+    }
+};
+
+TEST_F(PhysicsScene, BodySwitchedOffWithItsObjectTakesItsCollidersAlong) {
+    PhysicsWorld& physics = PhysicsSystem::Of(world).physicsWorld();
+    Box("floor", {0, -1, 0}, {20, 1, 20});
+    auto makeBody = [&](const std::string& name, float x) {
+        GameObject* root = world.CreateGameObject(name);
+        root->transform().position({x, 2, 0});
+        root->AddComponent<Rigidbody>();
+        root->AddComponent<BoxCollider>();
+        DisableHook* hook = root->AddComponent<DisableHook>();  // called after the body's own
+        Box(name + "-child", {x, 3, 0}, {1, 1, 1}, &root->transform());
+        return hook;
+    };
+    makeBody("body", 0);
+    world.RunPendingStarts();
+    const size_t bodies = physics.BodyCount();  // floor and body, no static ones for the colliders
+    ASSERT_EQ(bodies, 2u);
+    GameObject* root = world.Find("body");
+    auto* childCol = world.Find("body-child")->GetComponent<BoxCollider>();
+
+    // Off and on again: everything leaves and comes back on the body.
+    root->SetActive(false);
+    EXPECT_EQ(physics.BodyCount(), 1u);
+    EXPECT_FALSE(childCol->inWorld());
+    Steps(1);
+    EXPECT_EQ(physics.BodyCount(), 1u);
+    root->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(physics.BodyCount(), 2u);
+    EXPECT_TRUE(childCol->inWorld());
+    EXPECT_EQ(childCol->attachedRigidbody(), root->GetComponent<Rigidbody>());
+
+    // Destroyed: nothing stays behind.
+    world.Destroy(root);
+    Steps(2);
+    EXPECT_EQ(physics.BodyCount(), 1u);
+
+    // A callback that switches the object back on before its children are reached: the child's
+    // collider was never switched off and is in the world again, on the body, by the next query.
+    DisableHook* hook = makeBody("kept", 5);
+    world.RunPendingStarts();
+    GameObject* kept = world.Find("kept");
+    hook->fn = [kept] { kept->SetActive(true); };
+    kept->SetActive(false);
+    auto* keptChild = world.Find("kept-child")->GetComponent<BoxCollider>();
+    ASSERT_TRUE(keptChild->isActiveAndEnabled());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider.get(), keptChild);
+    EXPECT_EQ(keptChild->attachedRigidbody(), kept->GetComponent<Rigidbody>());
+}
+
 TEST_F(PhysicsScene, EffectCopyThatGainsABodyFliesOnWithTheVelocityGiven) {
     GameObject* tmpl = world.CreateTemplateObject("fx");
     auto* sc = tmpl->AddComponent<SphereCollider>();
