@@ -65,15 +65,15 @@ protected:
     template <class D>
     static void ReflectSetting(engine::TypeBuilder<D>& t) {
         Body::ReflectCommon(t);
-        t.template Field<bool>("startState", &D::startState)
-            .template Field<bool>("activeWhenIn", &D::activeWhenIn)
-            .template Field<bool>("disactiveWhenOut", &D::disactiveWhenOut)
-            .template Field<bool>("destroyWhenOut", &D::destroyWhenOut)
-            .template Field<bool>("ignoreTimeScale", &D::ignoreTimeScale)
-            .template Field<bool>("relative", &D::relative)
-            .template Field<bool>("multiplier", &D::multiplier)
-            .template Field<ExternalTimeDelegate>("externalTimeIn", &D::externalTimeIn)
-            .template Field<ExternalTimeDelegate>("externalTimeOut", &D::externalTimeOut);
+        t.template Field<bool>(CUFF_MEMBER(D, startState))
+            .template Field<bool>(CUFF_MEMBER(D, activeWhenIn))
+            .template Field<bool>(CUFF_MEMBER(D, disactiveWhenOut))
+            .template Field<bool>(CUFF_MEMBER(D, destroyWhenOut))
+            .template Field<bool>(CUFF_MEMBER(D, ignoreTimeScale))
+            .template Field<bool>(CUFF_MEMBER(D, relative))
+            .template Field<bool>(CUFF_MEMBER(D, multiplier))
+            .template Field<ExternalTimeDelegate>(CUFF_MEMBER(D, externalTimeIn))
+            .template Field<ExternalTimeDelegate>(CUFF_MEMBER(D, externalTimeOut));
     }
 
 private:
