@@ -45,7 +45,7 @@ void StaticBatch::Build() {
     MeshData primitives[7];
     bool have[7] = {};
     // The shader's diffuse term, once per vertex: ambient plus the sun on the normal.
-    const LightingParams light = RenderSystem::GatherLighting();
+    const LightingParams light = RenderSystem::GatherLighting(world());
     const Vector3 toSun = (toLocal.MultiplyVector(light.sun.direction) * -1.0f).normalized();
     const Color sun = light.sun.color * light.sun.intensity;
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
@@ -117,7 +117,7 @@ void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
 void StaticBatch::OnDestroy() {
     // Free the uploads only while the renderer that holds them is still the one attached.
     if (!uploadedTo_) return;
-    RenderSystem* rs = World::Current().GetSystem<RenderSystem>();
+    RenderSystem* rs = world().GetSystem<RenderSystem>();
     if (!rs || rs->renderer() != uploadedTo_) return;
     for (Group& g : groups_)
         if (g.gpu) uploadedTo_->DestroyMesh(g.gpu);
