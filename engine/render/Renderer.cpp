@@ -64,7 +64,7 @@ void Renderer::Impl::ClearCamera(const SkyParams& sky) {
         flatSky = true;
     } else if (camera.clear == CameraParams::Clear::ColorAndDepth) {
         const Color& c = camera.clearColor;
-        glClearColor(c.r, c.g, c.b, c.a);
+        glClearColor(c.r * view.outputScale, c.g * view.outputScale, c.b * view.outputScale, c.a);
         bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     } else if (camera.clear == CameraParams::Clear::DepthOnly || camera.clear == CameraParams::Clear::Sky) {
         bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -215,9 +215,11 @@ void Renderer::BeginFrame(const CameraParams& camera) {
     bool postOn = post.enabled && post.weight > 0.0f;
     m.view.grades = postOn && !post.bloom && !post.edgeSmoothing;
     m.view.grade = post;
-    // Only bloom looks past 1.0; without it the graded image needs no more than 8 bits a channel,
-    // and a software rasteriser writes and reads those at half the cost.
-    GLenum sceneFormat = post.bloom ? GL_RGBA16F : GL_RGBA8;
+    // Only bloom looks past 1.0. A 10-bit fixed-point target at a quarter scale keeps colours up
+    // to 4 (brighter clips) at the precision of 8-bit colour, and a software rasteriser writes and
+    // reads it at the cost of 8-bit colour, far below half floats'.
+    GLenum sceneFormat = post.bloom ? GL_RGB10_A2 : GL_RGBA8;
+    m.view.outputScale = postOn && !m.view.grades && post.bloom ? 0.25f : 1.0f;
     int refused = m.targets.BeginFrame(m.view.width, m.view.height, postOn && !m.view.grades, sceneFormat,
                                        antiAliasing);
     if (refused && !m.warnedMultisample) {
@@ -348,8 +350,8 @@ void Renderer::EndFrame() {
     m.FlushCamera(lighting, instancing);
     if (m.targets.Samples() > 1) m.targets.ResolveMultisample();
     if (m.targets.UsesPost())
-        m.postPass.Run(post, m.targets.SceneColor(), m.targets.OutputFbo(), m.view.width, m.view.height,
-                       m.resources, m.view.stats);
+        m.postPass.Run(post, m.targets.SceneColor(), 1.0f / m.view.outputScale, m.targets.OutputFbo(),
+                       m.view.width, m.view.height, m.resources, m.view.stats);
     m.layer2D.Draw(m.targets.OutputFbo(), m.view.width, m.view.height, m.view.stats);
     m.targets.Present(m.frameX, m.frameY);
     m.inFrame = false;

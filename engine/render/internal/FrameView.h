@@ -28,6 +28,9 @@ struct FrameView {
     // The final pass would only grade and vignette: the 3D passes do it as they draw instead.
     bool grades = false;
     PostProcessParams grade;
+    // What the 3D passes write per unit of colour: below 1 where the target is fixed point but
+    // must keep what lies above 1.0 for the bloom.
+    float outputScale = 1;
     FrameStats stats;
 
     // The camera's viewport, or the whole target when it has none.
@@ -47,6 +50,7 @@ struct FrameView {
         const Color& t = grades ? grade.tint : Color::white();
         s.Set("uGradeB", Vector4{t.r, t.g, t.b, grades ? std::clamp(grade.vignette, 0.0f, 1.0f) : 0.0f});
         s.Set("uTargetSize", Vector2{float(width), float(height)});
+        s.Set("uOutputScale", outputScale);
     }
 };
 

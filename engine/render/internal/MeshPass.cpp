@@ -16,6 +16,8 @@ namespace engine::render_internal {
 
 namespace {
 
+constexpr float kLargeRadius = 20.0f;  // metres
+
 void Put(float* dst, const Color& c) {
     dst[0] = c.r;
     dst[1] = c.g;
@@ -75,8 +77,11 @@ void MeshPass::QueueMesh(GpuResources& resources, FrameView& view, uint32_t mesh
     item.doubleSided = material.doubleSided;
     item.mirrored = IsMirrored(model);
     item.castsShadow = castsShadow;
-    item.key = (uint64_t(item.mesh) << 32) | (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) |
-               (uint64_t(material.mode) << 2) | (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
+    // Large meshes (ground, merged scenery) after the rest: what stands on them hides more of
+    // them from shading that way.
+    item.key = (item.radius >= kLargeRadius ? uint64_t(1) << 63 : 0) | (uint64_t(item.mesh) << 32) |
+               (uint64_t(uint32_t(item.texture) & 0xFFFFFF) << 8) | (uint64_t(material.mode) << 2) |
+               (item.mirrored ? 2u : 0u) | (material.doubleSided ? 1u : 0u);
     std::memcpy(item.data.model, model.data(), sizeof(item.data.model));
     Color color = overrides ? overrides->ResolveColor(material) : material.color;
     Color emission = overrides ? overrides->ResolveEmission(material) : material.emission;
@@ -148,7 +153,10 @@ Shader* MeshPass::MeshProgram(unsigned variant, std::string* error) {
     if (variant & kVariantGrade) fs += std::string("#define GRADE\n") + shaders::kGradeFunctions;
     fs += shaders::kMeshFragment;
     std::string log;
-    slot = Shader::Compile("mesh", shaders::kMeshVertex, fs.c_str(), &log);
+    std::string vs = "#version 330 core\n";
+    if (variant & kVariantShadows) vs += "#define SHADOWS\n";
+    vs += shaders::kMeshVertex;
+    slot = Shader::Compile("mesh", vs.c_str(), fs.c_str(), &log);
     if (!slot) {
         if (error)
             *error = log;

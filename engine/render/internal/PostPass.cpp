@@ -40,8 +40,8 @@ Shader* PostPass::CompositeProgram(bool bloom, bool smoothing, std::string* erro
     return slot.get();
 }
 
-void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, GLuint outputFbo, int width, int height,
-                   const GpuResources& resources, FrameStats& stats) {
+void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float sceneScale, GLuint outputFbo,
+                   int width, int height, const GpuResources& resources, FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -58,6 +58,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, GLuint outp
         brightShader->Set("uScene", 0);
         brightShader->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
         brightShader->Set("uThreshold", post.bloomThreshold);
+        brightShader->Set("uSceneScale", sceneScale);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         blurShader->Use();
@@ -86,6 +87,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, GLuint outp
     composite->Set("uContrast", post.contrast);
     composite->Set("uSaturation", post.saturation);
     composite->SetRgb("uTint", post.tint);
+    composite->Set("uSceneScale", sceneScale);
     composite->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, post.bloom ? bloomA.color : resources.WhiteTexture());

@@ -20,9 +20,9 @@ class PostPass {
 public:
     bool Init(std::string* error);
     void Destroy();
-    // Reads sceneColor (width x height), draws into outputFbo.
-    void Run(const PostProcessParams& post, GLuint sceneColor, GLuint outputFbo, int width, int height,
-             const GpuResources& resources, FrameStats& stats);
+    // Reads sceneColor (width x height, sceneScale colour per stored unit), draws into outputFbo.
+    void Run(const PostProcessParams& post, GLuint sceneColor, float sceneScale, GLuint outputFbo, int width,
+             int height, const GpuResources& resources, FrameStats& stats);
 
 private:
     // The final pass by variant: bloom (1), edge smoothing (2).
