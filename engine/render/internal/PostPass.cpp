@@ -8,24 +8,13 @@
 
 namespace engine::render_internal {
 
-// Only the plain composite is built up front (the fallback of every variant); the bloom's
-// programs, like the other variants, when a frame first needs them: a driver keeps megabytes per
-// program, and the lower quality levels never draw a bloom.
-bool PostPass::Init(std::string* error) { return CompositeProgram(false, false, error) != nullptr; }
-
-bool PostPass::EnsureBloomPrograms() {
-    if (bloomFailed) return false;
-    std::string error;
-    if (!brightShader)
-        brightShader =
-            Shader::Compile("bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment, &error);
-    if (brightShader && !blurShader)
-        blurShader =
-            Shader::Compile("bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment, &error);
-    if (brightShader && blurShader) return true;
-    Log::Error("Renderer: " + error + "; frames are drawn without bloom");
-    bloomFailed = true;
-    return false;
+bool PostPass::Init(std::string* error) {
+    brightShader =
+        Shader::Compile("bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment, error);
+    if (!brightShader) return false;
+    blurShader = Shader::Compile("bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error);
+    if (!blurShader) return false;
+    return CompositeProgram(false, false, error) != nullptr;
 }
 
 void PostPass::Destroy() {
@@ -59,8 +48,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float scene
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(resources.EmptyVao());
     glActiveTexture(GL_TEXTURE0);
-    const bool bloom = post.bloom && EnsureBloomPrograms();
-    if (bloom) {
+    if (post.bloom) {
         int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
         EnsureTarget(bloomA, bw, bh, GL_RGBA16F, false);
         EnsureTarget(bloomB, bw, bh, GL_RGBA16F, false);
@@ -87,7 +75,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float scene
     }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     glViewport(0, 0, width, height);
-    Shader* composite = CompositeProgram(bloom, post.edgeSmoothing);
+    Shader* composite = CompositeProgram(post.bloom, post.edgeSmoothing);
     if (!composite) composite = CompositeProgram(false, false);  // built at start-up
     composite->Use();
     composite->Set("uScene", 0);
@@ -102,7 +90,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float scene
     composite->Set("uSceneScale", sceneScale);
     composite->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : resources.WhiteTexture());
+    glBindTexture(GL_TEXTURE_2D, post.bloom ? bloomA.color : resources.WhiteTexture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -27,12 +27,9 @@ public:
 private:
     // The final pass by variant: bloom (1), edge smoothing (2).
     Shader* CompositeProgram(bool bloom, bool smoothing, std::string* error = nullptr);
-    // Builds the bright and blur programs on first use; false (logged once) when they fail.
-    bool EnsureBloomPrograms();
 
     std::unique_ptr<Shader> compositePrograms[4];
     std::unique_ptr<Shader> brightShader, blurShader;
-    bool bloomFailed = false;
     Target bloomA, bloomB;
 };
 
