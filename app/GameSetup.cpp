@@ -51,11 +51,11 @@ void InstallGameSystems(engine::World& world, engine::AudioDeviceMode audio) {
     engine::Resources::Of(world);
     engine::PhysicsSystem::Of(world);
     engine::TweenSystem::Of(world);
-    if (!world.GetSystem<engine::VirtualCameraSystem>()) world.AddSystem(std::make_unique<engine::VirtualCameraSystem>());
+    engine::VirtualCameraSystem::Of(world);
     if (!world.GetSystem<engine::AudioSystem>()) world.AddSystem(std::make_unique<engine::AudioSystem>(audio));
     engine::UISystem::Of(world);
-    if (!world.GetSystem<engine::RenderSystem>()) world.AddSystem(std::make_unique<engine::RenderSystem>());
-    engine::RenderList::Get();
+    engine::RenderSystem::Of(world);
+    engine::RenderList::Of(world);
 }
 
 }  // namespace cuff

@@ -16,8 +16,7 @@ namespace {
 struct CameraList final : WorldSystem {
     static constexpr SystemSlot kSlot = SystemSlot::Registry;
     std::vector<Camera*> items;
-    static CameraList& Get() {
-        World& w = World::Current();
+    static CameraList& Of(World& w) {
         if (auto* l = w.GetSystem<CameraList>()) return *l;
         return *w.AddSystem(std::make_unique<CameraList>());
     }
@@ -26,16 +25,19 @@ struct CameraList final : WorldSystem {
 }  // namespace
 
 void Camera::OnEnable() {
-    auto& items = CameraList::Get().items;
+    auto& items = CameraList::Of(world()).items;
     if (std::find(items.begin(), items.end(), this) == items.end()) items.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(CameraList::Get().items, this); }
+void Camera::OnDisable() { std::erase(CameraList::Of(world()).items, this); }
 
 std::vector<Camera*> Camera::allCameras() {
     World* w = World::CurrentOrNull();
-    if (!w) return {};
-    auto* list = w->GetSystem<CameraList>();
+    return w ? allCameras(*w) : std::vector<Camera*>{};
+}
+
+std::vector<Camera*> Camera::allCameras(World& w) {
+    auto* list = w.GetSystem<CameraList>();
     if (!list) return {};
     std::vector<Camera*> out = list->items;
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });

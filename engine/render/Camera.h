@@ -30,7 +30,8 @@ public:
 
     static Camera* main();
     // Enabled cameras on active objects, lowest depth first (creation order breaks ties).
-    static std::vector<Camera*> allCameras();
+    static std::vector<Camera*> allCameras(World& world);
+    static std::vector<Camera*> allCameras();  // the current world's
 
     // The screen the cameras draw to, in pixels; the app and the render system keep it current.
     static void SetScreenSize(int width, int height);

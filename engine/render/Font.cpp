@@ -1,21 +1,57 @@
 // Font: face loading, metrics and the on-demand glyph atlas (shelf packing).
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+// The file is mapped, not read: a face is megabytes (the CJK fallback is 5 MB) of which drawing
+// touches a few pages, and mapped pages that are never touched cost no memory.
 struct Font::Face {
     std::string path;
-    std::vector<unsigned char> data;
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;           // the mapping, when the file could be mapped
+    std::vector<unsigned char> data;  // else its contents, read
     stbtt_fontinfo info{};
     float unitScale = 0;  // font units -> pixels for an em of 1 pixel
+
+    ~Face() {
+        if (mapped) munmap(mapped, size);
+    }
+    // False when the file cannot be opened.
+    bool Open() {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped = p;
+                size = size_t(st.st_size);
+                bytes = static_cast<const unsigned char*>(p);
+            }
+        }
+        close(fd);
+        if (mapped) return true;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = data.data();
+        size = data.size();
+        return true;
+    }
 };
 
 Font::~Font() = default;
@@ -30,21 +66,11 @@ std::unique_ptr<Font> Font::Load(const std::vector<std::string>& paths, std::str
     for (const std::string& path : paths) {
         auto face = std::make_unique<Face>();
         face->path = path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(path, "cannot open font file");
-        // Sized up front: grown by doubling, a 5 MB face would hold 8 MB.
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            face->data.resize(size_t(size));
-            in.read(reinterpret_cast<char*>(face->data.data()), size);
-            face->data.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
-        }
-        if (face->data.size() < 12) return fail(path, "not a TrueType font (file too short)");
+        if (!face->Open()) return fail(path, "cannot open font file");
+        if (face->size < 12) return fail(path, "not a TrueType font (file too short)");
         // .ttc collections hold several faces; the first is the regular one.
-        int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset))
+        int offset = stbtt_GetFontOffsetForIndex(face->bytes, 0);
+        if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes, offset))
             return fail(path, "not a TrueType font");
         face->unitScale = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
         font->faces.push_back(std::move(face));

@@ -7,7 +7,7 @@ namespace engine {
 
 void ImpulseSource::GenerateImpulseWithForce(float force) {
     if (duration <= 0 || amplitude * force == 0) return;
-    VirtualCameraSystem::Get().AddImpulse(amplitude * force, frequency, duration);
+    VirtualCameraSystem::Of(world()).AddImpulse(amplitude * force, frequency, duration);
 }
 
 }  // namespace engine

@@ -30,8 +30,8 @@ public:
     }
 
 protected:
-    void OnEnable() override { EnabledList<Light>::Add(this); }
-    void OnDisable() override { EnabledList<Light>::Remove(this); }
+    void OnEnable() override { EnabledList<Light>::Add(world(), this); }
+    void OnDisable() override { EnabledList<Light>::Remove(world(), this); }
 };
 
 }  // namespace engine

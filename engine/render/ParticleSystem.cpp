@@ -65,7 +65,7 @@ void ParticleSystem::EmitAged(int count, float ageSpread) {
     count = std::min(count, maxParticles - particleCount());
     if (count <= 0) return;
     const bool world = simulationSpace == ParticleSimulationSpace::World;
-    const Vector3 gravity = World::Current().gravity() * gravityModifier;
+    const Vector3 gravity = this->world().gravity() * gravityModifier;
     const Vector3 localGravity = world ? gravity : transform().InverseTransformDirection(gravity);
     for (int i = 0; i < count; ++i) {
         Vector3 pos, dir;
@@ -102,7 +102,7 @@ void ParticleSystem::FireBursts(float from, float to) {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     const bool world = simulationSpace == ParticleSimulationSpace::World;
-    const Vector3 gravity = World::Current().gravity() * gravityModifier;
+    const Vector3 gravity = this->world().gravity() * gravityModifier;
     const Vector3 g = world ? gravity : transform().InverseTransformDirection(gravity);
     for (Particle& p : particles_) {
         p.age += dt;

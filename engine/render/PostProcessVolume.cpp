@@ -17,27 +17,30 @@ struct VolumeList final : WorldSystem {
     std::vector<PostProcessVolume*> items;  // in enable order
 };
 
-VolumeList* List(bool create) {
-    World* w = World::CurrentOrNull();
-    if (!w) return nullptr;
-    if (auto* l = w->GetSystem<VolumeList>()) return l;
-    return create ? w->AddSystem(std::make_unique<VolumeList>()) : nullptr;
+VolumeList* List(World& w, bool create) {
+    if (auto* l = w.GetSystem<VolumeList>()) return l;
+    return create ? w.AddSystem(std::make_unique<VolumeList>()) : nullptr;
 }
 
 }  // namespace
 
 void PostProcessVolume::OnEnable() {
-    auto& items = List(true)->items;
+    auto& items = List(world(), true)->items;
     std::erase(items, this);
     items.push_back(this);
 }
 
 void PostProcessVolume::OnDisable() {
-    if (auto* l = List(false)) std::erase(l->items, this);
+    if (auto* l = List(world(), false)) std::erase(l->items, this);
 }
 
 PostProcessVolume* PostProcessVolume::Live() {
-    VolumeList* l = List(false);
+    World* w = World::CurrentOrNull();
+    return w ? Live(*w) : nullptr;
+}
+
+PostProcessVolume* PostProcessVolume::Live(World& world) {
+    VolumeList* l = List(world, false);
     if (!l) return nullptr;
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : l->items)
@@ -46,7 +49,13 @@ PostProcessVolume* PostProcessVolume::Live() {
 }
 
 PostProcessParams PostProcessVolume::CurrentParams() {
-    PostProcessVolume* v = Live();
+    World* w = World::CurrentOrNull();
+    return CurrentParams(w ? Live(*w) : nullptr);
+}
+
+PostProcessParams PostProcessVolume::CurrentParams(World& world) { return CurrentParams(Live(world)); }
+
+PostProcessParams PostProcessVolume::CurrentParams(PostProcessVolume* v) {
     PostProcessProfile* p = v ? v->profile.get() : nullptr;
     if (!p) {
         PostProcessParams off;

@@ -15,10 +15,12 @@ public:
     float priority = 0;
 
     // The volume that drives the final pass in the current world, or none.
-    static PostProcessVolume* Live();
+    static PostProcessVolume* Live(World& world);
+    static PostProcessVolume* Live();  // the current world's
     // What the final pass draws with: the live volume's profile at its weight, else off. Without a
     // live profile the anti-aliasing follows the quality level.
-    static PostProcessParams CurrentParams();
+    static PostProcessParams CurrentParams(World& world);
+    static PostProcessParams CurrentParams();  // the current world's
 
     static void Reflect(TypeBuilder<PostProcessVolume>& t) {
         t.Field(CUFF_MEMBER(PostProcessVolume, profile))
@@ -29,6 +31,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static PostProcessParams CurrentParams(PostProcessVolume* live);
 };
 
 }  // namespace engine

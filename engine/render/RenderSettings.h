@@ -48,8 +48,8 @@ public:
     }
 
 protected:
-    void OnEnable() override { EnabledList<RenderSettings>::Add(this); }
-    void OnDisable() override { EnabledList<RenderSettings>::Remove(this); }
+    void OnEnable() override { EnabledList<RenderSettings>::Add(world(), this); }
+    void OnDisable() override { EnabledList<RenderSettings>::Remove(world(), this); }
 };
 
 }  // namespace engine

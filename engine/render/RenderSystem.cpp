@@ -19,11 +19,12 @@
 
 namespace engine {
 
-RenderSystem& RenderSystem::Get() {
-    World& w = World::Current();
+RenderSystem& RenderSystem::Of(World& w) {
     if (auto* s = w.GetSystem<RenderSystem>()) return *s;
-    return *w.AddSystem(std::make_unique<RenderSystem>());
+    return *w.AddSystem(std::make_unique<RenderSystem>(&w));
 }
+
+RenderSystem& RenderSystem::Get() { return Of(World::Current()); }
 
 void RenderSystem::Attach(Renderer* renderer) {
     if (renderer != renderer_) {
@@ -45,10 +46,12 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Entry& e) { return e.id == id; });
 }
 
-LightingParams RenderSystem::GatherLighting() {
+LightingParams RenderSystem::GatherLighting() { return GatherLighting(World::Current()); }
+
+LightingParams RenderSystem::GatherLighting(World& world) {
     LightingParams l;
     const RenderSettings* s = nullptr;
-    for (RenderSettings* r : EnabledList<RenderSettings>::Items()) {
+    for (RenderSettings* r : EnabledList<RenderSettings>::Items(world)) {
         s = r;
         break;
     }
@@ -70,7 +73,7 @@ LightingParams RenderSystem::GatherLighting() {
     l.sky.rotation = s->skyRotation;
 
     const Light* sun = nullptr;
-    for (Light* light : EnabledList<Light>::Items()) {
+    for (Light* light : EnabledList<Light>::Items(world)) {
         if (light->type == LightType::Directional) {
             if (!sun) sun = light;
         } else if (int(l.pointLights.size()) < LightingParams::kMaxPointLights) {
@@ -119,16 +122,16 @@ void RenderSystem::Render() {
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
     Renderer& r = *renderer_;
-    World& world = World::Current();
+    World& world = world_ ? *world_ : World::Current();
     Camera::SetScreenSize(r.Width(), r.Height());
 
-    lighting_ = GatherLighting();
-    post_ = PostProcessVolume::CurrentParams();
+    lighting_ = GatherLighting(world);
+    post_ = PostProcessVolume::CurrentParams(world);
     r.SetLighting(lighting_);
     r.SetPostProcess(post_);
     r.SetAntiAliasing(post_.antiAliasing);
 
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*> cameras = Camera::allCameras(world);
     if (cameras.empty()) {
         // Nothing looks at the scene: show the sky so overlays still have a background.
         CameraParams p;
@@ -136,7 +139,7 @@ void RenderSystem::Render() {
         r.BeginFrame(p);
     }
     // Renderables enabled or disabled by another's Draw take effect next frame.
-    std::vector<Renderable*> items = RenderList::Get().items();
+    std::vector<Renderable*> items = RenderList::Of(world).items();
     bool first = true;
     for (Camera* cam : cameras) {
         CameraParams p = CameraParams::Perspective(cam->worldToCameraMatrix(), cam->fieldOfView,

@@ -24,8 +24,10 @@ public:
     static constexpr SystemSlot kSlot = SystemSlot::Render;
     using Overlay = std::function<void(Renderer&)>;
 
-    // The current world's render system (made on first use, detached).
-    static RenderSystem& Get();
+    // The world's render system (made on first use, detached).
+    static RenderSystem& Of(World& world);
+    static RenderSystem& Get();  // the current world's
+    explicit RenderSystem(World* world = nullptr) : world_(world) {}
 
     // The renderer must outlive the attachment; null detaches.
     void Attach(Renderer* renderer);
@@ -48,15 +50,17 @@ public:
     double lastBuildSeconds() const { return buildSeconds_; }
     double lastSubmitSeconds() const { return submitSeconds_; }
 
-    // The scene's light rig as the renderer takes it, from the current world's components and the
-    // quality level (level 0 draws no shadows). Needs no renderer.
-    static LightingParams GatherLighting();
+    // The scene's light rig as the renderer takes it, from the world's components and the quality
+    // level (level 0 draws no shadows). Needs no renderer.
+    static LightingParams GatherLighting(World& world);
+    static LightingParams GatherLighting();  // the current world's
 
 private:
     struct Entry {
         int id, order;
         Overlay fn;
     };
+    World* world_ = nullptr;  // null: the current world (a system made without one)
     Renderer* renderer_ = nullptr;
     std::vector<Entry> overlays_;
     int nextOverlay_ = 1;

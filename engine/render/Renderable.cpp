@@ -6,20 +6,21 @@
 namespace engine {
 
 void Renderable::OnEnable() {
-    RenderList::Get().Add(this);
+    RenderList::Of(world()).Add(this);
     OnRenderableEnable();
 }
 
 void Renderable::OnDisable() {
-    RenderList::Get().Remove(this);
+    RenderList::Of(world()).Remove(this);
     OnRenderableDisable();
 }
 
-RenderList& RenderList::Get() {
-    World& w = World::Current();
+RenderList& RenderList::Of(World& w) {
     if (auto* l = w.GetSystem<RenderList>()) return *l;
     return *w.AddSystem(std::make_unique<RenderList>());
 }
+
+RenderList& RenderList::Get() { return Of(World::Current()); }
 
 void RenderList::Add(Renderable* r) {
     if (std::find(items_.begin(), items_.end(), r) == items_.end()) items_.push_back(r);

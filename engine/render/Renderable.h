@@ -43,7 +43,8 @@ protected:
 class RenderList final : public WorldSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::Registry;
-    static RenderList& Get();
+    static RenderList& Of(World& world);
+    static RenderList& Get();  // the current world's
     const std::vector<Renderable*>& items() const { return items_; }
     void Add(Renderable* r);
     void Remove(Renderable* r);

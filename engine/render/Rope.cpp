@@ -70,7 +70,7 @@ void Rope::LateUpdate() {
 
 void Rope::Step(float dt, const Vector3& anchor, const Vector3& end, bool pinned) {
     const int n = static_cast<int>(points_.size());
-    const Vector3 g = World::Current().gravity() * gravityScale * (dt * dt);
+    const Vector3 g = world().gravity() * gravityScale * (dt * dt);
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     for (int i = 1; i < n; ++i) {
         if (pinned && i == n - 1) break;

@@ -36,7 +36,7 @@ void RopeNet::FixedUpdate() { Simulate(Time::fixedDeltaTime()); }
 
 void RopeNet::Simulate(float dt) {
     if (points_.size() != size_t(std::max(columns, 2)) * std::max(rows, 2)) ResetNet();
-    const Vector3 g = World::Current().gravity() * gravityScale * (dt * dt);
+    const Vector3 g = world().gravity() * gravityScale * (dt * dt);
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {

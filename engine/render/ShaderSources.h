@@ -15,7 +15,8 @@ enum Attribute : unsigned {
     kSmoothNormal = 10,
 };
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// Without its version line: the Renderer puts it and "#define SHADOWS" first.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,7 +29,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vEmission;
+flat out vec3 vEmission;  // one value per instance: nothing to interpolate
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;  // world to shadow-map [0,1] coordinates
+uniform vec4 uShadowParams;  // strength, fade start, fade end, one texel in metres
+uniform vec3 uLightDir;
+out vec3 vShadow;  // where the lookup lands: affine in the position, so set per vertex
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -40,6 +47,12 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
+#ifdef SHADOWS
+    // Push the lookup off the surface, more at grazing light, to keep acne away.
+    vec3 sn = normalize(vNormal);
+    vec3 offsetWorld = world.xyz + sn * uShadowParams.w * (2.0 - max(dot(sn, -uLightDir), 0.0));
+    vShadow = (uShadowMatrix * vec4(offsetWorld, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -52,6 +65,7 @@ inline constexpr const char* kGradeFunctions = R"(
 uniform vec4 uGradeA;      // exposure, contrast, saturation, weight (0: leaves colours as they are)
 uniform vec4 uGradeB;      // tint rgb, vignette
 uniform vec2 uTargetSize;  // pixels of the whole target, for the vignette
+uniform float uOutputScale;  // what the target stores per unit of colour (below 1: room above 1.0)
 vec3 Graded(vec3 c, bool additive) {
     vec3 g = c * uGradeA.x;
     g = (g - 0.5) * uGradeA.y + 0.5;
@@ -60,11 +74,11 @@ vec3 Graded(vec3 c, bool additive) {
     if (additive) g -= uGradeB.rgb * (0.5 - 0.5 * uGradeA.y);
     vec2 d = gl_FragCoord.xy / uTargetSize - 0.5;
     g *= 1.0 - uGradeB.a * smoothstep(0.2, 0.75, length(d) * 1.4142);
-    return mix(c, g, uGradeA.w);
+    return mix(c, g, uGradeA.w) * uOutputScale;
 }
 )";
 
-// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" (with
+// Compiled in variants: the Renderer puts "#define LIT", "TEXTURED", "SHADOWS" (in both stages; with
 // "SOFT_SHADOWS" for the wider filter), "POINT_LIGHTS" and "GRADE" (kGradeFunctions before this)
 // lines after the version line for what a batch needs. A software rasteriser runs both sides of
 // every branch, so work a batch cannot use is left out of its program rather than skipped at run time.
@@ -73,7 +87,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vEmission;
+flat in vec3 vEmission;
+#ifdef SHADOWS
+in vec3 vShadow;
+#endif
 uniform sampler2D uTexture;
 uniform int uBlend;  // 0 opaque, 1 alpha, 2 additive
 uniform vec3 uCameraPos;
@@ -88,19 +105,19 @@ uniform vec3 uPointColor[4];
 uniform vec4 uFog;  // start, end, enabled
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;  // world to shadow-map [0,1] coordinates
 uniform vec4 uShadowParams;  // strength, fade start, fade end, one texel in metres
 uniform float uShadowTexel;  // one texel in map coordinates
+#ifndef GRADE
+uniform float uOutputScale;  // as in kGradeFunctions
+#endif
 out vec4 outColor;
 
 #ifdef SHADOWS
 // Fraction of the sun that reaches this point: 4 hardware-filtered taps (a 3x3 texel tent), or
 // one (a 2x2 texel box) when the quality level asks for the cheaper filter.
-float SunVisibility(vec3 n, float ndl, float dist) {
+float SunVisibility(float dist) {
     if (dist >= uShadowParams.z) return 1.0;
-    // Push the lookup off the surface, more at grazing light, to keep acne away.
-    vec3 offsetWorld = vWorld + n * uShadowParams.w * (2.0 - ndl);
-    vec4 c = uShadowMatrix * vec4(offsetWorld, 1.0);
+    vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
 #ifdef SOFT_SHADOWS
     float t = uShadowTexel * 0.5;
@@ -131,7 +148,7 @@ void main() {
     vec3 toLight = -uLightDir;
     float ndl = max(dot(n, toLight), 0.0);
 #ifdef SHADOWS
-    float sun = ndl > 0.0 ? SunVisibility(n, ndl, dist) : 1.0;
+    float sun = ndl > 0.0 ? SunVisibility(dist) : 1.0;
 #else
     float sun = 1.0;
 #endif
@@ -155,12 +172,16 @@ void main() {
         rgb = rgb * base.a * (1.0 - fog);
 #ifdef GRADE
         rgb = Graded(rgb, true);
+#else
+        rgb *= uOutputScale;
 #endif
         outColor = vec4(rgb, 1.0);
     } else {
         rgb = mix(rgb, uFogColor, fog);
 #ifdef GRADE
         rgb = Graded(rgb, false);
+#else
+        rgb *= uOutputScale;
 #endif
         outColor = vec4(rgb, uBlend == 1 ? base.a : 1.0);
     }
@@ -338,12 +359,13 @@ in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one source texel
 uniform float uThreshold;
+uniform float uSceneScale;  // colour per unit the scene target stores
 out vec4 outColor;
 void main() {
     // Four bilinear taps cover the 4x4 source block of this quarter-size texel.
     vec3 c = texture(uScene, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uScene, vUv + uTexel * vec2(1.0, -1.0)).rgb
            + texture(uScene, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uScene, vUv + uTexel * vec2(1.0, 1.0)).rgb;
-    c *= 0.25;
+    c *= 0.25 * uSceneScale;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     outColor = vec4(c * (max(luma - uThreshold, 0.0) / max(luma, 1e-4)), 1.0);
 }
@@ -380,18 +402,20 @@ uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
 uniform vec2 uTexel;  // one scene pixel
+uniform float uSceneScale;  // colour per unit the scene target stores
 out vec4 outColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Scene(vec2 uv) { return texture(uScene, uv).rgb * uSceneScale; }
 
 #ifdef EDGE_SMOOTHING
 vec3 SmoothedScene() {
-    vec3 rgbM = texture(uScene, vUv).rgb;
+    vec3 rgbM = Scene(vUv);
     // Diagonal taps half a pixel out: each is the bilinear mean of a 2x2 block.
-    float nw = Luma(texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float ne = Luma(texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb);
-    float sw = Luma(texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float se = Luma(texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb);
+    float nw = Luma(Scene(vUv + vec2(-0.5, 0.5) * uTexel));
+    float ne = Luma(Scene(vUv + vec2(0.5, 0.5) * uTexel));
+    float sw = Luma(Scene(vUv + vec2(-0.5, -0.5) * uTexel));
+    float se = Luma(Scene(vUv + vec2(0.5, -0.5) * uTexel));
     float m = Luma(rgbM);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
@@ -400,8 +424,8 @@ vec3 SmoothedScene() {
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    vec3 a = 0.5 * (Scene(vUv + dir * (1.0 / 3.0 - 0.5)) + Scene(vUv + dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (Scene(vUv - dir * 0.5) + Scene(vUv + dir * 0.5));
     float lb = Luma(b);
     // The wide blend overshoots across a second edge: fall back to the narrow one then.
     return (lb < lo || lb > hi) ? a : b;
@@ -412,7 +436,7 @@ void main() {
 #ifdef EDGE_SMOOTHING
     vec3 scene = SmoothedScene();
 #else
-    vec3 scene = texture(uScene, vUv).rgb;
+    vec3 scene = Scene(vUv);
 #endif
     vec3 c = scene;
 #ifdef BLOOM

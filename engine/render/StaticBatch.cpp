@@ -42,12 +42,11 @@ void StaticBatch::Build() {
     if (built_) return;
     built_ = true;
     const Matrix4x4 toLocal = transform().worldToLocalMatrix();
-    MeshData primitives[7];
-    bool have[7] = {};
     // The shader's diffuse term, once per vertex: ambient plus the sun on the normal.
-    const LightingParams light = RenderSystem::GatherLighting();
-    const Vector3 toSun = (toLocal.MultiplyVector(light.sun.direction) * -1.0f).normalized();
-    const Color sun = light.sun.color * light.sun.intensity;
+    const LightingParams light = RenderSystem::GatherLighting(world());
+    bakeToSun_ = (toLocal.MultiplyVector(light.sun.direction) * -1.0f).normalized();
+    bakeAmbient_ = light.ambient;
+    bakeSun_ = light.sun.color * light.sun.intensity;
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
         Material* m = r->sharedMaterial();
         MeshFilter* f = r->filter();
@@ -55,30 +54,45 @@ void StaticBatch::Build() {
         if (m->mode != MaterialMode::Lit && m->mode != MaterialMode::Unlit) continue;
         const bool bake = bakeLighting && m->mode == MaterialMode::Lit;
         const MaterialMode mode = bake ? MaterialMode::Unlit : m->mode;
-        Group* group = nullptr;
-        for (Group& g : groups_)
-            if (g.castShadows == r->castShadows && g.mode == mode && SameLook(*g.look, *m)) group = &g;
-        if (!group) {
-            groups_.push_back(Group{m, r->castShadows, mode, {}, {}});
-            group = &groups_.back();
-        }
-        const size_t first = group->mesh.vertices.size();
+        size_t group = groups_.size();
+        for (size_t i = 0; i < groups_.size(); ++i)
+            if (groups_[i].castShadows == r->castShadows && groups_[i].mode == mode &&
+                SameLook(*groups_[i].look, *m))
+                group = i;
+        if (group == groups_.size()) groups_.push_back(Group{m, r->castShadows, mode, {}, {}});
+        parts_.push_back(Part{r, group});
+        r->enabled(false);
+        ++merged_;
+    }
+    Merge();
+}
+
+void StaticBatch::Merge() {
+    const Matrix4x4 toLocal = transform().worldToLocalMatrix();
+    MeshData primitives[7];
+    bool have[7] = {};
+    for (Group& g : groups_) g.mesh = MeshData{};
+    for (const Part& part : parts_) {
+        MeshRenderer* r = part.renderer.get();
+        Material* m = r ? r->sharedMaterial() : nullptr;
+        MeshFilter* f = r ? r->filter() : nullptr;
+        if (!m || !f) continue;  // destroyed since the merge
+        Group& group = groups_[part.group];
+        const size_t first = group.mesh.vertices.size();
         size_t kind = static_cast<size_t>(f->mesh);
         if (!have[kind]) {
             primitives[kind] = PartMesh(f->mesh, lowDetail);
             have[kind] = true;
         }
-        group->mesh.Append(primitives[kind], toLocal * r->transform().localToWorldMatrix(), m->color);
-        if (bake) {
-            for (size_t i = first; i < group->mesh.vertices.size(); ++i) {
-                Vertex& v = group->mesh.vertices[i];
-                float ndl = std::max(Vector3::Dot(v.normal.normalized(), toSun), 0.0f);
-                Color lit = light.ambient + sun * ndl;
+        group.mesh.Append(primitives[kind], toLocal * r->transform().localToWorldMatrix(), m->color);
+        if (group.mode == MaterialMode::Unlit && m->mode == MaterialMode::Lit) {
+            for (size_t i = first; i < group.mesh.vertices.size(); ++i) {
+                Vertex& v = group.mesh.vertices[i];
+                float ndl = std::max(Vector3::Dot(v.normal.normalized(), bakeToSun_), 0.0f);
+                Color lit = bakeAmbient_ + bakeSun_ * ndl;
                 v.color = Color(v.color.r * lit.r, v.color.g * lit.g, v.color.b * lit.b, v.color.a);
             }
         }
-        r->enabled(false);
-        ++merged_;
     }
     Vector3 lo, hi;
     bool any = false;
@@ -102,7 +116,11 @@ void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
     if (!(view.cullingMask & (1u << gameObject()->layer()))) return;
     if (drawDistance > 0 && DistanceTo(view.cameraPosition) > drawDistance) return;
     if (uploadedTo_ != &renderer) {
-        for (Group& g : groups_) g.gpu = renderer.UploadMesh(g.mesh);
+        if (uploadedTo_) Merge();  // the CPU copies went with the first upload
+        for (Group& g : groups_) {
+            g.gpu = renderer.UploadMesh(g.mesh);
+            g.mesh = MeshData{};
+        }
         uploadedTo_ = &renderer;
     }
     const Matrix4x4& model = transform().localToWorldMatrix();
@@ -117,7 +135,7 @@ void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
 void StaticBatch::OnDestroy() {
     // Free the uploads only while the renderer that holds them is still the one attached.
     if (!uploadedTo_) return;
-    RenderSystem* rs = World::Current().GetSystem<RenderSystem>();
+    RenderSystem* rs = world().GetSystem<RenderSystem>();
     if (!rs || rs->renderer() != uploadedTo_) return;
     for (Group& g : groups_)
         if (g.gpu) uploadedTo_->DestroyMesh(g.gpu);

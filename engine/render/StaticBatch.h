@@ -9,20 +9,23 @@
 // for stretches of scenery that fog has already hidden. `bakeLighting` lights lit parts once, at
 // the merge, by the scene's sun and ambient light, and draws them unlit: far cheaper pixels, at the
 // price of receiving no shadows and no highlights (right for distant, static surroundings).
+// Once uploaded, the merged meshes live on the GPU only; another renderer gets them merged again.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/Vector3.h"
 #include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
 #include "engine/io/Reflection.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
-#include "engine/render/Renderable.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Renderable.h"
 
 namespace engine {
+
+class MeshRenderer;
 
 class StaticBatch : public Renderable {
 public:
@@ -30,7 +33,7 @@ public:
         Ref<Material> look;  // mode, texture, sidedness and emission; its colour is baked in
         bool castShadows = true;
         MaterialMode mode = MaterialMode::Lit;  // Unlit for lit parts whose light is baked in
-        MeshData mesh;       // in the batch object's local space
+        MeshData mesh;                          // in the batch object's local space; emptied once uploaded
         MeshHandle gpu;
     };
 
@@ -60,7 +63,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Part {
+        Ref<MeshRenderer> renderer;
+        size_t group;
+    };
+    // Fills the groups' meshes and the bounds from the parts.
+    void Merge();
+
     std::vector<Group> groups_;
+    std::vector<Part> parts_;
+    // The light baked into lit parts, as it was at Build (local space).
+    Vector3 bakeToSun_;
+    Color bakeAmbient_, bakeSun_;
     Renderer* uploadedTo_ = nullptr;
     bool built_ = false;
     int merged_ = 0;

@@ -9,19 +9,18 @@
 namespace engine {
 
 void VirtualCamera::OnEnable() {
-    auto& sys = VirtualCameraSystem::Get();
+    auto& sys = VirtualCameraSystem::Of(world());
     activation_ = sys.NextActivation();
     snap_ = true;
     sys.Add(this);
 }
 
 void VirtualCamera::OnDisable() {
-    if (World* w = World::CurrentOrNull())
-        if (auto* sys = w->GetSystem<VirtualCameraSystem>()) sys->Remove(this);
+    if (auto* sys = world().GetSystem<VirtualCameraSystem>()) sys->Remove(this);
 }
 
 void VirtualCamera::MoveToTopOfPrioritySubqueue() {
-    activation_ = VirtualCameraSystem::Get().NextActivation();
+    activation_ = VirtualCameraSystem::Of(world()).NextActivation();
 }
 
 VirtualCamera* VirtualCamera::Live() {

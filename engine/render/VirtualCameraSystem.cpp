@@ -11,11 +11,12 @@
 
 namespace engine {
 
-VirtualCameraSystem& VirtualCameraSystem::Get() {
-    World& w = World::Current();
+VirtualCameraSystem& VirtualCameraSystem::Of(World& w) {
     if (auto* s = w.GetSystem<VirtualCameraSystem>()) return *s;
-    return *w.AddSystem(std::make_unique<VirtualCameraSystem>());
+    return *w.AddSystem(std::make_unique<VirtualCameraSystem>(&w));
 }
+
+VirtualCameraSystem& VirtualCameraSystem::Get() { return Of(World::Current()); }
 
 void VirtualCameraSystem::Add(VirtualCamera* vc) {
     if (std::find(cameras_.begin(), cameras_.end(), vc) == cameras_.end()) cameras_.push_back(vc);
@@ -56,7 +57,7 @@ Vector3 VirtualCameraSystem::ImpulseOffset() const {
 }
 
 void VirtualCameraSystem::AfterLateUpdate() {
-    World& w = World::Current();
+    World& w = world_ ? *world_ : World::Current();
     float dt = w.time().deltaTime;
     for (Impulse& i : impulses_) i.age += dt;
     std::erase_if(impulses_, [](const Impulse& i) { return i.age >= i.duration; });

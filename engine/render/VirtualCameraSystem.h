@@ -16,7 +16,9 @@ class VirtualCamera;
 class VirtualCameraSystem final : public WorldSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::Cameras;
-    static VirtualCameraSystem& Get();
+    static VirtualCameraSystem& Of(World& world);
+    static VirtualCameraSystem& Get();  // the current world's
+    explicit VirtualCameraSystem(World* world = nullptr) : world_(world) {}
 
     float blendTime = 0.5f;  // seconds of the ease between two live cameras; 0 cuts
 
@@ -34,6 +36,7 @@ public:
     void OnSceneUnload() override;
 
 private:
+    World* world_ = nullptr;  // null: the current world (a system made without one)
     struct Impulse {
         float amplitude, frequency, duration, age, phase;
     };

@@ -1,5 +1,6 @@
 // StaticBatch: parts merged by look with their colours and poses baked in, what is left out, and
 // the merged picture matching the parts drawn one by one.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -192,6 +193,48 @@ TEST(StaticBatchOffscreen, DrawsWhatThePartsDrewInFewerDraws) {
     EXPECT_LT(differing, parts.size() / 100) << "the merged picture differs";
     EXPECT_EQ(mergedStats.meshDraws, 1);
     EXPECT_EQ(partStats.meshDraws, 3);
+}
+
+TEST(StaticBatchOffscreen, KeepsNoMeshCopyOnceUploadedAndDrawsTheSameForAnotherRenderer) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(48, 48, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto first = Renderer::Create(*context, &error);
+    ASSERT_NE(first, nullptr) << error;
+    auto second = Renderer::Create(*context, &error);
+    ASSERT_NE(second, nullptr) << error;
+    World w;
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->tag("MainCamera");
+    cam->transform().position({0, 0, -6});
+    cam->AddComponent<Camera>();
+    Material red, lit;
+    red.color = Color::red();
+    red.mode = MaterialMode::Unlit;
+    lit.color = Color::green();
+    GameObject* root = w.CreateGameObject("Scenery");
+    Part(w, &root->transform(), PrimitiveType::Box, &red, {-1, 0, 0});
+    Part(w, &root->transform(), PrimitiveType::Sphere, &lit, {1, 0, 0});
+    auto* batch = root->AddComponent<StaticBatch>();
+    batch->bakeLighting = true;
+    w.RunPendingStarts();
+    ASSERT_EQ(batch->groups().size(), 2u);
+    auto draw = [&](Renderer& r) {
+        RenderSystem::Get().Attach(&r);
+        w.Frame(0.02f);
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(r.ReadPixels(rgba, width, height));
+        EXPECT_EQ(r.LastFrameStats().meshDraws, 2);
+        RenderSystem::Get().Attach(nullptr);
+        return rgba;
+    };
+    std::vector<uint8_t> byFirst = draw(*first);
+    for (const StaticBatch::Group& g : batch->groups())
+        EXPECT_TRUE(g.mesh.vertices.empty() && g.mesh.indices.empty()) << "the merged mesh stays on the GPU only";
+    std::vector<uint8_t> bySecond = draw(*second);
+    EXPECT_EQ(byFirst, bySecond) << "merged again, baked light included, for the second renderer";
+    EXPECT_GT(std::count(byFirst.begin(), byFirst.end(), uint8_t(0)), 0);
 }
 
 TEST(StaticBatchOffscreen, ABatchBeyondItsDrawDistanceIsSkipped) {
