@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleAttachment.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/DistanceLink.h"
 
 namespace engine {
 
@@ -94,22 +95,7 @@ void Rope::Step(float dt, const Vector3& anchor, const Vector3& end, bool pinned
         const bool forward = (it & 1) == 0;
         for (int k = 0; k + 1 < n; ++k) {
             const int i = forward ? k : n - 2 - k;
-            Vector3& a = points_[i];
-            Vector3& b = points_[i + 1];
-            Vector3 d = b - a;
-            float dist = d.magnitude();
-            if (dist < 1e-6f) continue;
-            Vector3 fix = d * ((dist - rest) / dist);
-            bool aFree = i != 0;
-            bool bFree = i + 1 < last;
-            if (aFree && bFree) {
-                a += fix * 0.5f;
-                b -= fix * 0.5f;
-            } else if (aFree) {
-                a += fix;
-            } else if (bFree) {
-                b -= fix;
-            }
+            render_internal::RelaxLink(points_[i], points_[i + 1], rest, i != 0, i + 1 < last);
         }
     }
 }

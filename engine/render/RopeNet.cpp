@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/DistanceLink.h"
 
 namespace engine {
 
@@ -51,21 +52,8 @@ void RopeNet::Simulate(float dt) {
         }
     const float rest = spacing;
     auto link = [&](int ca, int ra, int cb, int rb) {
-        Vector3& a = points_[Index(ca, ra)];
-        Vector3& b = points_[Index(cb, rb)];
-        Vector3 d = b - a;
-        float dist = d.magnitude();
-        if (dist < 1e-6f) return;
-        Vector3 fix = d * ((dist - rest) / dist);
-        const bool aFree = !IsPinned(ca, ra), bFree = !IsPinned(cb, rb);
-        if (aFree && bFree) {
-            a += fix * 0.5f;
-            b -= fix * 0.5f;
-        } else if (aFree) {
-            a += fix;
-        } else if (bFree) {
-            b -= fix;
-        }
+        render_internal::RelaxLink(points_[Index(ca, ra)], points_[Index(cb, rb)], rest, !IsPinned(ca, ra),
+                                   !IsPinned(cb, rb));
     };
     for (int it = 0; it < std::max(iterations, 1); ++it) {
         for (int r = 0; r < rows; ++r)
