@@ -104,7 +104,8 @@ def grading_stand():
         {"name": "Grade", "components": [
             {"type": "PostProcessVolume", "profile": "demo/Noir", "weight": 0},
             tween("TweenPPVWeight", valueIn=1, valueOut=0, timeIn=0.8, timeOut=0.8, startState=False)]},
-    ], [metronome(in_out(grade, "TweenPPVWeight"), 2.5, first=1.0)])
+    # The whole view changes, so the grade is in for one beat in three.
+    ], [metronome(in_out(grade, "TweenPPVWeight") + [[]], 2.0, first=2.5)])
 
 
 def material_stand():
@@ -204,13 +205,13 @@ def trigger_stand():
     leave = [call(gate + "/Lamp", "TweenMaterial", "Out")]
     return stand("Stand Trigger", 1, 3, "Trigger relay\nColliderTrigger-\nEventReceiver", [
         {"name": "Gate", "position": [0, 0.3, 0], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.55, 0], "size": [0.3, 0.9, 0.9]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.55, 0], "size": [0.8, 0.9, 0.9]},
             {"type": "ColliderTriggerEventReceiver", "layerMask": ["Player"],
              "onTriggerEnter": enter, "onTriggerExit": leave}],
          "children": [mesh("PostL", "Box", "materials/Steel", position=(0, 0.5, -0.45), scale=(0.1, 1.0, 0.1)),
                       mesh("PostR", "Box", "materials/Steel", position=(0, 0.5, 0.45), scale=(0.1, 1.0, 0.1)),
                       mesh("Lintel", "Box", "materials/Steel", position=(0, 1.03, 0), scale=(0.14, 0.08, 1.0)),
-                      mesh("Lamp", "Box", "materials/Red", position=(0, 1.15, 0), scale=(0.22, 0.16, 0.22), extra=[
+                      mesh("Lamp", "Box", "materials/Red", position=(0, 1.17, 0), scale=(0.3, 0.2, 0.6), extra=[
                           {"type": "TweenMaterial", "valueIn": "materials/Green", "valueOut": "materials/Red",
                            "startState": False}])]},
         mesh("Runner", "Sphere", "materials/Yellow", position=(-0.65, 0.55, 0), scale=(0.4, 0.4, 0.4), extra=[
@@ -218,16 +219,17 @@ def trigger_stand():
             {"type": "SphereCollider", "radius": 0.5},
             tween("TweenPosition", valueIn=[0.65, 0.55, 0], valueOut=[-0.65, 0.55, 0], timeIn=0.9, timeOut=0.9,
                   easeIn="InOutSine", easeOut="InOutSine")]) | {"layer": "Player"},
-    ], [metronome([[call(figure, "AnimatorBool", "Off"), call(figure, "ComponentSwitch", "Disable"),
-                    call(runner, "TweenPosition", "In")],
-                   [call(runner, "TweenPosition", "Out")]], 1.8, first=0.8)])
+    # Out and back, then the figure leaves the crowd again and stands until the next run.
+    ], [metronome([[call(runner, "TweenPosition", "In")], [call(runner, "TweenPosition", "Out")],
+                   [call(figure, "AnimatorBool", "Off"), call(figure, "ComponentSwitch", "Disable")]], 1.5,
+                  first=0.8)])
 
 
 def player_stand():
     figure = "Stand Player/Figure"
     return stand("Stand Player", 2, 3, "Joins the crowd\nPlayer\nFXCharacter", [
-        {"template": "models/Humanoid", "name": "Figure", "position": [0, 0.3, 0], "rotation": [0, 180, 0],
-         "scale": [0.55, 0.55, 0.55], "components": [
+        {"template": "models/Humanoid", "name": "Figure", "position": [0, 0.3, 0], "rotation": [0, 90, 0],
+         "scale": [0.7, 0.7, 0.7], "components": [
              {"type": "Animator", "bools": {"isMove": False, "isOnGround": True}},
              {"type": "CharacterPose"},
              {"type": "FXCharacter", "animator": figure},
