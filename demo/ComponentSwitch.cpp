@@ -6,7 +6,11 @@ using namespace engine;
 
 namespace cuff {
 
-void ComponentSwitch::Start() {
+// Looked up on first use, so a call that comes before this component's own Start (an onStart
+// of an object made earlier) still finds its component.
+Component* ComponentSwitch::Switched() {
+    if (switched_ || searched_) return switched_.get();
+    searched_ = true;
     GameObject* go = target ? target.get() : gameObject();
     const TypeInfo* want = TypeRegistry::Get().Find(component);
     if (want)
@@ -16,14 +20,17 @@ void ComponentSwitch::Start() {
     if (!switched_)
         Log::Warning("ComponentSwitch on '" + gameObject()->name() + "': no " + component + " on '" + go->name() +
                      "'");
+    return switched_.get();
 }
 
+void ComponentSwitch::Start() { Switched(); }
+
 void ComponentSwitch::Set(bool on) {
-    if (Component* c = switched_.get()) c->enabled(on);
+    if (Component* c = Switched()) c->enabled(on);
 }
 
 void ComponentSwitch::Toggle() {
-    if (Component* c = switched_.get()) c->enabled(!c->enabled());
+    if (Component* c = Switched()) c->enabled(!c->enabled());
 }
 
 }  // namespace cuff

@@ -1,6 +1,7 @@
 // ComponentSwitch: turns one component of a target object on and off from scene events — the
-// first component there whose registered type (or a base of it) is named `component`. Found at
-// Start; a name that matches nothing is a warning naming both objects, and the calls do nothing.
+// first component there whose registered type (or a base of it) is named `component`. A name that
+// matches nothing is one warning naming both objects (at Start at the latest), and the calls do
+// nothing.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ public:
     engine::Ref<engine::GameObject> target;  // none: this object
     std::string component;                   // a registered type name, e.g. "Player"
 
-    engine::Component* switched() const { return switched_.get(); }
+    // The component switched, or none.
+    engine::Component* Switched();
     void Enable() { Set(true); }
     void Disable() { Set(false); }
     void Toggle();
@@ -35,6 +37,7 @@ protected:
 private:
     void Set(bool on);
     engine::Ref<engine::Component> switched_;
+    bool searched_ = false;
 };
 
 }  // namespace cuff

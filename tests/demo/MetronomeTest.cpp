@@ -19,14 +19,14 @@ struct Drivers : test::DemoRig {
     void SetUp() override {
         DemoRig::SetUp();
         Load(CameraAt("[0, 3, -6]", "[20, 0, 0]") + R"(,
-            {"name": "Figure", "position": [4, 0, 0], "components": [{"type": "Animator"},
-                {"type": "AnimatorBool", "animator": "Figure", "parameter": "isMove"},
-                {"type": "ComponentSwitch", "component": "Animator"}]},
             {"name": "Stand", "components": [{"type": "BoxCollider"},
                 {"type": "Metronome", "firstStepAt": 0.1, "interval": 0.5,
                  "onStart": [{"target": "Figure", "component": "ComponentSwitch", "method": "Disable"}],
                  "steps": [[{"target": "Figure", "component": "AnimatorBool", "method": "On"}],
-                           [{"target": "Figure", "component": "AnimatorBool", "method": "Off"}]]}]})");
+                           [{"target": "Figure", "component": "AnimatorBool", "method": "Off"}]]}]},
+            {"name": "Figure", "position": [4, 0, 0], "components": [{"type": "Animator"},
+                {"type": "AnimatorBool", "animator": "Figure", "parameter": "isMove"},
+                {"type": "ComponentSwitch", "component": "Animator"}]})");
         animator = Get<Animator>("Figure");
         metronome = Get<Metronome>("Stand");
     }
@@ -34,7 +34,7 @@ struct Drivers : test::DemoRig {
 };
 
 TEST_F(Drivers, StepsComeInTurnOnTheClockAndAtOnceOnAClick) {
-    EXPECT_FALSE(animator->enabled()) << "onStart ran before the first frame";
+    EXPECT_FALSE(animator->enabled()) << "onStart ran before the first frame, before the switch's own Start";
     Run(0.05f);
     EXPECT_EQ(metronome->beats(), 0);
     Run(0.1f);  // 0.15 s
@@ -59,7 +59,7 @@ TEST_F(Drivers, StepsComeInTurnOnTheClockAndAtOnceOnAClick) {
 
 TEST_F(Drivers, ASwitchTogglesItsComponentAndAnUnknownNameIsAWarning) {
     auto* sw = Get<ComponentSwitch>("Figure");
-    ASSERT_EQ(sw->switched(), animator);
+    ASSERT_EQ(sw->Switched(), animator);
     sw->Toggle();
     EXPECT_TRUE(animator->enabled());
     sw->Enable();
