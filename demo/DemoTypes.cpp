@@ -1,10 +1,13 @@
 #include "demo/DemoTypes.h"
 
+#include "demo/AnimatorBool.h"
+#include "demo/ComponentSwitch.h"
 #include "demo/Crane.h"
 #include "demo/EffectExhibit.h"
 #include "demo/FirstPersonWalker.h"
 #include "demo/GrappleAnchor.h"
 #include "demo/GrappleHook.h"
+#include "demo/Metronome.h"
 #include "demo/NetCatcher.h"
 #include "demo/RopeSnake.h"
 #include "demo/SkyRotator.h"
@@ -27,6 +30,9 @@ void RegisterDemoTypes() {
     RegisterType<FirstPersonWalker>("FirstPersonWalker");
     RegisterType<SkySwitcher>("SkySwitcher");
     RegisterType<SkyRotator>("SkyRotator");
+    RegisterType<Metronome>("Metronome");
+    RegisterType<ComponentSwitch>("ComponentSwitch");
+    RegisterType<AnimatorBool>("AnimatorBool");
 }
 
 }  // namespace cuff

@@ -41,8 +41,6 @@ protected:
     void Update() override;
 
 private:
-    bool Clicked() const;
-
     engine::Ref<engine::GameObject> current_;
     float nextPlay_ = 0;
     float clock_ = 0;

@@ -46,7 +46,9 @@ void UIHealthBar::Value(float v) {
 }
 
 void UIHealthBar::Reflect(TypeBuilder<UIHealthBar>& t) {
-    t.Field(CUFF_MEMBER(UIHealthBar, marker)).Field(CUFF_MEMBER(UIHealthBar, sliderWhite));
+    t.Field(CUFF_MEMBER(UIHealthBar, marker))
+        .Field(CUFF_MEMBER(UIHealthBar, sliderWhite))
+        .Method("Value", static_cast<void (UIHealthBar::*)(float)>(&UIHealthBar::Value));
 }
 
 }  // namespace cuff
