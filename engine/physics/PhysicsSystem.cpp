@@ -393,21 +393,23 @@ void PhysicsSystem::PrefetchContact(const ContactEvent& e, int link) const {
 }
 
 void PhysicsSystem::DeliverContacts() {
-    events_ = physics_.Contacts();  // callbacks may change the world
-    if (events_.empty()) return;
+    // Read in place: only the step rebuilds the list, and no callback can step this world
+    // (FixedStep runs from the frame loop alone), whatever else it changes.
+    const std::vector<ContactEvent>& events = physics_.Contacts();
+    if (events.empty()) return;
     // One pass sorts the events into the delivery order, keeping the world's order in a bucket.
     size_t start[7] = {};
-    for (const ContactEvent& e : events_) ++start[DeliveryBucket(e) + 1];
+    for (const ContactEvent& e : events) ++start[DeliveryBucket(e) + 1];
     for (int k = 1; k < 7; ++k) start[k] += start[k - 1];
-    deliveryOrder_.resize(events_.size());
-    for (size_t i = 0; i < events_.size(); ++i)
-        deliveryOrder_[start[DeliveryBucket(events_[i])]++] = static_cast<uint32_t>(i);
+    deliveryOrder_.resize(events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+        deliveryOrder_[start[DeliveryBucket(events[i])]++] = static_cast<uint32_t>(i);
     constexpr size_t kAhead[] = {9, 6, 3};  // events ahead, for each link of the chain
     const size_t n = deliveryOrder_.size();
     for (size_t k = 0; k < n; ++k) {
         for (int link = 0; link < 3; ++link)
-            if (k + kAhead[link] < n) PrefetchContact(events_[deliveryOrder_[k + kAhead[link]]], link);
-        Deliver(events_[deliveryOrder_[k]]);
+            if (k + kAhead[link] < n) PrefetchContact(events[deliveryOrder_[k + kAhead[link]]], link);
+        Deliver(events[deliveryOrder_[k]]);
     }
 }
 

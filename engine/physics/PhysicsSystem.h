@@ -86,8 +86,7 @@ private:
     std::vector<Rigidbody*> bodies_;    // in the world; sorted by depth when orderDirty_
     bool orderDirty_ = false;
     std::unordered_map<uint64_t, Ref<Collider>> byUserId_;
-    std::vector<ContactEvent> events_;
-    std::vector<uint32_t> deliveryOrder_;  // indices into events_, in delivery order
+    std::vector<uint32_t> deliveryOrder_;  // indices into the world's contacts, in delivery order
     std::vector<Component*> receivers_;    // components of each SendTo, pushed and popped
 };
 

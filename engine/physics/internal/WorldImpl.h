@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BodyRec.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/DynamicsWorld.h"
 #include "engine/physics/internal/IdPool.h"
 #include "engine/physics/internal/JointRec.h"
 #include "engine/physics/internal/ShapeRec.h"
@@ -27,6 +28,7 @@ namespace engine {
 
 using physics_internal::BodyRec;
 using physics_internal::ContactSide;
+using physics_internal::DynamicsWorld;
 using physics_internal::IdPool;
 using physics_internal::JointRec;
 using physics_internal::Owner;
@@ -85,7 +87,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     // Tiny, so a trigger-only body (a crowd member) costs the broadphase next to nothing; it
