@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,14 +56,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->gone_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->gone_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->gone_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->gone_) out.push_back(t);
         return out;
     }
     template <class T>
@@ -104,6 +106,14 @@ private:
     friend class Transform;
     friend class Component;
 
+    // dynamic_cast, short-cut when the component is of exactly that type (the usual case of a
+    // lookup): one shared type_info means one type, and a miss still takes the full cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+            if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

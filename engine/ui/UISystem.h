@@ -127,7 +127,13 @@ private:
         bool held;
     };
 
-    void Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out);
+    // One element below the canvas root on the way down a walk: where its pivot sits in its
+    // parent's space and its scale, as canvasRect() composes them.
+    struct Chain {
+        Vector2 at, scale;
+        const Chain* up;
+    };
+    void Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks, std::vector<Item>& out);
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
     void ProcessKey(Key key);
