@@ -119,6 +119,12 @@ void UISystem::AddCanvas(Canvas* canvas) {
 void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(enabledCanvases_, canvas); }
 
 void UISystem::Layout() {
+    // The last pass's lists are kept for reuse, so a layout a frame allocates nothing (nothing
+    // refers into them while a walk runs: a nested pass takes lists of its own).
+    for (CanvasItems& c : canvases_) {
+        c.items.clear();
+        spareItems_.push_back(std::move(c.items));
+    }
     canvases_.clear();
     roots_.clear();
     for (Canvas* c : enabledCanvases_)
@@ -132,9 +138,13 @@ void UISystem::Layout() {
     for (Canvas* c : roots_) {
         RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
-        CanvasItems list{c, {}};
-        Walk(rt, nullptr, 1.0f, true, list.items);
-        canvases_.push_back(std::move(list));
+        std::vector<Item> items;
+        if (!spareItems_.empty()) {
+            items = std::move(spareItems_.back());
+            spareItems_.pop_back();
+        }
+        Walk(rt, nullptr, 1.0f, true, items);
+        canvases_.push_back({c, std::move(items)});
     }
 }
 

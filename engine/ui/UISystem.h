@@ -146,6 +146,7 @@ private:
     std::vector<std::vector<Transform*>> walkChildren_;
     size_t walkDepth_ = 0;
     std::vector<CanvasItems> canvases_;
+    std::vector<std::vector<Item>> spareItems_;  // emptied lists of earlier passes
     std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
     bool gamePress_ = false;  // the held press belongs to the game, not the UI
     PointerEventData data_;
