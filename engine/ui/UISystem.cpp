@@ -82,11 +82,12 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
     }
     // canvasRect(), with the elements above taken from their own visit instead of a walk up the
     // parents for every element: layout callbacks place their own element, never one above it.
+    // Where the pivot sits is what Sync has just written (anchor reference + anchored position).
     Chain self{};
     const Chain* chain = nullptr;
     if (!rt->isCanvasRoot()) {
         const Vector3 s = go->transform().localScale();
-        self = {rt->AnchorReference() + rt->anchoredPosition(), {s.x, s.y}, up};
+        self = {rt->written_, {s.x, s.y}, up};
         chain = &self;
     }
     const Rect local = rt->rect();
