@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,14 +56,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->gone_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->gone_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->gone_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->gone_) out.push_back(t);
         return out;
     }
     template <class T>
@@ -104,6 +106,36 @@ private:
     friend class Transform;
     friend class Component;
 
+    // dynamic_cast without its cost on the two common outcomes of a lookup: the component is of
+    // exactly that type (one shared type_info means one type), or of a concrete type that an
+    // earlier cast found is no T (whether the cast fails depends on that type alone).
+    template <class T>
+    static T* As(Component* c) {
+        const std::type_info* type = &typeid(*c);
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+            if (type == &typeid(T)) return static_cast<T*>(c);
+        thread_local TypeSet misses;
+        if (misses.Has(type)) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (!t) misses.Add(type);
+        return t;
+    }
+    // A few types, the oldest replaced when full; trivial, so a thread_local one needs no guard.
+    struct TypeSet {
+        static constexpr int kSize = 16;
+        const std::type_info* types[kSize];
+        int count, next;
+        bool Has(const std::type_info* t) const {
+            for (int i = 0; i < count; ++i)
+                if (types[i] == t) return true;
+            return false;
+        }
+        void Add(const std::type_info* t) {
+            types[next] = t;
+            next = (next + 1) % kSize;
+            if (count < kSize) ++count;
+        }
+    };
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

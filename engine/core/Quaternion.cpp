@@ -182,11 +182,7 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
 }
 
-Quaternion Quaternion::normalized() const {
-    const float n2 = x * x + y * y + z * z + w * w;
-    // Transforms normalise every rotation written, and nearly all arrive unit to the last bits
-    // (products of unit rotations): those skip the square root and the division.
-    if (std::fabs(n2 - 1.0f) <= 2.5e-7f) return *this;
+Quaternion Quaternion::Rescaled(float n2) const {
     const float n = std::sqrt(n2);
     if (n < 1e-20f) return identity();
     const float inv = 1.0f / n;

@@ -3,6 +3,8 @@
 // +z toward +x, +z turns +x toward +y.
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -43,8 +45,17 @@ struct Quaternion {
     // Angle in degrees between two rotations.
     static float Angle(const Quaternion& a, const Quaternion& b);
 
-    Quaternion normalized() const;
+    // Transforms normalise every rotation written, and nearly all arrive unit to the last bits
+    // (products of unit rotations): those skip the square root and the division, inline.
+    Quaternion normalized() const {
+        const float n2 = x * x + y * y + z * z + w * w;
+        if (std::fabs(n2 - 1.0f) <= 2.5e-7f) return *this;
+        return Rescaled(n2);
+    }
     void Normalize() { *this = normalized(); }
+
+private:
+    Quaternion Rescaled(float n2) const;
 };
 
 }  // namespace engine

@@ -19,26 +19,34 @@ void Transform::MarkSubtreeDirty() {
     // A dirty transform's descendants are all dirty already (refreshing a child refreshes its
     // ancestors first), so the walk stops there.
     if (dirty_) return;
-    dirty_ = true;
+    dirty_ = matrixDirty_ = true;
     for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 void Transform::Refresh() const {
     if (!dirty_) return;
     if (parent_) {
-        parent_->Refresh();
+        parent_->RefreshMatrix();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         Vector3 ps = parent_->lossyScale_;
         lossyScale_ = Vector3::Scale(ps, localScale_);
-        localToWorld_ = parent_->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
     } else {
         worldRotation_ = localRotation_;
         lossyScale_ = localScale_;
         worldPosition_ = localPosition_;
-        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     }
     dirty_ = false;
+}
+
+void Transform::RefreshMatrix() const {
+    Refresh();
+    if (!matrixDirty_) return;
+    if (parent_)
+        localToWorld_ = parent_->localToWorld_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    else
+        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    matrixDirty_ = false;
 }
 
 // Writing the value a transform already has changes nothing: no dirty walk, no version bump
@@ -99,7 +107,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-    Refresh();
+    RefreshMatrix();
     return localToWorld_;
 }
 

@@ -94,7 +94,10 @@ private:
     friend class World;
     void MarkDirty();
     void MarkSubtreeDirty();
+    // The world pose (position, rotation, scale) and, apart, the matrix: many objects are only
+    // asked where they are, and a root's position needs no matrix at all.
     void Refresh() const;
+    void RefreshMatrix() const;
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -105,7 +108,8 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
 
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;        // world pose stale; set on every descendant too
+    mutable bool matrixDirty_ = true;  // localToWorld_ stale (always when dirty_)
     mutable Vector3 worldPosition_{0, 0, 0};
     mutable Quaternion worldRotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};

@@ -27,6 +27,7 @@ void Animator::ResetTrigger(std::string_view name) {
 bool Animator::IsTriggerSet(std::string_view name) const { return triggers.find(name) != triggers.end(); }
 
 bool Animator::ConsumeTrigger(std::string_view name) {
+    if (triggers.empty()) return false;  // pose drivers ask for several every frame
     auto it = triggers.find(name);
     if (it == triggers.end()) return false;
     triggers.erase(it);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -77,13 +78,25 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    return Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).inverse();
+    const ViewKey key{t.position(), t.rotation()};
+    if (!hasView_ || std::memcmp(&key, &viewKey_, sizeof key) != 0) {
+        view_ = Matrix4x4::TRS(key.position, key.rotation, Vector3::one()).inverse();
+        viewKey_ = key;
+        hasView_ = true;
+    }
+    return view_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
     float nearZ = std::max(nearClipPlane, 1e-4f);
     float farZ = std::max(farClipPlane, nearZ + 1e-3f);
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearZ, farZ);
+    const ProjectionKey key{fieldOfView, aspect(), nearZ, farZ};
+    if (!hasProjection_ || std::memcmp(&key, &projectionKey_, sizeof key) != 0) {
+        projection_ = Matrix4x4::Perspective(key.fieldOfView, key.aspect, key.nearZ, key.farZ);
+        projectionKey_ = key;
+        hasProjection_ = true;
+    }
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

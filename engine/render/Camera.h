@@ -73,6 +73,20 @@ protected:
 
 private:
     static inline int screenWidth_ = 540, screenHeight_ = 960;
+    // The last matrices made and what they were made from: labels and anchors project points
+    // through a camera that has not moved since, and an inverse per point adds up. Keys are
+    // compared bit for bit, so a hit returns exactly what a fresh computation would.
+    struct ViewKey {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct ProjectionKey {
+        float fieldOfView, aspect, nearZ, farZ;
+    };
+    mutable ViewKey viewKey_{};
+    mutable ProjectionKey projectionKey_{};
+    mutable Matrix4x4 view_, projection_;
+    mutable bool hasView_ = false, hasProjection_ = false;
 };
 
 }  // namespace engine

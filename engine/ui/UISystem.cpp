@@ -62,7 +62,7 @@ UISystem& UISystem::Of(World& world) {
 
 // ------------------------------------------------------------------------------------------ layout
 
-void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out) {
+void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks, std::vector<Item>& out) {
     GameObject* go = rt->gameObject();
     if (!go->activeInHierarchy()) return;
     const RectTransform::Roles& roles = rt->roles();
@@ -80,7 +80,24 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
         alpha *= Mathf::Clamp01(g->alpha);
         blocks = blocks && g->blocksRaycasts;
     }
-    Rect cr = rt->canvasRect();
+    // canvasRect(), with the elements above taken from their own visit instead of a walk up the
+    // parents for every element: layout callbacks place their own element, never one above it.
+    // Where the pivot sits is what Sync has just written (anchor reference + anchored position).
+    Chain self{};
+    const Chain* chain = nullptr;
+    if (!rt->isCanvasRoot()) {
+        const Vector3 s = go->transform().localScale();
+        self = {rt->written_, {s.x, s.y}, up};
+        chain = &self;
+    }
+    const Rect local = rt->rect();
+    Vector2 a = local.min(), b = local.max();
+    for (const Chain* t = chain; t; t = t->up) {
+        a = t->at + Vector2{t->scale.x * a.x, t->scale.y * a.y};
+        b = t->at + Vector2{t->scale.x * b.x, t->scale.y * b.y};
+    }
+    const Rect cr = Rect::MinMaxRect(Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Max(a.x, b.x),
+                                     Mathf::Max(a.y, b.y));
     for (Graphic* gr : roles.graphics)
         if (gr->enabled()) out.push_back({gr, cr, alpha, blocks});
     // Copy: a layout callback is not expected to reparent, but a stale vector must not be walked.
@@ -90,7 +107,7 @@ void UISystem::Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Ite
     walkChildren_[depth] = go->transform().children();
     for (size_t i = 0; i < walkChildren_[depth].size(); ++i)
         if (RectTransform* c = walkChildren_[depth][i]->gameObject()->GetComponent<RectTransform>())
-            Walk(c, alpha, blocks, out);
+            Walk(c, chain, alpha, blocks, out);
     --walkDepth_;
 }
 
@@ -103,6 +120,12 @@ void UISystem::AddCanvas(Canvas* canvas) {
 void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(enabledCanvases_, canvas); }
 
 void UISystem::Layout() {
+    // The last pass's lists are kept for reuse, so a layout a frame allocates nothing (nothing
+    // refers into them while a walk runs: a nested pass takes lists of its own).
+    for (CanvasItems& c : canvases_) {
+        c.items.clear();
+        spareItems_.push_back(std::move(c.items));
+    }
     canvases_.clear();
     roots_.clear();
     for (Canvas* c : enabledCanvases_)
@@ -116,9 +139,13 @@ void UISystem::Layout() {
     for (Canvas* c : roots_) {
         RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
         if (!rt) continue;
-        CanvasItems list{c, {}};
-        Walk(rt, 1.0f, true, list.items);
-        canvases_.push_back(std::move(list));
+        std::vector<Item> items;
+        if (!spareItems_.empty()) {
+            items = std::move(spareItems_.back());
+            spareItems_.pop_back();
+        }
+        Walk(rt, nullptr, 1.0f, true, items);
+        canvases_.push_back({c, std::move(items)});
     }
 }
 

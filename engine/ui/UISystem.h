@@ -127,7 +127,13 @@ private:
         bool held;
     };
 
-    void Walk(RectTransform* rt, float alpha, bool blocks, std::vector<Item>& out);
+    // One element below the canvas root on the way down a walk: where its pivot sits in its
+    // parent's space and its scale, as canvasRect() composes them.
+    struct Chain {
+        Vector2 at, scale;
+        const Chain* up;
+    };
+    void Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks, std::vector<Item>& out);
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
     void ProcessKey(Key key);
@@ -140,6 +146,7 @@ private:
     std::vector<std::vector<Transform*>> walkChildren_;
     size_t walkDepth_ = 0;
     std::vector<CanvasItems> canvases_;
+    std::vector<std::vector<Item>> spareItems_;  // emptied lists of earlier passes
     std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
     bool gamePress_ = false;  // the held press belongs to the game, not the UI
     PointerEventData data_;

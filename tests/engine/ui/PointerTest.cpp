@@ -84,6 +84,49 @@ TEST(UIPointer, TopMostRaycastTargetTakesThePressAndOthersLetItPass) {
     }
 }
 
+TEST(UIPointer, HitAreasAreTheCanvasRectsThroughScaledAndOffsetParents) {
+    // Three levels, each scaled and off its anchor, under a half-size window: the walk composes
+    // the chain from the top down and must land on canvasRect() of every level.
+    UIFixture f(540, 960);
+    RectTransform* outer = f.Target("Outer", {{.2f, .3f}, {.2f, .3f}, {.25f, .75f}, {-60, 90}, {400, 300}});
+    outer->transform().localScale({1.5f, 0.5f, 1});
+    RectTransform* middle = f.Target("Middle", {{0, 0}, {1, 1}, {.5f, .5f}, {35, -20}, {-200, -100}}, outer);
+    middle->transform().localScale({0.5f, 2, 1});
+    RectTransform* inner = f.Target("Inner", {{1, 0}, {1, 0}, {1, 0}, {-10, 15}, {60, 40}}, middle);
+    inner->transform().localScale({2, 0.75f, 1});
+    // Each level is hit just inside a corner of its canvas rect that no child covers, and missed
+    // just outside it, where the parent (or nothing) answers.
+    const std::pair<RectTransform*, RectTransform*> levels[] = {
+        {inner, middle}, {middle, outer}, {outer, nullptr}};
+    RectTransform* child = nullptr;
+    for (const auto& [rt, parent] : levels) {
+        const Rect cr = rt->canvasRect();
+        const std::string name = rt->gameObject()->name();
+        const Rect covered = child ? child->canvasRect() : Rect(0, 0, 0, 0);
+        bool probed = false;
+        for (Vector2 corner : {cr.min(), cr.max(), Vector2{cr.xMin(), cr.yMax()}, Vector2{cr.xMax(), cr.yMin()}}) {
+            const Vector2 in = corner + Vector2{corner.x < cr.center().x ? 1.f : -1.f,
+                                                corner.y < cr.center().y ? 1.f : -1.f};
+            const Vector2 out = corner + Vector2{corner.x < cr.center().x ? -1.f : 1.f, 0};
+            if (child && (covered.Contains(in) || covered.Contains(out))) continue;
+            Graphic* hit = f.ui->Raycast(f.ScreenOf(in));
+            ASSERT_TRUE(hit) << name;
+            EXPECT_EQ(hit->gameObject()->name(), name);
+            Graphic* past = f.ui->Raycast(f.ScreenOf(out));
+            if (parent && parent->canvasRect().Contains(out)) {
+                ASSERT_TRUE(past) << name;
+                EXPECT_EQ(past->gameObject()->name(), parent->gameObject()->name());
+            } else if (!parent) {
+                EXPECT_FALSE(past) << name;
+            }
+            probed = true;
+            break;
+        }
+        EXPECT_TRUE(probed) << name << ": every corner is covered";
+        child = rt;
+    }
+}
+
 TEST(UIPointer, HigherSortingOrderCanvasIsHitFirst) {
     UIFixture f;
     f.Target("Low", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 300}});
