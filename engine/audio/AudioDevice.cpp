@@ -141,7 +141,14 @@ bool AudioDevice::OpenOutput(bool nullOutput) {
 #endif
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) return false;
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+#ifdef __EMSCRIPTEN__
+    const ALCint* attrs = nullptr;
+#else
+    // No auxiliary sends: nothing here uses effects, and each of the 256 voices the library
+    // preallocates carries state for every send (0.8 MB for the default two).
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
@@ -187,6 +194,8 @@ bool AudioDevice::OpenLoopback() {
                             ALC_FALSE,
                             ALC_OUTPUT_LIMITER_SOFT,
                             ALC_FALSE,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
                             0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {

@@ -137,6 +137,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
         !m.postPass.Init(error) || !m.shadow.Init(error))
         return nullptr;
     glBindVertexArray(0);
+    Shader::ReleaseCompilerIfUsed();  // before the scene loads on top of it
     return r;
 }
 
@@ -354,6 +355,7 @@ void Renderer::EndFrame() {
                        m.view.width, m.view.height, m.resources, m.view.stats);
     m.layer2D.Draw(m.targets.OutputFbo(), m.view.width, m.view.height, m.view.stats);
     m.targets.Present(m.frameX, m.frameY);
+    Shader::ReleaseCompilerIfUsed();
     m.inFrame = false;
     lastStats = m.view.stats;
 }

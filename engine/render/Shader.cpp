@@ -42,7 +42,15 @@ GLuint CompileStage(GLenum stage, const char* written, std::string& log) {
     return shader;
 }
 
+bool gCompilerUsed = false;
+
 }  // namespace
+
+void Shader::ReleaseCompilerIfUsed() {
+    if (!gCompilerUsed) return;
+    gCompilerUsed = false;
+    glReleaseShaderCompiler();
+}
 
 Shader::~Shader() {
     if (program) glDeleteProgram(program);
@@ -51,6 +59,7 @@ Shader::~Shader() {
 std::unique_ptr<Shader> Shader::Compile(const std::string& name, const char* vs, const char* fs,
                                         std::string* error) {
     std::string log;
+    gCompilerUsed = true;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, log);
     GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, log) : 0;
     if (!v || !f) {

@@ -23,6 +23,12 @@ public:
     static std::unique_ptr<Shader> Compile(const std::string& name, const char* vertexSource,
                                            const char* fragmentSource, std::string* error);
 
+    // Tells the driver it may free its compiler's state when programs were built since the last
+    // call (Mesa keeps a library of built-in functions, about 7 MB, from the first build on). The
+    // next build makes it again, a few ms; the renderer calls this once its start-up programs
+    // are built and at the end of a frame.
+    static void ReleaseCompilerIfUsed();
+
     void Use() const;
     unsigned Program() const { return program; }
     // -1 for uniforms the compiler removed; setting those is a no-op, as in GL.

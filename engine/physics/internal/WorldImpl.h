@@ -82,7 +82,16 @@ struct PhysicsWorld::Impl {
     // How far apart a touching pair's closest points may drift before the pair counts as parted.
     static constexpr float kKeepTouching = 0.02f;
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (4.5 MB,
+    // every page touched at start). The level peaks near 65 touching pairs; past the pools
+    // Bullet allocates from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     AlignedBoxBoxAlgorithm::CreateFunc alignedBoxes;  // outlives the dispatcher that uses it
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

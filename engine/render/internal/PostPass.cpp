@@ -8,13 +8,20 @@
 
 namespace engine::render_internal {
 
-bool PostPass::Init(std::string* error) {
-    brightShader =
-        Shader::Compile("bloom-bright", shaders::kFullscreenVertex, shaders::kBrightFragment, error);
-    if (!brightShader) return false;
-    blurShader = Shader::Compile("bloom-blur", shaders::kFullscreenVertex, shaders::kBlurFragment, error);
-    if (!blurShader) return false;
-    return CompositeProgram(false, false, error) != nullptr;
+// Built when a frame first needs them: the default quality draws no post pass at all, and each
+// linked program costs the driver one to two MB.
+bool PostPass::Init(std::string*) { return true; }
+
+Shader* PostPass::BloomProgram(std::unique_ptr<Shader>& slot, const char* name, const char* fragment) {
+    if (!slot && !bloomFailed) {
+        std::string log;
+        slot = Shader::Compile(name, shaders::kFullscreenVertex, fragment, &log);
+        if (!slot) {
+            Log::Error("Renderer: " + log + "; frames are drawn without bloom");
+            bloomFailed = true;
+        }
+    }
+    return slot.get();
 }
 
 void PostPass::Destroy() {
@@ -23,8 +30,9 @@ void PostPass::Destroy() {
 }
 
 Shader* PostPass::CompositeProgram(bool bloom, bool smoothing, std::string* error) {
-    std::unique_ptr<Shader>& slot = compositePrograms[(bloom ? 1 : 0) | (smoothing ? 2 : 0)];
-    if (slot) return slot.get();
+    const int variant = (bloom ? 1 : 0) | (smoothing ? 2 : 0);
+    std::unique_ptr<Shader>& slot = compositePrograms[variant];
+    if (slot || compositeFailed[variant]) return slot.get();
     std::string fs = "#version 330 core\n";
     if (bloom) fs += "#define BLOOM\n";
     if (smoothing) fs += "#define EDGE_SMOOTHING\n";
@@ -32,6 +40,7 @@ Shader* PostPass::CompositeProgram(bool bloom, bool smoothing, std::string* erro
     std::string log;
     slot = Shader::Compile("post-composite", shaders::kFullscreenVertex, fs.c_str(), &log);
     if (!slot) {
+        compositeFailed[variant] = true;
         if (error)
             *error = log;
         else
@@ -48,35 +57,42 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float scene
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(resources.EmptyVao());
     glActiveTexture(GL_TEXTURE0);
-    if (post.bloom) {
+    Shader* bright = post.bloom ? BloomProgram(brightShader, "bloom-bright", shaders::kBrightFragment) : nullptr;
+    Shader* blur = bright ? BloomProgram(blurShader, "bloom-blur", shaders::kBlurFragment) : nullptr;
+    const bool bloom = bright && blur;
+    if (bloom) {
         int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
         EnsureTarget(bloomA, bw, bh, GL_RGBA16F, false);
         EnsureTarget(bloomB, bw, bh, GL_RGBA16F, false);
         glViewport(0, 0, bw, bh);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
-        brightShader->Use();
-        brightShader->Set("uScene", 0);
-        brightShader->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
-        brightShader->Set("uThreshold", post.bloomThreshold);
-        brightShader->Set("uSceneScale", sceneScale);
+        bright->Use();
+        bright->Set("uScene", 0);
+        bright->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
+        bright->Set("uThreshold", post.bloomThreshold);
+        bright->Set("uSceneScale", sceneScale);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        blurShader->Use();
-        blurShader->Set("uSource", 0);
+        blur->Use();
+        blur->Set("uSource", 0);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
-        blurShader->Set("uStep", Vector2{1.0f / float(bw), 0.0f});
+        blur->Set("uStep", Vector2{1.0f / float(bw), 0.0f});
         glBindTexture(GL_TEXTURE_2D, bloomA.color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
-        blurShader->Set("uStep", Vector2{0.0f, 1.0f / float(bh)});
+        blur->Set("uStep", Vector2{0.0f, 1.0f / float(bh)});
         glBindTexture(GL_TEXTURE_2D, bloomB.color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.drawCalls += 3;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     glViewport(0, 0, width, height);
-    Shader* composite = CompositeProgram(post.bloom, post.edgeSmoothing);
-    if (!composite) composite = CompositeProgram(false, false);  // built at start-up
+    Shader* composite = CompositeProgram(bloom, post.edgeSmoothing);
+    if (!composite) composite = CompositeProgram(false, false);
+    if (!composite) {
+        glBindVertexArray(0);
+        return;
+    }
     composite->Use();
     composite->Set("uScene", 0);
     composite->Set("uBloom", 1);
@@ -90,7 +106,7 @@ void PostPass::Run(const PostProcessParams& post, GLuint sceneColor, float scene
     composite->Set("uSceneScale", sceneScale);
     composite->Set("uTexel", Vector2{1.0f / float(width), 1.0f / float(height)});
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, post.bloom ? bloomA.color : resources.WhiteTexture());
+    glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : resources.WhiteTexture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glDrawArrays(GL_TRIANGLES, 0, 3);

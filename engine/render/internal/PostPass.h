@@ -27,9 +27,13 @@ public:
 private:
     // The final pass by variant: bloom (1), edge smoothing (2).
     Shader* CompositeProgram(bool bloom, bool smoothing, std::string* error = nullptr);
+    // Null (logged once) when the bloom's programs do not build.
+    Shader* BloomProgram(std::unique_ptr<Shader>& slot, const char* name, const char* fragment);
 
     std::unique_ptr<Shader> compositePrograms[4];
+    bool compositeFailed[4] = {};  // tried once: a failed build is not retried every frame
     std::unique_ptr<Shader> brightShader, blurShader;
+    bool bloomFailed = false;
     Target bloomA, bloomB;
 };
 
