@@ -18,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupClock.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
 #include "engine/io/Resources.h"
@@ -64,6 +65,16 @@ std::filesystem::path AssetRoot(const Options& o) {
 }
 
 namespace {
+
+// FILE or "-" for stdout; false (with one line) when FILE cannot be written.
+bool WriteText(const std::string& target, const std::string& text) {
+    if (target == "-") return std::fputs(text.c_str(), stdout) >= 0;
+    FILE* f = std::fopen(target.c_str(), "w");
+    bool ok = f && std::fputs(text.c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "cuffchase: cannot write %s\n", PrintableText(target).c_str());
+    return ok;
+}
 
 int LoadError(const std::string& message) {
     std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
@@ -114,6 +125,7 @@ Display OpenDisplay(const Options& o) {
     }
     if (d.context) {
         d.renderer = Renderer::Create(*d.context, &error);
+        StartupClock::Mark("renderer");
         if (!d.renderer) Log::Warning("cuffchase: no renderer (" + error + ")");
         else d.renderer->SetMaxAspect(kMaxAspect);
     }
@@ -174,6 +186,7 @@ bool GameRun::Start(const Options& given) {
     };
     Options& o = st.o;
     o = given;
+    if (!o.startupTimes.empty()) StartupClock::Enable();
     // A replay plays the recorded run: its seed and scene, and the bot only as an onlooker.
     InputRecording& replay = st.replay;
     st.replaying = !o.replay.empty();
@@ -235,6 +248,7 @@ bool GameRun::Start(const Options& given) {
     // Levels start with this quality rather than the saved one (the options page can change it).
     DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
     RegisterAllTypes();
+    StartupClock::Mark("types");
     std::filesystem::path& root = st.root;
     root = AssetRoot(o);
     Resources::SetAssetRoot(root);
@@ -282,6 +296,7 @@ bool GameRun::Start(const Options& given) {
     }
     // Each system runs at its slot of the frame's schedule (engine/core/World.h).
     InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
+    StartupClock::Mark("systems");
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     st.bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
@@ -336,6 +351,7 @@ bool GameRun::Start(const Options& given) {
         return stop(LoadError(e.what()));
     }
 
+    StartupClock::Mark("scene");
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
     st.dt = 1.0f / frameRate;
@@ -373,7 +389,7 @@ bool GameRun::Frame() {
         world.Frame(frameDt);
     }
     SocialSdk::Instance().Update();
-    ++st.frames;
+    if (++st.frames == 1) StartupClock::Mark("first_frame");
     if (o.untilSuccess && SuccessPageOpen()) {
         // A picture of the end shows the page after its slide-in, not the first frame of it.
         if (o.screenshot.empty() || (st.successAt >= 0 && world.time().unscaledTime - st.successAt >= 1.5))
@@ -424,6 +440,7 @@ int GameRun::Finish() {
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
+    if (!o.startupTimes.empty() && !WriteText(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());
