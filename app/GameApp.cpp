@@ -25,6 +25,7 @@
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/TextSafety.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
@@ -91,6 +92,14 @@ struct Display {
 // A portrait game: a window wider than 3:4 shows a 3:4 frame between bars rather than a landscape
 // view, and the screen's canvas (Expand) always holds its whole reference layout.
 constexpr float kMaxAspect = 3.0f / 4.0f;
+
+// Where what a run can rebuild is kept between runs (baked navigation meshes):
+// $XDG_CACHE_HOME/cuffchase, else ~/.cache/cuffchase; none without either.
+std::filesystem::path CacheRoot() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::filesystem::path(x) / "cuffchase";
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return std::filesystem::path(h) / ".cache" / "cuffchase";
+    return {};
+}
 
 bool HasDisplayServer() {
 #ifdef __EMSCRIPTEN__
@@ -244,6 +253,9 @@ bool GameRun::Start(const Options& given) {
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
     SaveStore::SetDefault(dataDir);
     Analytics::Instance().Initialize(dataDir);
+#ifndef __EMSCRIPTEN__
+    if (std::filesystem::path cache = CacheRoot(); !cache.empty()) NavMeshData::SetCacheDirectory(cache / "navmesh");
+#endif
 
     // Levels start with this quality rather than the saved one (the options page can change it).
     DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
