@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "app/AutoplayBot.h"
 #include "app/DevOverlay.h"
@@ -99,6 +100,19 @@ std::filesystem::path CacheRoot() {
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::filesystem::path(x) / "cuffchase";
     if (const char* h = std::getenv("HOME"); h && *h == '/') return std::filesystem::path(h) / ".cache" / "cuffchase";
     return {};
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kOverlapDisplay = false;  // one thread: the page's
+#else
+constexpr bool kOverlapDisplay = true;
+#endif
+
+// The width of the frame a window of the asked size shows (Renderer::FrameRect): no wider than
+// portrait allows.
+int ExpectedFrameWidth(const Options& o) {
+    if (float(o.width) <= float(o.height) * kMaxAspect) return o.width;
+    return std::max(1, int(std::lround(float(o.height) * kMaxAspect)));
 }
 
 bool HasDisplayServer() {
@@ -241,8 +255,22 @@ bool GameRun::Start(const Options& given) {
         Log::Warning(
             "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
     Display& display = st.display;
-    if (!o.headless) display = OpenDisplay(o);
-    Application::isHeadless = !display.renderer;
+    // A window's creation (the X connection, the GL driver, the context, the renderer's programs)
+    // takes about as long as the scene's load, and neither needs the other: the load touches no
+    // GL. So the display opens on a helper thread while this one loads, on the expectation that
+    // it succeeds (the screen's size and the audio output follow from that), and is joined before
+    // the first frame. Development mode keeps the plain order: its overlay is built on the world.
+    std::future<Display> opening;
+    const bool overlap = kOverlapDisplay && !o.headless && !o.dev && HasDisplayServer();
+    if (overlap)
+        opening = std::async(std::launch::async, [&o] {
+            Display d = OpenDisplay(o);
+            if (d.context) d.context->ReleaseCurrent();
+            return d;
+        });
+    else if (!o.headless)
+        display = OpenDisplay(o);
+    const bool expectWindow = overlap || display.window;
     Input::Reset();
 
     st.seed =
@@ -272,15 +300,19 @@ bool GameRun::Start(const Options& given) {
     World& world = st.world;
     GamePause::Reset();  // a new run is neither hidden nor paused
     world.timePhases(o.dev);
-    if (display.renderer)
+    if (overlap)
+        Screen::SetSize(ExpectedFrameWidth(o), o.height);
+    else if (display.renderer)
         Screen::SetSize(display.renderer->Width(), display.renderer->Height());
     else
         Screen::SetSize(o.width, o.height);
-    if (Window* window = display.window.get()) {
-        window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
-        Renderer* renderer = display.renderer.get();
+    if (expectWindow) {
+        // Reads the display when it polls: an overlapped one is joined by then.
         bool* quit = &st.quit;
-        world.AddSystem(std::make_unique<InputSystem>([window, renderer, quit, &world, replaying] {
+        world.AddSystem(std::make_unique<InputSystem>([&display, quit, &world, replaying] {
+            Window* window = display.window.get();
+            Renderer* renderer = display.renderer.get();
+            if (!window || !renderer) return;
             const WindowEvents& ev = window->PollEvents();
             // The game's screen is the frame, which may sit between bars in a wide window.
             Rect frame = renderer->FrameRect();
@@ -307,7 +339,7 @@ bool GameRun::Start(const Options& given) {
         world.AddSystem(std::make_unique<InputSystem>());
     }
     // Each system runs at its slot of the frame's schedule (engine/core/World.h).
-    InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
+    InstallGameSystems(world, expectWindow ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
     StartupClock::Mark("systems");
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     st.bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
@@ -315,7 +347,11 @@ bool GameRun::Start(const Options& given) {
     st.recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(st.record)) : nullptr;
     UISystem& ui = *(st.ui = &UISystem::Of(world));
     std::unique_ptr<DevOverlay>& dev = st.dev;
-    if (display.renderer) {
+    auto attachDisplay = [&] {
+        Application::isHeadless = !display.renderer;
+        if (!display.renderer) return;
+        if (Window* window = display.window.get())
+            window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
         RenderSystem::Get().Attach(display.renderer.get());
         if (o.dev) dev = std::make_unique<DevOverlay>(world);
         RenderSystem::Get().AddOverlay(
@@ -334,7 +370,11 @@ bool GameRun::Start(const Options& given) {
         if (dev) RenderSystem::Get().AddOverlay([&dev](Renderer& r) { dev->Draw(r); }, 150);
         // What the simulated phone's glass hides, over everything.
         if (device) RenderSystem::Get().AddOverlay([device](Renderer& r) { DrawSimulatedDevice(*device, r); }, 200);
-    }
+    };
+    if (overlap)
+        ui.drawn(true);  // as it will be once the display is joined
+    else
+        attachDisplay();
     std::string& sceneName = st.sceneName;
     try {
         BuildList list = BuildList::Load(root);
@@ -364,6 +404,19 @@ bool GameRun::Start(const Options& given) {
     }
 
     StartupClock::Mark("scene");
+    if (overlap) {
+        display = opening.get();
+        StartupClock::Mark("display_joined");
+        if (display.context) display.context->MakeCurrent();
+        if (display.renderer) {
+            Screen::SetSize(display.renderer->Width(), display.renderer->Height());
+        } else {
+            // The same fall-back as without the overlap: no drawing at all (reported by OpenDisplay).
+            Screen::SetSize(o.width, o.height);
+            ui.drawn(false);
+        }
+        attachDisplay();
+    }
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
     st.dt = 1.0f / frameRate;

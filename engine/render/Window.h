@@ -66,6 +66,8 @@ public:
     bool IsFullscreen() const;
     void SwapBuffers();
     void MakeCurrent();
+    // Leaves the context current on no thread, so that another thread can make it its own.
+    void ReleaseCurrent();
 
 private:
     Window() = default;
