@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
     }
     std::string times = "/tmp/bench_startup." + std::to_string(getpid()) + ".txt";
     std::vector<std::string> order;                  // phase names in the order they first ended
-    std::map<std::string, std::vector<double>> phase;  // ms from the previous moment to this one
+    std::map<std::string, std::vector<double>> phase;  // ms from the previous moment of its thread
+    std::map<std::string, std::vector<double>> endedAt;  // ms from the process's start
+    std::map<std::string, int> threadOf;
     std::vector<double> exec, total;
     for (int r = 0; r < runs; ++r) {
         std::vector<std::string> args = {game, "--frames", "1", "--startup-times", times};
@@ -103,31 +105,41 @@ int main(int argc, char** argv) {
         }
         std::ifstream in(times);
         std::string line, name;
-        double ms = 0, prevMs = 0;
+        double ms = 0;
         long long ns = 0;
-        std::map<std::string, double> sums;
+        int thread = 0;
+        std::map<int, double> lastOf;  // each thread's previous moment; a new thread starts at "main"
+        std::map<std::string, double> sums, ends;
         while (std::getline(in, line)) {
             std::istringstream fields(line);
-            if (!(fields >> name >> ms >> ns)) continue;
+            if (!(fields >> name >> ms >> ns >> thread)) continue;
             if (name == "main") {
                 exec.push_back(double(ns - spawned) / 1e6);
             } else {
-                sums[name] += ms - prevMs;
+                double since = lastOf.count(thread) ? lastOf[thread] : 0.0;
+                sums[name] += ms - since;
+                ends[name] = double(ns - spawned) / 1e6;  // a repeated phase: where its last one ended
+                threadOf[name] = thread;
                 if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
             }
-            prevMs = ms;
+            lastOf[thread] = ms;
             if (name == "first_frame") total.push_back(double(ns - spawned) / 1e6);
         }
         for (auto& [n, v] : sums) phase[n].push_back(v);
+        for (auto& [n, v] : ends) endedAt[n].push_back(v);
     }
     std::remove(times.c_str());
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
     }
-    std::printf("bench_startup: %d runs, medians in ms (each phase from the end of the one before)\n", runs);
-    std::printf("  %-22s %8.1f\n", "exec to main", Median(exec));
-    for (const std::string& n : order) std::printf("  %-22s %8.1f\n", n.c_str(), Median(phase[n]));
+    std::printf("bench_startup: %d runs, medians in ms; a phase lasts from the end of the one before it on\n"
+                "its thread (0: main; the first phase of another thread from main)\n",
+                runs);
+    std::printf("  %-22s %6s %8s %10s\n", "phase", "thread", "took", "ended at");
+    std::printf("  %-22s %6d %8.1f %10.1f\n", "exec to main", 0, Median(exec), Median(exec));
+    for (const std::string& n : order)
+        std::printf("  %-22s %6d %8.1f %10.1f\n", n.c_str(), threadOf[n], Median(phase[n]), Median(endedAt[n]));
     std::printf("first frame presented %.1f ms after the process was started (median)\n", Median(total));
     return 0;
 }

@@ -12,6 +12,8 @@ std::atomic<bool> enabled{false};
 std::mutex mutex;
 std::vector<Moment> marks;
 int64_t beginNs = 0;
+int threads = 0;  // numbers handed out so far (under the mutex)
+thread_local int threadNumber = -1;
 
 int64_t NowNs() {
     // steady_clock is CLOCK_MONOTONIC with glibc, so a parent process can line its own clock up.
@@ -26,7 +28,9 @@ void Begin() { beginNs = NowNs(); }
 void Enable() {
     std::lock_guard<std::mutex> lock(mutex);
     marks.clear();
-    marks.push_back({"main", beginNs ? beginNs : NowNs()});
+    threadNumber = 0;
+    threads = 1;
+    marks.push_back({"main", beginNs ? beginNs : NowNs(), 0});
     enabled.store(true, std::memory_order_relaxed);
 }
 
@@ -36,7 +40,8 @@ void Mark(const char* name) {
     if (!Enabled()) return;
     int64_t now = NowNs();
     std::lock_guard<std::mutex> lock(mutex);
-    marks.push_back({name, now});
+    if (threadNumber < 0) threadNumber = threads++;
+    marks.push_back({name, now, threadNumber});
 }
 
 std::vector<Moment> Moments() {
@@ -49,8 +54,9 @@ std::string Format() {
     std::string out;
     char line[160];
     for (const Moment& m : all) {
-        std::snprintf(line, sizeof line, "%s %.3f %lld\n", m.name.c_str(),
-                      double(m.monotonicNs - all.front().monotonicNs) / 1e6, static_cast<long long>(m.monotonicNs));
+        std::snprintf(line, sizeof line, "%s %.3f %lld %d\n", m.name.c_str(),
+                      double(m.monotonicNs - all.front().monotonicNs) / 1e6, static_cast<long long>(m.monotonicNs),
+                      m.thread);
         out += line;
     }
     return out;

@@ -11,6 +11,7 @@ namespace engine::StartupClock {
 struct Moment {
     std::string name;
     int64_t monotonicNs;  // CLOCK_MONOTONIC, comparable across processes on one machine
+    int thread = 0;       // 0 for the thread that called Enable, then 1, 2, … in order of first mark
 };
 
 // Remembers this moment as the process's start ("main"); call first thing in main.
@@ -21,7 +22,7 @@ bool Enabled();
 // Records `name` now (nothing unless enabled).
 void Mark(const char* name);
 std::vector<Moment> Moments();
-// One line per mark: the name, milliseconds since "main", and the monotonic nanoseconds.
+// One line per mark: the name, milliseconds since "main", the monotonic nanoseconds and the thread.
 std::string Format();
 
 }  // namespace engine::StartupClock
