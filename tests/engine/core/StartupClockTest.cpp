@@ -25,7 +25,9 @@ TEST(StartupClock, RecordsOnlyOnceEnabledAndNumbersThreadsInOrderOfTheirFirstMar
     for (size_t i = 0; i < m.size(); ++i) {
         EXPECT_EQ(m[i].name, names[i]);
         EXPECT_EQ(m[i].thread, threads[i]) << names[i];
-        if (i > 0) EXPECT_GE(m[i].monotonicNs, m[i - 1].monotonicNs) << names[i];
+        if (i > 0) {
+            EXPECT_GE(m[i].monotonicNs, m[i - 1].monotonicNs) << names[i];
+        }
     }
 
     std::istringstream lines(StartupClock::Format());
