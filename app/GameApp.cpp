@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
+#ifndef __EMSCRIPTEN__
+#include <future>  // the page runs one thread: no helper there
+#endif
 
 #include "app/AutoplayBot.h"
 #include "app/DevOverlay.h"
@@ -101,12 +103,6 @@ std::filesystem::path CacheRoot() {
     if (const char* h = std::getenv("HOME"); h && *h == '/') return std::filesystem::path(h) / ".cache" / "cuffchase";
     return {};
 }
-
-#ifdef __EMSCRIPTEN__
-constexpr bool kOverlapDisplay = false;  // one thread: the page's
-#else
-constexpr bool kOverlapDisplay = true;
-#endif
 
 // The width of the frame a window of the asked size shows (Renderer::FrameRect): no wider than
 // portrait allows.
@@ -260,16 +256,19 @@ bool GameRun::Start(const Options& given) {
     // GL. So the display opens on a helper thread while this one loads, on the expectation that
     // it succeeds (the screen's size and the audio output follow from that), and is joined before
     // the first frame. Development mode keeps the plain order: its overlay is built on the world.
+#ifndef __EMSCRIPTEN__
     std::future<Display> opening;
-    const bool overlap = kOverlapDisplay && !o.headless && !o.dev && HasDisplayServer();
+    const bool overlap = !o.headless && !o.dev && HasDisplayServer();
     if (overlap)
         opening = std::async(std::launch::async, [&o] {
             Display d = OpenDisplay(o);
             if (d.context) d.context->ReleaseCurrent();
             return d;
         });
-    else if (!o.headless)
-        display = OpenDisplay(o);
+#else
+    const bool overlap = false;
+#endif
+    if (!overlap && !o.headless) display = OpenDisplay(o);
     const bool expectWindow = overlap || display.window;
     Input::Reset();
 
@@ -405,7 +404,9 @@ bool GameRun::Start(const Options& given) {
 
     StartupClock::Mark("scene");
     if (overlap) {
+#ifndef __EMSCRIPTEN__
         display = opening.get();
+#endif
         StartupClock::Mark("display_joined");
         if (display.context) display.context->MakeCurrent();
         if (display.renderer) {
