@@ -263,6 +263,7 @@ bool GameRun::Start(const Options& given) {
         opening = std::async(std::launch::async, [&o] {
             Display d = OpenDisplay(o);
             if (d.context) d.context->ReleaseCurrent();
+            Window::EndThread();
             return d;
         });
 #else

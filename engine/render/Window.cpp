@@ -157,6 +157,7 @@ bool Window::IsFullscreen() const {
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
 void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(impl->window, nullptr); }
+void Window::EndThread() { SDL_TLSCleanup(); }
 
 void Window::SetVisibilityCallback(std::function<void(bool)> callback) {
     visibilityCallback = std::move(callback);
