@@ -281,9 +281,7 @@ bool GameRun::Start(const Options& given) {
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
     SaveStore::SetDefault(dataDir);
     Analytics::Instance().Initialize(dataDir);
-#ifndef __EMSCRIPTEN__
     if (std::filesystem::path cache = CacheRoot(); !cache.empty()) NavMeshData::SetCacheDirectory(cache / "navmesh");
-#endif
 
     // Levels start with this quality rather than the saved one (the options page can change it).
     DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
