@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         std::map<std::string, double> sums, ends;
         while (std::getline(in, line)) {
             std::istringstream fields(line);
-            if (!(fields >> name >> ms >> ns >> thread)) continue;
+            if (!(fields >> name >> ms >> ns)) continue;
+            if (!(fields >> thread)) thread = 0;  // a build that wrote no thread column: one thread
             if (name == "main") {
                 exec.push_back(double(ns - spawned) / 1e6);
             } else {
