@@ -49,6 +49,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     app.add_option("--record", o.record, "Record pointer input by step to FILE");
     app.add_option("--replay", o.replay, "Replay pointer input from FILE");
     app.add_option("--assets", o.assets, "The assets folder");
+    app.add_option("--startup-times", o.startupTimes,
+                   "Write when each start-up phase ended (ms since main) to FILE, or - for stdout");
     app.add_option("--social-sdk", o.socialSdk, "Social SDK behaviour: 'fail' makes initialisation fail")
         ->check(CLI::IsMember({"ok", "fail"}));
     try {

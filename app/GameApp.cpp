@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifndef __EMSCRIPTEN__
+#include <future>  // the page runs one thread: no helper there
+#endif
 
 #include "app/AutoplayBot.h"
 #include "app/DevOverlay.h"
@@ -18,12 +21,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupClock.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/TextSafety.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
@@ -65,6 +70,16 @@ std::filesystem::path AssetRoot(const Options& o) {
 
 namespace {
 
+// FILE or "-" for stdout; false (with one line) when FILE cannot be written.
+bool WriteText(const std::string& target, const std::string& text) {
+    if (target == "-") return std::fputs(text.c_str(), stdout) >= 0;
+    FILE* f = std::fopen(target.c_str(), "w");
+    bool ok = f && std::fputs(text.c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "cuffchase: cannot write %s\n", PrintableText(target).c_str());
+    return ok;
+}
+
 int LoadError(const std::string& message) {
     std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
     return 3;
@@ -80,6 +95,21 @@ struct Display {
 // A portrait game: a window wider than 3:4 shows a 3:4 frame between bars rather than a landscape
 // view, and the screen's canvas (Expand) always holds its whole reference layout.
 constexpr float kMaxAspect = 3.0f / 4.0f;
+
+// Where what a run can rebuild is kept between runs (baked navigation meshes):
+// $XDG_CACHE_HOME/cuffchase, else ~/.cache/cuffchase; none without either.
+std::filesystem::path CacheRoot() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::filesystem::path(x) / "cuffchase";
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return std::filesystem::path(h) / ".cache" / "cuffchase";
+    return {};
+}
+
+// The width of the frame a window of the asked size shows (Renderer::FrameRect): no wider than
+// portrait allows.
+int ExpectedFrameWidth(const Options& o) {
+    if (float(o.width) <= float(o.height) * kMaxAspect) return o.width;
+    return std::max(1, int(std::lround(float(o.height) * kMaxAspect)));
+}
 
 bool HasDisplayServer() {
 #ifdef __EMSCRIPTEN__
@@ -114,6 +144,7 @@ Display OpenDisplay(const Options& o) {
     }
     if (d.context) {
         d.renderer = Renderer::Create(*d.context, &error);
+        StartupClock::Mark("renderer");
         if (!d.renderer) Log::Warning("cuffchase: no renderer (" + error + ")");
         else d.renderer->SetMaxAspect(kMaxAspect);
     }
@@ -174,6 +205,7 @@ bool GameRun::Start(const Options& given) {
     };
     Options& o = st.o;
     o = given;
+    if (!o.startupTimes.empty()) StartupClock::Enable();
     // A replay plays the recorded run: its seed and scene, and the bot only as an onlooker.
     InputRecording& replay = st.replay;
     st.replaying = !o.replay.empty();
@@ -219,8 +251,26 @@ bool GameRun::Start(const Options& given) {
         Log::Warning(
             "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
     Display& display = st.display;
-    if (!o.headless) display = OpenDisplay(o);
-    Application::isHeadless = !display.renderer;
+    // A window's creation (the X connection, the GL driver, the context, the renderer's programs)
+    // takes about as long as the scene's load, and neither needs the other: the load touches no
+    // GL. So the display opens on a helper thread while this one loads, on the expectation that
+    // it succeeds (the screen's size and the audio output follow from that), and is joined before
+    // the first frame. Development mode keeps the plain order: its overlay is built on the world.
+#ifndef __EMSCRIPTEN__
+    std::future<Display> opening;
+    const bool overlap = !o.headless && !o.dev && HasDisplayServer();
+    if (overlap)
+        opening = std::async(std::launch::async, [&o] {
+            Display d = OpenDisplay(o);
+            if (d.context) d.context->ReleaseCurrent();
+            Window::EndThread();
+            return d;
+        });
+#else
+    const bool overlap = false;
+#endif
+    if (!overlap && !o.headless) display = OpenDisplay(o);
+    const bool expectWindow = overlap || display.window;
     Input::Reset();
 
     st.seed =
@@ -231,10 +281,12 @@ bool GameRun::Start(const Options& given) {
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
     SaveStore::SetDefault(dataDir);
     Analytics::Instance().Initialize(dataDir);
+    if (std::filesystem::path cache = CacheRoot(); !cache.empty()) NavMeshData::SetCacheDirectory(cache / "navmesh");
 
     // Levels start with this quality rather than the saved one (the options page can change it).
     DataManager::runQuality = EnumValue<QualityLevelType>(o.quality);
     RegisterAllTypes();
+    StartupClock::Mark("types");
     std::filesystem::path& root = st.root;
     root = AssetRoot(o);
     Resources::SetAssetRoot(root);
@@ -246,15 +298,19 @@ bool GameRun::Start(const Options& given) {
     World& world = st.world;
     GamePause::Reset();  // a new run is neither hidden nor paused
     world.timePhases(o.dev);
-    if (display.renderer)
+    if (overlap)
+        Screen::SetSize(ExpectedFrameWidth(o), o.height);
+    else if (display.renderer)
         Screen::SetSize(display.renderer->Width(), display.renderer->Height());
     else
         Screen::SetSize(o.width, o.height);
-    if (Window* window = display.window.get()) {
-        window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
-        Renderer* renderer = display.renderer.get();
+    if (expectWindow) {
+        // Reads the display when it polls: an overlapped one is joined by then.
         bool* quit = &st.quit;
-        world.AddSystem(std::make_unique<InputSystem>([window, renderer, quit, &world, replaying] {
+        world.AddSystem(std::make_unique<InputSystem>([&display, quit, &world, replaying] {
+            Window* window = display.window.get();
+            Renderer* renderer = display.renderer.get();
+            if (!window || !renderer) return;
             const WindowEvents& ev = window->PollEvents();
             // The game's screen is the frame, which may sit between bars in a wide window.
             Rect frame = renderer->FrameRect();
@@ -281,14 +337,19 @@ bool GameRun::Start(const Options& given) {
         world.AddSystem(std::make_unique<InputSystem>());
     }
     // Each system runs at its slot of the frame's schedule (engine/core/World.h).
-    InstallGameSystems(world, display.window ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
+    InstallGameSystems(world, expectWindow ? AudioDeviceMode::Auto : AudioDeviceMode::Silent);
+    StartupClock::Mark("systems");
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     st.bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
     if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
     st.recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(st.record)) : nullptr;
     UISystem& ui = *(st.ui = &UISystem::Of(world));
     std::unique_ptr<DevOverlay>& dev = st.dev;
-    if (display.renderer) {
+    auto attachDisplay = [&] {
+        Application::isHeadless = !display.renderer;
+        if (!display.renderer) return;
+        if (Window* window = display.window.get())
+            window->SetVisibilityCallback([](bool shown) { SocialSdk::Instance().NotifyVisibility(shown); });
         RenderSystem::Get().Attach(display.renderer.get());
         if (o.dev) dev = std::make_unique<DevOverlay>(world);
         RenderSystem::Get().AddOverlay(
@@ -307,7 +368,11 @@ bool GameRun::Start(const Options& given) {
         if (dev) RenderSystem::Get().AddOverlay([&dev](Renderer& r) { dev->Draw(r); }, 150);
         // What the simulated phone's glass hides, over everything.
         if (device) RenderSystem::Get().AddOverlay([device](Renderer& r) { DrawSimulatedDevice(*device, r); }, 200);
-    }
+    };
+    if (overlap)
+        ui.drawn(true);  // as it will be once the display is joined
+    else
+        attachDisplay();
     std::string& sceneName = st.sceneName;
     try {
         BuildList list = BuildList::Load(root);
@@ -336,6 +401,22 @@ bool GameRun::Start(const Options& given) {
         return stop(LoadError(e.what()));
     }
 
+    StartupClock::Mark("scene");
+    if (overlap) {
+#ifndef __EMSCRIPTEN__
+        display = opening.get();
+#endif
+        StartupClock::Mark("display_joined");
+        if (display.context) display.context->MakeCurrent();
+        if (display.renderer) {
+            Screen::SetSize(display.renderer->Width(), display.renderer->Height());
+        } else {
+            // The same fall-back as without the overlap: no drawing at all (reported by OpenDisplay).
+            Screen::SetSize(o.width, o.height);
+            ui.drawn(false);
+        }
+        attachDisplay();
+    }
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
     st.dt = 1.0f / frameRate;
@@ -373,7 +454,7 @@ bool GameRun::Frame() {
         world.Frame(frameDt);
     }
     SocialSdk::Instance().Update();
-    ++st.frames;
+    if (++st.frames == 1) StartupClock::Mark("first_frame");
     if (o.untilSuccess && SuccessPageOpen()) {
         // A picture of the end shows the page after its slide-in, not the first frame of it.
         if (o.screenshot.empty() || (st.successAt >= 0 && world.time().unscaledTime - st.successAt >= 1.5))
@@ -424,6 +505,7 @@ int GameRun::Finish() {
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
+    if (!o.startupTimes.empty() && !WriteText(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());

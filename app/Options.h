@@ -26,6 +26,7 @@ struct Options {
     std::string record, replay;
     std::string assets;     // the assets folder
     std::string socialSdk;  // "fail" makes the social SDK fail to initialise
+    std::string startupTimes;  // a file, or "-" for stdout: when each start-up phase ended
 };
 
 // Parses argv; on --help prints and returns 0 via exitCode; on bad arguments prints one line and

@@ -1,6 +1,7 @@
 // cuffchase: the game's executable.
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/core/StartupClock.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    engine::StartupClock::Begin();
     cuff::Options options;
     int exitCode = 0;
     if (!cuff::ParseCommandLine(argc, argv, options, exitCode)) return exitCode;

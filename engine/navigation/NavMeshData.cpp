@@ -6,9 +6,15 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -38,7 +44,115 @@ bool Fail(std::string* error, const char* what) {
     return false;
 }
 
+// The cache. Bump kBakeRevision whenever Build's pipeline or constants change what comes out:
+// files baked by another revision then no longer match and are baked over.
+constexpr uint32_t kBakeRevision = 1;
+constexpr char kCacheMagic[8] = {'C', 'U', 'F', 'F', 'N', 'A', 'V', '1'};
+
+std::filesystem::path& CacheDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+// Two independent 64-bit FNV-1a streams: a 128-bit key, so unrelated input never shares a file.
+struct Hash128 {
+    uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            a = (a ^ p[i]) * 0x100000001b3ull;
+            b = (b ^ p[i]) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+        }
+    }
+    template <class T>
+    void AddValue(const T& v) { Add(&v, sizeof v); }
+    bool operator==(const Hash128&) const = default;
+};
+
+Hash128 InputKey(const NavMeshTriangles& in, const NavMeshBuildSettings& s) {
+    Hash128 h;
+    h.AddValue(kBakeRevision);
+    h.AddValue(int(DT_NAVMESH_VERSION));
+    for (float v : {s.agentRadius, s.agentHeight, s.maxSlope, s.stepHeight, s.cellSize, s.cellHeight}) h.AddValue(v);
+    uint64_t counts[2] = {in.vertices.size(), in.indices.size()};
+    h.Add(counts, sizeof counts);
+    h.Add(in.vertices.data(), in.vertices.size() * sizeof(float));
+    h.Add(in.indices.data(), in.indices.size() * sizeof(int));
+    return h;
+}
+
+// The file: magic, the input key, the polygon count, the size and checksum of Detour's data,
+// then the data itself.
+struct CacheHeader {
+    char magic[8];
+    uint64_t keyA, keyB;
+    uint32_t polygons, dataSize;
+    uint64_t dataHashA, dataHashB;
+};
+
+std::filesystem::path CacheFile(const Hash128& key) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%016llx%016llx.navmesh", static_cast<unsigned long long>(key.a),
+                  static_cast<unsigned long long>(key.b));
+    return CacheDir() / name;
+}
+
+// Detour's data for `key` when the file holds exactly that, checksum and all; else empty.
+std::vector<unsigned char> ReadCache(const Hash128& key, int& polygons) {
+    std::ifstream f(CacheFile(key), std::ios::binary);
+    CacheHeader h{};
+    if (!f || !f.read(reinterpret_cast<char*>(&h), sizeof h)) return {};
+    if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.keyA != key.a || h.keyB != key.b ||
+        h.dataSize == 0 || h.dataSize > (64u << 20) || h.polygons == 0)
+        return {};
+    std::vector<unsigned char> data(h.dataSize);
+    if (!f.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size())) || f.peek() != EOF) return {};
+    Hash128 check;
+    check.Add(data.data(), data.size());
+    if (check.a != h.dataHashA || check.b != h.dataHashB) return {};
+    polygons = int(h.polygons);
+    return data;
+}
+
+// Written beside its final name and renamed over it, so a reader never sees half a file.
+void WriteCache(const Hash128& key, const unsigned char* data, int size, int polygons) {
+    std::error_code ec;
+    std::filesystem::create_directories(CacheDir(), ec);
+    CacheHeader h{};
+    std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+    h.keyA = key.a;
+    h.keyB = key.b;
+    h.polygons = uint32_t(polygons);
+    h.dataSize = uint32_t(size);
+    Hash128 check;
+    check.Add(data, size_t(size));
+    h.dataHashA = check.a;
+    h.dataHashB = check.b;
+    std::filesystem::path final = CacheFile(key);
+    std::filesystem::path tmp = final;
+    tmp += ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(&h), sizeof h);
+        f.write(reinterpret_cast<const char*>(data), size);
+        if (!f.flush()) {
+            f.close();
+            std::filesystem::remove(tmp, ec);
+            Log::Warning("navigation: cannot write the mesh cache " + final.string());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, final, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        Log::Warning("navigation: cannot write the mesh cache " + final.string());
+    }
+}
+
 }  // namespace
+
+void NavMeshData::SetCacheDirectory(const std::filesystem::path& directory) { CacheDir() = directory; }
+const std::filesystem::path& NavMeshData::CacheDirectory() { return CacheDir(); }
 
 struct NavMeshData::Baked {
     dtNavMesh* mesh = nullptr;
@@ -65,6 +179,25 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& in, cons
     const int nt = static_cast<int>(in.indices.size() / 3);
     for (int i : in.indices)
         if (i < 0 || i >= nv) return fail("a triangle index is out of range");
+
+    const bool cached = !CacheDir().empty();
+    Hash128 key;
+    if (cached) {
+        key = InputKey(in, s);
+        int polygons = 0;
+        std::vector<unsigned char> stored = ReadCache(key, polygons);
+        if (!stored.empty()) {
+            auto* data = static_cast<unsigned char*>(dtAlloc(int(stored.size()), DT_ALLOC_PERM));
+            if (data) {
+                std::memcpy(data, stored.data(), stored.size());
+                // Detour checks its own header too; anything it refuses is baked afresh below.
+                if (auto out = FromDetourData(data, int(stored.size()), polygons)) {
+                    out->fromCache_ = true;
+                    return out;
+                }
+            }
+        }
+    }
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
@@ -153,23 +286,25 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& in, cons
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not pack the navigation mesh");
+    if (cached) WriteCache(key, data, dataSize, p.poly->npolys);
+    std::unique_ptr<NavMeshData> out = FromDetourData(data, dataSize, p.poly->npolys);
+    if (!out) return fail("could not load the navigation mesh");
+    return out;
+}
 
+std::unique_ptr<NavMeshData> NavMeshData::FromDetourData(unsigned char* data, int size, int polygons) {
     std::unique_ptr<NavMeshData> out(new NavMeshData());
     out->baked_ = std::make_unique<Baked>();
     Baked& b = *out->baked_;
     b.mesh = dtAllocNavMesh();
-    if (!b.mesh) {
+    // The mesh owns the data once init succeeds (freed with it).
+    if (!b.mesh || dtStatusFailed(b.mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return fail("out of memory for the navigation mesh");
-    }
-    // The mesh owns the data from here (freed with it).
-    if (dtStatusFailed(b.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("could not load the navigation mesh");
+        return nullptr;
     }
     b.query = dtAllocNavMeshQuery();
-    if (!b.query || dtStatusFailed(b.query->init(b.mesh, 256))) return fail("could not start queries");
-    out->polygons_ = p.poly->npolys;
+    if (!b.query || dtStatusFailed(b.query->init(b.mesh, 256))) return nullptr;
+    out->polygons_ = polygons;
     return out;
 }
 

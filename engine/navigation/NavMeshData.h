@@ -6,6 +6,7 @@
 // whole input: a level is a narrow strip, well inside Detour's per-tile limits.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,17 @@ public:
     NavMeshData& operator=(const NavMeshData&) = delete;
 
     // Null with a reason in *error when nothing walkable came out or Recast/Detour failed.
+    // With a cache directory set, a mesh baked before from the same input and settings is read
+    // back instead (a file named by a hash of both); a file that is unreadable, truncated, fails
+    // its checksum or belongs to other input is ignored and baked over.
     static std::unique_ptr<NavMeshData> Build(const NavMeshTriangles& input, const NavMeshBuildSettings& settings,
                                               std::string* error);
+
+    // Where baked meshes are kept between runs; empty (the default) bakes every time.
+    static void SetCacheDirectory(const std::filesystem::path& directory);
+    static const std::filesystem::path& CacheDirectory();
+    // True when this mesh came from the cache rather than a bake.
+    bool FromCache() const { return fromCache_; }
 
     // Nearest point of the mesh to `source` no further than maxDistance (a true distance: the
     // search box is cut down to a sphere). False, with hit left unset, when there is none.
@@ -60,9 +70,12 @@ public:
 
 private:
     NavMeshData() = default;
+    // Takes Detour's packed data (freed here whatever happens); null when Detour refuses it.
+    static std::unique_ptr<NavMeshData> FromDetourData(unsigned char* data, int size, int polygons);
     struct Baked;  // the backend's mesh and query state
     std::unique_ptr<Baked> baked_;
     int polygons_ = 0;
+    bool fromCache_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupClock.h"
 #include "engine/core/World.h"
 #include "engine/io/Reflection.h"
 #include "engine/navigation/NavMesh.h"
@@ -59,6 +60,7 @@ void NavMeshSurface::OnDisable() { NavMesh::Remove(this); }
 
 void NavMeshSurface::BakeNow() {
     pending_ = false;
+    StartupClock::Mark("navmesh_begin");
     uint32_t mask = 0;
     for (const std::string& name : layers) {
         int layer = world().layers().NameToLayer(name);
@@ -76,6 +78,7 @@ void NavMeshSurface::BakeNow() {
     std::string error;
     data_ = NavMeshData::Build(CollectGround(world(), mask), s, &error);
     if (!data_) Log::Warning("NavMeshSurface on '" + gameObject()->name() + "': no navigation mesh (" + error + ")");
+    StartupClock::Mark("navmesh_baked");
 }
 
 }  // namespace engine

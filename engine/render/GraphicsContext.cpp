@@ -143,6 +143,13 @@ void GraphicsContext::MakeCurrent() {
         eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl->context);
 }
 
+void GraphicsContext::ReleaseCurrent() {
+    if (impl->window)
+        impl->window->ReleaseCurrent();
+    else
+        eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void GraphicsContext::Present() {
     if (impl->window) impl->window->SwapBuffers();
 }

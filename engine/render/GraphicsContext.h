@@ -32,6 +32,8 @@ public:
     // Offscreen only: reallocates the FBO. Ignored for a window (its size follows the window).
     void Resize(int width, int height);
     void MakeCurrent();
+    // Current on no thread from here (until MakeCurrent on the thread that draws next).
+    void ReleaseCurrent();
     // Shows the output framebuffer (swap for a window, nothing offscreen).
     void Present();
     // "Mesa llvmpipe, 4.5 (Core Profile) Mesa 22.3.6" — for logs and bench headers.

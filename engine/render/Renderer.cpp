@@ -128,10 +128,10 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string
     auto impl = std::make_unique<Impl>();
     impl->context = &context;
     impl->resources.Init();
-    impl->targets.Init(context);
     std::unique_ptr<Renderer> r(new Renderer());
     r->impl = std::move(impl);
     Impl& m = *r->impl;
+    if (!m.targets.Init(context, error)) return nullptr;
     // Each part builds its programs; a failure leaves the message in *error.
     if (!m.meshes.Init(error) || !m.sprites.Init(error) || !m.layer2D.Init(error) ||
         !m.postPass.Init(error) || !m.shadow.Init(error))

@@ -297,6 +297,16 @@ void main() {
 }
 )";
 
+// The finished frame copied into the window at an offset (bars beside a narrow frame): an exact
+// texel copy. A blit would do the same, but the driver's blit shaders are built anew in every
+// process (a software rasteriser cannot keep them), which cost the first frame tens of ms.
+inline constexpr const char* kPresentFragment = R"(#version 330 core
+uniform sampler2D uFrame;
+uniform ivec2 uOrigin;  // where the frame's first pixel lands in the window
+out vec4 outColor;
+void main() { outColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+)";
+
 // The sky's full-screen triangle at the far plane: drawn after the opaque meshes with the depth
 // test on, it shades only the pixels nothing covers.
 inline constexpr const char* kSkyVertex = R"(#version 330 core

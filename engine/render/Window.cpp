@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/StartupClock.h"
+
 namespace engine {
 
 namespace {
@@ -81,6 +83,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     self->impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("window: SDL video init failed");
     self->impl->ownsVideo = true;
+    StartupClock::Mark("video_init");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -102,10 +105,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (!self->impl->window)
         return fail("window: cannot create a " + std::to_string(options.width) + "x" +
                     std::to_string(options.height) + " window");
+    StartupClock::Mark("window_created");
     self->impl->context = SDL_GL_CreateContext(self->impl->window);
     if (!self->impl->context) return fail("window: no OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(self->impl->window, self->impl->context);
     SDL_GL_SetSwapInterval(0);
+    StartupClock::Mark("gl_context");
     return self;
 }
 
@@ -151,6 +156,8 @@ bool Window::IsFullscreen() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl->window, impl->context); }
+void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(impl->window, nullptr); }
+void Window::EndThread() { SDL_TLSCleanup(); }
 
 void Window::SetVisibilityCallback(std::function<void(bool)> callback) {
     visibilityCallback = std::move(callback);

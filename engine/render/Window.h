@@ -66,6 +66,11 @@ public:
     bool IsFullscreen() const;
     void SwapBuffers();
     void MakeCurrent();
+    // Leaves the context current on no thread, so that another thread can make it its own.
+    void ReleaseCurrent();
+    // Frees what the platform layer keeps for the calling thread (its error text): call at the
+    // end of a helper thread that created a window, or that memory is lost with the thread.
+    static void EndThread();
 
 private:
     Window() = default;

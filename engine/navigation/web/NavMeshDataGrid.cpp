@@ -10,6 +10,13 @@ struct NavMeshData::Baked {
 
 NavMeshData::~NavMeshData() = default;
 
+// The grid bakes quickly and the page has no lasting cache folder: it bakes every time.
+void NavMeshData::SetCacheDirectory(const std::filesystem::path&) {}
+const std::filesystem::path& NavMeshData::CacheDirectory() {
+    static const std::filesystem::path none;
+    return none;
+}
+
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshTriangles& input, const NavMeshBuildSettings& settings,
                                                 std::string* error) {
     std::unique_ptr<NavMeshData> out(new NavMeshData());

@@ -8,9 +8,14 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/render/Font.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/internal/CoverageMips.h"
 #include "engine/render/internal/GpuResources.h"
 
 namespace engine::render_internal {
+
+namespace {
+constexpr int kAtlasMipLevels = 3;
+}  // namespace
 
 Layer2D::Layer2D() = default;
 Layer2D::~Layer2D() = default;
@@ -161,14 +166,21 @@ void Layer2D::Draw(GLuint fbo, int width, int height, FrameStats& stats) {
     if (font && font->AtlasVersion() != atlasVersion) {
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasSize(), font->AtlasSize(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font->AtlasPixels().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        int size = font->AtlasSize();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, font->AtlasPixels().data());
         // Glyphs are baked large; mipmaps keep small labels from sparkling. Three levels stay
-        // within the gap between glyphs.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+        // within the gap between glyphs. Made here rather than by glGenerateMipmap (CoverageMips.h).
+        const std::vector<uint8_t>* from = &font->AtlasPixels();
+        std::vector<uint8_t> level;
+        for (int i = 1; i <= kAtlasMipLevels && size >= 2; ++i) {
+            level = HalveCoverage(*from, size);
+            from = &level;
+            size /= 2;
+            glTexImage2D(GL_TEXTURE_2D, i, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasMipLevels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glGenerateMipmap(GL_TEXTURE_2D);
         atlasVersion = font->AtlasVersion();
     }
     GpuResources::UploadStream(vbo, capacity, vertices.data(), vertices.size() * sizeof(GpuVertex2D));

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine::render_internal {
 
@@ -40,12 +42,22 @@ void EnsureTarget(Target& t, int w, int h, GLenum format, bool withDepth) {
     }
 }
 
-void RenderTargets::Init(GraphicsContext& c) {
+RenderTargets::RenderTargets() = default;
+RenderTargets::~RenderTargets() = default;
+
+bool RenderTargets::Init(GraphicsContext& c, std::string* error) {
     context = &c;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (c.IsOffscreen()) return true;
+    present = Shader::Compile("present", shaders::kFullscreenVertex, shaders::kPresentFragment, error);
+    glGenVertexArrays(1, &presentVao);
+    return present != nullptr;
 }
 
 void RenderTargets::Destroy() {
+    if (presentVao) glDeleteVertexArrays(1, &presentVao);
+    presentVao = 0;
+    present.reset();
     render_internal::DeleteTarget(output);
     render_internal::DeleteTarget(scene);
     DeleteTarget(msaa);
@@ -127,15 +139,24 @@ void RenderTargets::ResolveMultisample() const {
 
 void RenderTargets::Present(int x, int y) const {
     if (context->IsOffscreen()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, output.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
     if (x > 0 || y > 0) {  // the bars beside a frame narrower than the window
-        glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glViewport(x, y, width, height);
+    present->Use();
+    present->Set("uFrame", 0);
+    glUniform2i(present->Location("uOrigin"), x, y);
+    glBindVertexArray(presentVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, output.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     context->Present();
 }
 

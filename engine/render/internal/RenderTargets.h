@@ -6,12 +6,14 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Rect.h"
 
 namespace engine {
 class GraphicsContext;
+class Shader;
 }
 
 namespace engine::render_internal {
@@ -36,7 +38,10 @@ void EnsureTarget(Target& t, int w, int h, GLenum format, bool withDepth);
 
 class RenderTargets {
 public:
-    void Init(GraphicsContext& context);
+    RenderTargets();
+    ~RenderTargets();
+    // False (with the message in *error) when the window's present program does not build.
+    bool Init(GraphicsContext& context, std::string* error);
     void Destroy();
 
     // Allocates this frame's targets. Returns the samples per pixel the driver refused (the frame
@@ -62,6 +67,8 @@ private:
     static void DeleteTarget(MultisampleTarget& t);
 
     GraphicsContext* context = nullptr;
+    std::unique_ptr<Shader> present;  // windows only
+    GLuint presentVao = 0;
     Target output;  // own final target (windows only; offscreen draws into the context's FBO)
     Target scene;   // the target the cameras draw into while post-processing is on
     MultisampleTarget msaa;
