@@ -24,9 +24,7 @@ namespace {
 
 class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        // Set once in main and put back only when a test moved it: reassigning it before every
-        // test shifted the heap enough for the leak checker to crash at exit after one GL test
-        // (the checker and the GL driver's threads, not a leak).
+        // Set once in main and put back only when a test moved it.
         if (engine::Resources::AssetRoot() != CUFF_ASSET_DIR)
             engine::Resources::SetAssetRoot(CUFF_ASSET_DIR);
         engine::SaveStore::ResetDefault();
@@ -40,6 +38,19 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit also scans each thread's dynamic TLS blocks, and this sanitizer runtime
+// finds a block's size by an old C library's layout: a block that starts 16 bytes into a page is
+// taken to have a size-and-start header in front of it. Today's C library has the blocks from
+// malloc, so those 16 bytes are the allocator's chunk header, and the checker faults scanning a
+// made-up range. The GL driver's shader compiler has such a block on every thread that builds a
+// shader, and one heap layout in 256 puts it there. Without the interception the blocks are still
+// scanned: the checker counts everything the dynamic linker allocates as a root.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
