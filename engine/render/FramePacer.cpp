@@ -19,6 +19,11 @@ float FramePacer::WaitForNextFrame() {
 #else
     const bool pace = targetFps > 0.0f;
 #endif
+    if (pace && !started) {
+        started = true;
+        next = last = Clock::now();
+        return 1.0f / targetFps;
+    }
     if (pace) {
         auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));

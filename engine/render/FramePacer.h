@@ -15,6 +15,8 @@ public:
 
     // Sleeps until the next frame is due and returns the real seconds since the previous call.
     // A loop that fell more than a frame behind restarts its schedule instead of racing to catch up.
+    // The first paced call has nothing to wait for: it returns at once with one period (the time a
+    // frame is meant to take; the pacer's creation is no frame), and the schedule starts there.
     float WaitForNextFrame();
 
 private:
@@ -22,6 +24,7 @@ private:
     float targetFps;
     Clock::time_point next;
     Clock::time_point last;
+    bool started = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupClock.h"
 #include "engine/render/Font.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/internal/FrameView.h"
@@ -41,6 +42,7 @@ struct Renderer::Impl {
     bool inFrame = false;
     bool warnedOutsideFrame = false;
     bool warnedMultisample = false;
+    bool presentedOnce = false;
     int frameX = 0, frameY = 0;  // where the frame lands in the window (bars beside it)
     bool skyPending = false;     // this camera clears to the sky, drawn behind its opaque meshes
     SkyParams skyColors;
@@ -348,13 +350,18 @@ void Renderer::Pop2DClip() { impl->layer2D.PopClip(); }
 void Renderer::EndFrame() {
     Impl& m = *impl;
     if (!m.inFrame) return;
+    // Start-up moments of the first frame: the driver builds its per-state code as it is drawn.
+    if (!m.presentedOnce) StartupClock::Mark("frame_queued");
     m.FlushCamera(lighting, instancing);
+    if (!m.presentedOnce) StartupClock::Mark("scene_drawn");
     if (m.targets.Samples() > 1) m.targets.ResolveMultisample();
     if (m.targets.UsesPost())
         m.postPass.Run(post, m.targets.SceneColor(), 1.0f / m.view.outputScale, m.targets.OutputFbo(),
                        m.view.width, m.view.height, m.resources, m.view.stats);
     m.layer2D.Draw(m.targets.OutputFbo(), m.view.width, m.view.height, m.view.stats);
+    if (!m.presentedOnce) StartupClock::Mark("overlay_drawn");
     m.targets.Present(m.frameX, m.frameY);
+    m.presentedOnce = true;
     Shader::ReleaseCompilerIfUsed();
     m.inFrame = false;
     lastStats = m.view.stats;

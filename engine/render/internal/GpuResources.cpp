@@ -2,10 +2,11 @@
 #include "engine/render/internal/GpuResources.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/ShaderSources.h"
@@ -57,16 +58,31 @@ uint32_t GpuResources::UploadMesh(const MeshData& data) {
             return 0;
         }
     // Welded normals: vertices sharing a position get the average of their normals, so the outline
-    // hull stays closed across hard edges.
-    std::map<std::tuple<long, long, long>, Vector3> sums;
-    auto keyOf = [](const Vector3& p) {
-        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    // hull stays closed across hard edges. Each position's sum adds its normals in vertex order.
+    struct KeyHash {
+        size_t operator()(const std::array<long, 3>& k) const {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (long c : k) h = (h ^ uint64_t(c)) * 0x100000001b3ull;
+            return size_t(h ^ (h >> 29));
+        }
     };
-    for (const Vertex& v : data.vertices) sums[keyOf(v.position)] += v.normal;
-    std::vector<GpuVertex> gpu(data.vertices.size());
-    for (size_t i = 0; i < gpu.size(); ++i) {
+    const size_t n = data.vertices.size();
+    std::unordered_map<std::array<long, 3>, uint32_t, KeyHash> slotOf;
+    slotOf.reserve(n);
+    std::vector<Vector3> sums;
+    std::vector<uint32_t> slots(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = data.vertices[i].position;
+        std::array<long, 3> key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+        auto [it, fresh] = slotOf.try_emplace(key, uint32_t(sums.size()));
+        if (fresh) sums.push_back(Vector3{});
+        sums[it->second] += data.vertices[i].normal;
+        slots[i] = it->second;
+    }
+    std::vector<GpuVertex> gpu(n);
+    for (size_t i = 0; i < n; ++i) {
         const Vertex& v = data.vertices[i];
-        Vector3 smooth = sums[keyOf(v.position)].normalized();
+        Vector3 smooth = sums[slots[i]].normalized();
         if (smooth == Vector3::zero()) smooth = v.normal;
         gpu[i] = GpuVertex{{v.position.x, v.position.y, v.position.z},
                            {v.normal.x, v.normal.y, v.normal.z},
