@@ -70,16 +70,6 @@ std::filesystem::path AssetRoot(const Options& o) {
 
 namespace {
 
-// FILE or "-" for stdout; false (with one line) when FILE cannot be written.
-bool WriteText(const std::string& target, const std::string& text) {
-    if (target == "-") return std::fputs(text.c_str(), stdout) >= 0;
-    FILE* f = std::fopen(target.c_str(), "w");
-    bool ok = f && std::fputs(text.c_str(), f) >= 0;
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "cuffchase: cannot write %s\n", PrintableText(target).c_str());
-    return ok;
-}
-
 int LoadError(const std::string& message) {
     std::fprintf(stderr, "cuffchase: %s\n", PrintableText(message).c_str());
     return 3;
@@ -505,7 +495,7 @@ int GameRun::Finish() {
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
-    if (!o.startupTimes.empty() && !WriteText(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
+    if (!o.startupTimes.empty() && !WriteTextOutput(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());

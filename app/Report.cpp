@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/PrintableText.h"
+
 namespace cuff {
 
 std::string Report::ToJson() const {
@@ -16,8 +18,7 @@ std::string Report::ToJson() const {
     return j.dump(2);
 }
 
-bool Report::Write(const std::string& target) const {
-    std::string text = ToJson() + "\n";
+bool WriteTextOutput(const std::string& target, const std::string& text, const std::string& what) {
     if (target == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
@@ -25,10 +26,12 @@ bool Report::Write(const std::string& target) const {
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-        std::fprintf(stderr, "cuffchase: cannot write the report to %s\n", target.c_str());
+        std::fprintf(stderr, "cuffchase: cannot write %s%s\n", what.c_str(), engine::PrintableText(target).c_str());
         return false;
     }
     return true;
 }
+
+bool Report::Write(const std::string& target) const { return WriteTextOutput(target, ToJson() + "\n", "the report to "); }
 
 }  // namespace cuff

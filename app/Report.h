@@ -18,4 +18,8 @@ struct Report {
     bool Write(const std::string& target) const;
 };
 
+// TEXT to FILE, or to stdout for "-". False (with "cannot write WHAT FILE" on stderr) when the file
+// cannot be written.
+bool WriteTextOutput(const std::string& target, const std::string& text, const std::string& what = "");
+
 }  // namespace cuff
