@@ -26,12 +26,15 @@ bool WriteTextOutput(const std::string& target, const std::string& text, const s
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-        std::fprintf(stderr, "cuffchase: cannot write %s%s\n", what.c_str(), engine::PrintableText(target).c_str());
+        std::fprintf(stderr, "cuffchase: cannot write %s%s\n", what.c_str(),
+                     engine::PrintableText(target).c_str());
         return false;
     }
     return true;
 }
 
-bool Report::Write(const std::string& target) const { return WriteTextOutput(target, ToJson() + "\n", "the report to "); }
+bool Report::Write(const std::string& target) const {
+    return WriteTextOutput(target, ToJson() + "\n", "the report to ");
+}
 
 }  // namespace cuff
