@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/StartupClock.h"
+#include "engine/render/GLDriverWarmup.h"
 
 namespace engine {
 
@@ -79,6 +80,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // LeakSanitizer cannot symbolize (or suppress) allocations of a driver that was unloaded.
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 #endif
+    // The driver loads while SDL's video starts; the window's GL library then finds it loaded.
+    GLDriverWarmup warmup;
     std::unique_ptr<Window> self(new Window());
     self->impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("window: SDL video init failed");
@@ -106,6 +109,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return fail("window: cannot create a " + std::to_string(options.width) + "x" +
                     std::to_string(options.height) + " window");
     StartupClock::Mark("window_created");
+    warmup.Finish();  // the window's GL library holds the driver now
     self->impl->context = SDL_GL_CreateContext(self->impl->window);
     if (!self->impl->context) return fail("window: no OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(self->impl->window, self->impl->context);
