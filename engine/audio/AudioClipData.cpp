@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/AlInternal.h"
 #include "engine/audio/AudioDevice.h"
@@ -36,7 +35,23 @@ std::shared_ptr<AudioClipData> Fail(const std::string& file, const std::string& 
 std::shared_ptr<AudioClipData> AudioClipData::LoadWav(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(path, "cannot open file", error);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks, sized by the file's length when it tells one: byte by byte through a stream
+    // iterator costs more than the rest of the load.
+    std::vector<uint8_t> bytes;
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size > 0) bytes.reserve(static_cast<size_t>(size) + 1);  // + 1: the read that meets the end
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    constexpr size_t kBlock = 1 << 16;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + std::max(kBlock, bytes.capacity() - at));
+        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(bytes.size() - at));
+        bytes.resize(at + static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return Fail(path, "read error", error);
     auto clip = ParseWav(path, bytes.data(), bytes.size(), error);
     if (clip) clip->name_ = std::filesystem::path(path).stem().string();

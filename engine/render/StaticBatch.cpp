@@ -71,7 +71,26 @@ void StaticBatch::Merge() {
     const Matrix4x4 toLocal = transform().worldToLocalMatrix();
     MeshData primitives[7];
     bool have[7] = {};
-    for (Group& g : groups_) g.mesh = MeshData{};
+    // Sized up front: growing a mesh of tens of thousands of vertices part by part copies it
+    // over and over.
+    std::vector<size_t> vertexCount(groups_.size()), indexCount(groups_.size());
+    for (const Part& part : parts_) {
+        MeshRenderer* r = part.renderer.get();
+        MeshFilter* f = r && r->sharedMaterial() ? r->filter() : nullptr;
+        if (!f) continue;
+        size_t kind = static_cast<size_t>(f->mesh);
+        if (!have[kind]) {
+            primitives[kind] = PartMesh(f->mesh, lowDetail);
+            have[kind] = true;
+        }
+        vertexCount[part.group] += primitives[kind].vertices.size();
+        indexCount[part.group] += primitives[kind].indices.size() / 3 * 3;
+    }
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        groups_[i].mesh = MeshData{};
+        groups_[i].mesh.vertices.reserve(vertexCount[i]);
+        groups_[i].mesh.indices.reserve(indexCount[i]);
+    }
     for (const Part& part : parts_) {
         MeshRenderer* r = part.renderer.get();
         Material* m = r ? r->sharedMaterial() : nullptr;
@@ -80,10 +99,6 @@ void StaticBatch::Merge() {
         Group& group = groups_[part.group];
         const size_t first = group.mesh.vertices.size();
         size_t kind = static_cast<size_t>(f->mesh);
-        if (!have[kind]) {
-            primitives[kind] = PartMesh(f->mesh, lowDetail);
-            have[kind] = true;
-        }
         group.mesh.Append(primitives[kind], toLocal * r->transform().localToWorldMatrix(), m->color);
         if (group.mode == MaterialMode::Unlit && m->mode == MaterialMode::Lit) {
             for (size_t i = first; i < group.mesh.vertices.size(); ++i) {
