@@ -1,9 +1,11 @@
 // The build list (assets/build.json) and the scene loader that builds its scenes into a world.
+#include <optional>
 #include <string>
 
 #include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/io/internal/JsonPrefetch.h"
 #include "engine/io/internal/SceneJson.h"
 
 namespace engine {
@@ -11,6 +13,13 @@ namespace engine {
 namespace {
 
 using namespace io_internal;
+
+// Enough to stay ahead of the loader, which parses the scene file meanwhile.
+#ifdef __EMSCRIPTEN__
+constexpr unsigned kReadAheadHelpers = 0;
+#else
+constexpr unsigned kReadAheadHelpers = 3;
+#endif
 
 std::filesystem::path SceneFile(const std::filesystem::path& assetRoot, const std::string& name,
                                 std::string& error) {
@@ -58,6 +67,12 @@ void InstallSceneLoader(World& world, BuildList list) {
         if (file.empty()) {
             error = "build.json: " + error;
             return false;
+        }
+        std::optional<JsonPrefetch> ahead;
+        std::optional<JsonPrefetch::Scope> aheadScope;
+        if (Resources::Of(w).ClaimReadAhead()) {
+            ahead.emplace(Resources::AssetRoot() / "resources", kReadAheadHelpers);
+            aheadScope.emplace(*ahead);
         }
         try {
             LoadSceneFile(w, file);

@@ -10,6 +10,7 @@
 #include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
 #include "engine/io/TextSafety.h"
+#include "engine/io/internal/JsonPrefetch.h"
 #include "engine/io/internal/SceneJson.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ json ParseText(std::string_view text, const std::string& file) {
 }
 
 json ParseFile(const std::filesystem::path& file) {
+    if (JsonPrefetch* ahead = JsonPrefetch::Active()) {
+        json doc;
+        if (ahead->Take(file, doc)) return doc;
+    }
     std::string text, problem;
     if (!ReadRegularFile(file, text, problem)) throw LoadError(file.string() + ": " + problem);
     return ParseText(text, file.string());

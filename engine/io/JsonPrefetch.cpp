@@ -1,0 +1,75 @@
+// JsonPrefetch: helpers claim files in turn; the loader claims a file no helper has started, so
+// each file is parsed once, by whoever gets to it first.
+#include "engine/io/internal/JsonPrefetch.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace engine::io_internal {
+
+namespace {
+thread_local JsonPrefetch* t_active = nullptr;
+}
+
+JsonPrefetch::JsonPrefetch(const std::filesystem::path& folder, unsigned helpers) {
+    if (helpers == 0) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+        auto e = std::make_unique<Entry>();
+        e->file = it->path().lexically_normal();
+        byFile_.emplace(e->file.string(), e.get());
+        entries_.push_back(std::move(e));
+    }
+    if (entries_.empty()) return;
+    helpers = static_cast<unsigned>(std::min<size_t>(helpers, entries_.size()));
+    for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Work(); });
+}
+
+JsonPrefetch::~JsonPrefetch() {
+    stop_ = true;
+    for (auto& t : helpers_) t.join();
+}
+
+void JsonPrefetch::Work() {
+    for (size_t i; !stop_ && (i = next_.fetch_add(1)) < entries_.size();) {
+        Entry& e = *entries_[i];
+        int expected = kWaiting;
+        if (!e.state.compare_exchange_strong(expected, kParsing)) continue;  // the loader took it
+        int outcome = kReady;
+        try {
+            e.doc = ParseFile(e.file);
+        } catch (...) {
+            outcome = kGone;  // the loader reads it again and reports what is wrong
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            e.state = outcome;
+        }
+        done_.notify_all();
+    }
+}
+
+bool JsonPrefetch::Take(const std::filesystem::path& file, json& out) {
+    auto it = byFile_.find(file.lexically_normal().string());
+    if (it == byFile_.end()) return false;
+    Entry& e = *it->second;
+    int expected = kWaiting;
+    if (e.state.compare_exchange_strong(expected, kGone)) return false;
+    if (expected == kParsing) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return e.state.load() != kParsing; });
+    }
+    expected = kReady;
+    if (!e.state.compare_exchange_strong(expected, kGone)) return false;
+    out = std::move(e.doc);
+    return true;
+}
+
+JsonPrefetch* JsonPrefetch::Active() { return t_active; }
+
+JsonPrefetch::Scope::Scope(JsonPrefetch& p) : previous_(t_active) { t_active = &p; }
+JsonPrefetch::Scope::~Scope() { t_active = previous_; }
+
+}  // namespace engine::io_internal
