@@ -139,7 +139,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = As<T>(c.get()); t && !c->gone_) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }

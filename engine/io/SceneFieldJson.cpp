@@ -21,6 +21,13 @@ namespace {
 // Deeper than any authored file needs; keeps every recursive walk over a document far from the
 // stack's end, with the sanitizers' larger frames too.
 constexpr int kMaxJsonDepth = kMaxJsonNesting;
+// A text this long (a level) is parsed in pieces side by side.
+constexpr size_t kPiecesFrom = 128 * 1024;
+#ifdef __EMSCRIPTEN__
+constexpr unsigned kPieceHelpers = 0;
+#else
+constexpr unsigned kPieceHelpers = 3;
+#endif
 }  // namespace
 
 std::string ShortReason(const std::string& what) {
@@ -35,6 +42,10 @@ json ParseText(std::string_view text, const std::string& file) {
     if (size_t at = 0; !JsonNestingWithin(text, kMaxJsonDepth, at))
         throw LoadError(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at offset " +
                         std::to_string(at) + ")");
+    if (text.size() >= kPiecesFrom) {
+        json doc;
+        if (ParseInPieces(text, doc, kPieceHelpers)) return doc;
+    }
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
