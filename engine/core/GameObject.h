@@ -158,6 +158,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
+    bool inBatch_ = false;  // only while World::EndBatch sorts out the batch's roots
     uint32_t componentsVersion_ = 0;
     size_t registryIndex_ = 0;  // slot in the world's object list
 };
