@@ -53,13 +53,18 @@ std::shared_ptr<AudioClipData> AudioClipData::LoadWav(const std::string& path, s
         if (!in) break;
     }
     if (in.bad()) return Fail(path, "read error", error);
-    auto clip = ParseWav(path, bytes.data(), bytes.size(), error);
+    auto clip = ParseWav(path, bytes.data(), bytes.size(), error, &bytes);
     if (clip) clip->name_ = std::filesystem::path(path).stem().string();
     return clip;
 }
 
 std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, const uint8_t* b, size_t size,
                                                        std::string* error) {
+    return ParseWav(name, b, size, error, nullptr);
+}
+
+std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, const uint8_t* b, size_t size,
+                                                       std::string* error, std::vector<uint8_t>* file) {
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
         return Fail(name, "not a RIFF/WAVE file", error);
 
@@ -127,7 +132,15 @@ std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, 
     clip->channels_ = channels;
     clip->format_ = fmt;
     clip->frames_ = static_cast<int>(dataSize / blockAlign);
-    clip->data_.assign(data, data + dataSize);
+    if (file) {
+        // The file's own buffer becomes the samples: no second copy of a clip's worth of bytes.
+        const size_t offset = static_cast<size_t>(data - b);
+        std::memmove(file->data(), file->data() + offset, dataSize);
+        file->resize(dataSize);
+        clip->data_ = std::move(*file);
+    } else {
+        clip->data_.assign(data, data + dataSize);
+    }
     return clip;
 }
 
