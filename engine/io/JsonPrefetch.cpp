@@ -1,5 +1,5 @@
-// JsonPrefetch: helpers claim files in turn; the loader claims a file no helper has started, so
-// each file is parsed once, by whoever gets to it first.
+// JsonPrefetch: helpers claim files in turn; the loader takes what is ready and reads the rest
+// itself.
 #include "engine/io/internal/JsonPrefetch.h"
 
 #include <algorithm>
@@ -43,11 +43,9 @@ void JsonPrefetch::Work() {
         } catch (...) {
             outcome = kGone;  // the loader reads it again and reports what is wrong
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            e.state = outcome;
-        }
-        done_.notify_all();
+        // Release: the loader that sees kReady sees the document.
+        expected = kParsing;
+        e.state.compare_exchange_strong(expected, outcome);
     }
 }
 
@@ -55,14 +53,13 @@ bool JsonPrefetch::Take(const std::filesystem::path& file, json& out) {
     auto it = byFile_.find(file.lexically_normal().string());
     if (it == byFile_.end()) return false;
     Entry& e = *it->second;
-    int expected = kWaiting;
-    if (e.state.compare_exchange_strong(expected, kGone)) return false;
-    if (expected == kParsing) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return e.state.load() != kParsing; });
+    // Helpers are far ahead of the loader unless they are starved of processor time: then a file
+    // one of them is still on is read again rather than waited for.
+    int expected = kReady;
+    if (!e.state.compare_exchange_strong(expected, kGone)) {
+        if (expected == kWaiting) e.state.compare_exchange_strong(expected, kGone);
+        return false;
     }
-    expected = kReady;
-    if (!e.state.compare_exchange_strong(expected, kGone)) return false;
     out = std::move(e.doc);
     return true;
 }

@@ -6,10 +6,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -27,8 +25,8 @@ public:
     JsonPrefetch(const JsonPrefetch&) = delete;
     JsonPrefetch& operator=(const JsonPrefetch&) = delete;
 
-    // Moves the document of `file` into `out` (waiting while a helper is on it); false when the
-    // file is not one of the folder's, was taken before, failed, or no helper has got to it yet.
+    // Moves the document of `file` into `out`; false when the file is not one of the folder's, was
+    // taken before, failed, or is not parsed yet (then no helper starts on it any more).
     bool Take(const std::filesystem::path& file, json& out);
 
     // The prefetch that ParseFile consults on this thread, for the life of a Scope.
@@ -57,8 +55,6 @@ private:
     std::unordered_map<std::string, Entry*> byFile_;
     std::atomic<size_t> next_{0};
     std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable done_;
     std::vector<std::thread> helpers_;
 };
 
