@@ -14,13 +14,6 @@ namespace {
 
 using namespace io_internal;
 
-// Enough to stay ahead of the loader, which parses the scene file meanwhile.
-#ifdef __EMSCRIPTEN__
-constexpr unsigned kReadAheadHelpers = 0;
-#else
-constexpr unsigned kReadAheadHelpers = 3;
-#endif
-
 std::filesystem::path SceneFile(const std::filesystem::path& assetRoot, const std::string& name,
                                 std::string& error) {
     auto p = ResolveResourcePath(assetRoot / "scenes", name + ".json", error);
@@ -71,7 +64,7 @@ void InstallSceneLoader(World& world, BuildList list) {
         std::optional<JsonPrefetch> ahead;
         std::optional<JsonPrefetch::Scope> aheadScope;
         if (Resources::Of(w).ClaimReadAhead()) {
-            ahead.emplace(Resources::AssetRoot() / "resources", kReadAheadHelpers);
+            ahead.emplace(Resources::AssetRoot() / "resources", LoadHelperThreads());
             aheadScope.emplace(*ahead);
         }
         try {

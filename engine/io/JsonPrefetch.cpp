@@ -64,6 +64,18 @@ bool JsonPrefetch::Take(const std::filesystem::path& file, json& out) {
     return true;
 }
 
+unsigned LoadHelperThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    static const unsigned helpers = [] {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores > 3 ? std::min(3u, cores - 3) : 0u;
+    }();
+    return helpers;
+#endif
+}
+
 JsonPrefetch* JsonPrefetch::Active() { return t_active; }
 
 JsonPrefetch::Scope::Scope(JsonPrefetch& p) : previous_(t_active) { t_active = &p; }

@@ -23,11 +23,6 @@ namespace {
 constexpr int kMaxJsonDepth = kMaxJsonNesting;
 // A text this long (a level) is parsed in pieces side by side.
 constexpr size_t kPiecesFrom = 128 * 1024;
-#ifdef __EMSCRIPTEN__
-constexpr unsigned kPieceHelpers = 0;
-#else
-constexpr unsigned kPieceHelpers = 3;
-#endif
 }  // namespace
 
 std::string ShortReason(const std::string& what) {
@@ -44,7 +39,7 @@ json ParseText(std::string_view text, const std::string& file) {
                         std::to_string(at) + ")");
     if (text.size() >= kPiecesFrom) {
         json doc;
-        if (ParseInPieces(text, doc, kPieceHelpers)) return doc;
+        if (ParseInPieces(text, doc, LoadHelperThreads())) return doc;
     }
     try {
         return json::parse(text);
