@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/AlInternal.h"
 #include "engine/audio/AudioDevice.h"
@@ -36,15 +35,36 @@ std::shared_ptr<AudioClipData> Fail(const std::string& file, const std::string& 
 std::shared_ptr<AudioClipData> AudioClipData::LoadWav(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(path, "cannot open file", error);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks, sized by the file's length when it tells one: byte by byte through a stream
+    // iterator costs more than the rest of the load.
+    std::vector<uint8_t> bytes;
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size > 0) bytes.reserve(static_cast<size_t>(size) + 1);  // + 1: the read that meets the end
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    constexpr size_t kBlock = 1 << 16;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + std::max(kBlock, bytes.capacity() - at));
+        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(bytes.size() - at));
+        bytes.resize(at + static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return Fail(path, "read error", error);
-    auto clip = ParseWav(path, bytes.data(), bytes.size(), error);
+    auto clip = ParseWav(path, bytes.data(), bytes.size(), error, &bytes);
     if (clip) clip->name_ = std::filesystem::path(path).stem().string();
     return clip;
 }
 
 std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, const uint8_t* b, size_t size,
                                                        std::string* error) {
+    return ParseWav(name, b, size, error, nullptr);
+}
+
+std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, const uint8_t* b, size_t size,
+                                                       std::string* error, std::vector<uint8_t>* file) {
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
         return Fail(name, "not a RIFF/WAVE file", error);
 
@@ -112,7 +132,15 @@ std::shared_ptr<AudioClipData> AudioClipData::ParseWav(const std::string& name, 
     clip->channels_ = channels;
     clip->format_ = fmt;
     clip->frames_ = static_cast<int>(dataSize / blockAlign);
-    clip->data_.assign(data, data + dataSize);
+    if (file) {
+        // The file's own buffer becomes the samples: no second copy of a clip's worth of bytes.
+        const size_t offset = static_cast<size_t>(data - b);
+        std::memmove(file->data(), file->data() + offset, dataSize);
+        file->resize(dataSize);
+        clip->data_ = std::move(*file);
+    } else {
+        clip->data_.assign(data, data + dataSize);
+    }
     return clip;
 }
 

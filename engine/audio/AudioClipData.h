@@ -52,6 +52,9 @@ public:
 private:
     AudioClipData() = default;
     friend class AudioDevice;
+    // ParseWav; with `file` (the buffer b points into), the samples take that buffer over.
+    static std::shared_ptr<AudioClipData> ParseWav(const std::string& name, const uint8_t* b, size_t size,
+                                                   std::string* error, std::vector<uint8_t>* file);
     void ReleaseDeviceBuffer();  // called by the device before it closes
 
     std::string name_;

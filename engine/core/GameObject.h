@@ -139,7 +139,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = As<T>(c.get()); t && !c->gone_) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
@@ -157,6 +158,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;
     bool gone_ = false;  // destroyed; memory is released at the end of the frame
+    bool inBatch_ = false;  // only while World::EndBatch sorts out the batch's roots
     uint32_t componentsVersion_ = 0;
     size_t registryIndex_ = 0;  // slot in the world's object list
 };

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -92,12 +91,13 @@ void World::EndBatch() {
     std::vector<GameObject*> batch;
     batch.swap(batch_);
     // Wake batch roots depth first; their descendants in the batch follow in hierarchy order.
-    std::unordered_set<const GameObject*> inBatch(batch.begin(), batch.end());
+    for (GameObject* go : batch) go->inBatch_ = true;
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : batch) {
         Transform* p = go->transform_.parent();
-        if (!p || !inBatch.count(p->gameObject())) roots.emplace_back(go);
+        if (!p || !p->gameObject()->inBatch_) roots.emplace_back(go);
     }
+    for (GameObject* go : batch) go->inBatch_ = false;
     for (auto& r : roots) {
         GameObject* go = r.get();
         if (!go) continue;

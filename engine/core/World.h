@@ -168,9 +168,11 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        // The type first: it rules out most components without a look at their objects.
         for (Component* c : components_)
-            if (c && !c->gone_ && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (c && !c->gone_)
+                if (auto* t = GameObject::As<T>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                    out.push_back(t);
         return out;
     }
 

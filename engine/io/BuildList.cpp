@@ -1,9 +1,11 @@
 // The build list (assets/build.json) and the scene loader that builds its scenes into a world.
+#include <optional>
 #include <string>
 
 #include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/io/internal/JsonPrefetch.h"
 #include "engine/io/internal/SceneJson.h"
 
 namespace engine {
@@ -58,6 +60,12 @@ void InstallSceneLoader(World& world, BuildList list) {
         if (file.empty()) {
             error = "build.json: " + error;
             return false;
+        }
+        std::optional<JsonPrefetch> ahead;
+        std::optional<JsonPrefetch::Scope> aheadScope;
+        if (Resources::Of(w).ClaimReadAhead()) {
+            ahead.emplace(Resources::AssetRoot() / "resources", LoadHelperThreads());
+            aheadScope.emplace(*ahead);
         }
         try {
             LoadSceneFile(w, file);

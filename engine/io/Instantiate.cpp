@@ -2,6 +2,7 @@
 #include "engine/io/Instantiate.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -11,11 +12,15 @@ namespace engine {
 
 namespace {
 
-GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, bool asTemplate,
-                     std::unordered_map<const Object*, Object*>& map) {
+struct CopyMap {
+    std::unordered_map<const Object*, Object*> to;
+    std::vector<Component*> made;  // the copies' components, in the order they were made
+};
+
+GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, bool asTemplate, CopyMap& map) {
     GameObject* dst = asTemplate ? world.CreateTemplateObject(src->name()) : world.CreateGameObject(src->name(), parent);
     if (asTemplate && parent) dst->transform().SetParent(parent, false);
-    map[src] = dst;
+    map.to[src] = dst;
     dst->layer(src->layer());
     dst->tag(src->tag());
     dst->SetActive(src->activeSelf());
@@ -36,7 +41,8 @@ GameObject* CopyTree(World& world, const GameObject* src, Transform* parent, boo
         });
         comp->enabled(c->enabled());
         comp->name(c->name());
-        map[c.get()] = comp;
+        map.to[c.get()] = comp;
+        map.made.push_back(comp);
         dst->AttachComponent(std::unique_ptr<Component>(comp));
     }
     for (Transform* child : st.children()) CopyTree(world, child->gameObject(), &dst->transform(), asTemplate, map);
@@ -53,18 +59,24 @@ World& WorldFor(const GameObject* original, const Transform* parent) {
 GameObject* CloneHierarchy(const GameObject* original, Transform* parent, bool asTemplate) {
     if (!original) return nullptr;
     World& world = WorldFor(original, parent);
-    std::unordered_map<const Object*, Object*> map;
+    CopyMap map;
+    size_t entries = 0;
+    for (std::vector<const Transform*> stack{&original->transform()}; !stack.empty();) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        entries += 1 + t->gameObject()->components().size();
+        for (const Transform* child : t->children()) stack.push_back(child);
+    }
+    map.to.reserve(entries);
+    map.made.reserve(entries);
     GameObject* root = CopyTree(world, original, parent, asTemplate, map);
     auto& reg = TypeRegistry::Get();
     auto remap = [&](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+        auto it = map.to.find(o);
+        return it == map.to.end() ? o : it->second;
     };
-    for (auto& [src, dst] : map) {
-        auto* comp = dynamic_cast<Component*>(dst);
-        if (!comp) continue;
+    for (Component* comp : map.made)
         if (const TypeInfo* info = reg.Of(*comp)) VisitObjectRefs(*comp, *info, remap);
-    }
     return root;
 }
 

@@ -1,7 +1,13 @@
 // ResourcePath: the one gate between a resource name and the file system.
 #include "engine/io/ResourcePath.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/io/TextSafety.h"
 
@@ -15,6 +21,41 @@ bool IsStrictlyUnder(const fs::path& path, const fs::path& base) {
     const fs::path rel = path.lexically_relative(base);
     if (rel.empty() || rel == ".") return false;
     return *rel.begin() != "..";
+}
+
+// The resolved resource root, worked out once per root: resolving it is most of a lookup's cost,
+// and the root is the game's own folder, chosen at start. One not there yet is not remembered.
+std::optional<fs::path> RealRoot(const fs::path& base, std::error_code& ec) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, fs::path> known;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = known.find(base.string()); it != known.end()) return it->second;
+    }
+    fs::path real = fs::weakly_canonical(base, ec);
+    if (ec) return std::nullopt;
+    std::error_code notThere;
+    if (!fs::is_directory(real, notThere)) return real;  // may yet be made, or made a link
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(base.string(), real);
+    return real;
+}
+
+// realRoot/rel when no component of rel below base is a symlink, looked at one component at a
+// time (what is not there yet resolves as written); none when one is a link or cannot be looked
+// at, for the full resolution to decide.
+std::optional<fs::path> RealPathWithoutLinks(const fs::path& base, const fs::path& realRoot, const fs::path& rel) {
+    fs::path at = base;
+    for (const fs::path& part : rel) {
+        at /= part;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) break;
+            return std::nullopt;
+        }
+        if (S_ISLNK(st.st_mode)) return std::nullopt;
+    }
+    return realRoot / rel;
 }
 
 std::optional<fs::path> Reject(std::string_view name, std::string_view why, std::string& error) {
@@ -52,13 +93,18 @@ std::optional<fs::path> ResolveResourcePath(const fs::path& root, std::string_vi
 
     // Lexically fine; now make sure no symlink on the way leads out. weakly_canonical resolves the
     // part that exists, which also covers a symlinked folder holding a file not yet written.
-    const fs::path realRoot = fs::weakly_canonical(base, ec);
-    if (ec)
+    const std::optional<fs::path> realRoot = RealRoot(base, ec);
+    if (!realRoot)
         return Reject(name, "the resource root " + root.string() + " cannot be resolved: " + ec.message(),
                       error);
-    const fs::path realFull = fs::weakly_canonical(base / fs::path(name), ec);
-    if (ec) return Reject(name, "it cannot be resolved: " + ec.message(), error);
-    if (!IsStrictlyUnder(realFull, realRoot))
+    const fs::path rel = fs::path(name).lexically_normal();
+    std::optional<fs::path> realFull = RealPathWithoutLinks(base, *realRoot, rel);
+    if (!realFull) {
+        realFull = fs::weakly_canonical(base / fs::path(name), ec);
+        if (ec) return Reject(name, "it cannot be resolved: " + ec.message(), error);
+    }
+    const fs::path& realRootPath = *realRoot;
+    if (!IsStrictlyUnder(*realFull, realRootPath))
         return Reject(name, "it leads outside the resource root through a symlink", error);
     return (root / fs::path(name)).lexically_normal();
 }

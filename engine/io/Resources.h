@@ -60,6 +60,9 @@ public:
     // Keeps an asset made at run time alive as long as the cache.
     Asset* Adopt(std::unique_ptr<Asset> asset);
     bool Exists(std::string_view name) const;
+    // True the first time only: a world's first scene load reads the resource files ahead, on
+    // helper threads; later loads find what they need in the cache.
+    bool ClaimReadAhead() { return !readAheadClaimed_ && (readAheadClaimed_ = true); }
 
 private:
     std::filesystem::path FileFor(std::string_view name, std::string_view wantedExt, std::string& error) const;
@@ -68,6 +71,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Asset>> assets_;
     std::vector<std::unique_ptr<Asset>> adopted_;
     std::vector<std::string> loading_;  // cycle guard
+    bool readAheadClaimed_ = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/io/ResourcePath.h"
 #include "engine/io/Resources.h"
 #include "engine/io/TextSafety.h"
+#include "engine/io/internal/JsonPrefetch.h"
 #include "engine/io/internal/SceneJson.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ namespace {
 // Deeper than any authored file needs; keeps every recursive walk over a document far from the
 // stack's end, with the sanitizers' larger frames too.
 constexpr int kMaxJsonDepth = kMaxJsonNesting;
+// A text this long (a level) is parsed in pieces side by side.
+constexpr size_t kPiecesFrom = 128 * 1024;
 }  // namespace
 
 std::string ShortReason(const std::string& what) {
@@ -34,6 +37,10 @@ json ParseText(std::string_view text, const std::string& file) {
     if (size_t at = 0; !JsonNestingWithin(text, kMaxJsonDepth, at))
         throw LoadError(file + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at offset " +
                         std::to_string(at) + ")");
+    if (text.size() >= kPiecesFrom) {
+        json doc;
+        if (ParseInPieces(text, doc, LoadHelperThreads())) return doc;
+    }
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
@@ -43,6 +50,10 @@ json ParseText(std::string_view text, const std::string& file) {
 }
 
 json ParseFile(const std::filesystem::path& file) {
+    if (JsonPrefetch* ahead = JsonPrefetch::Active()) {
+        json doc;
+        if (ahead->Take(file, doc)) return doc;
+    }
     std::string text, problem;
     if (!ReadRegularFile(file, text, problem)) throw LoadError(file.string() + ": " + problem);
     return ParseText(text, file.string());

@@ -1,8 +1,6 @@
 // Registration of renderables with the world's list.
 #include "engine/render/Renderable.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Renderable::OnEnable() {
@@ -23,9 +21,27 @@ RenderList& RenderList::Of(World& w) {
 RenderList& RenderList::Get() { return Of(World::Current()); }
 
 void RenderList::Add(Renderable* r) {
-    if (std::find(items_.begin(), items_.end(), r) == items_.end()) items_.push_back(r);
+    if (r->listSlot_ != Renderable::kNotListed) return;
+    r->listSlot_ = items_.size();
+    items_.push_back(r);
 }
 
-void RenderList::Remove(Renderable* r) { std::erase(items_, r); }
+void RenderList::Remove(Renderable* r) {
+    if (r->listSlot_ == Renderable::kNotListed) return;
+    items_[r->listSlot_] = nullptr;
+    r->listSlot_ = Renderable::kNotListed;
+    ++holes_;
+}
+
+void RenderList::CloseHoles() const {
+    size_t kept = 0;
+    for (Renderable* r : items_)
+        if (r) {
+            r->listSlot_ = kept;
+            items_[kept++] = r;
+        }
+    items_.resize(kept);
+    holes_ = 0;
+}
 
 }  // namespace engine

@@ -37,20 +37,33 @@ protected:
     void OnDisable() final;
     virtual void OnRenderableEnable() {}
     virtual void OnRenderableDisable() {}
+
+private:
+    friend class RenderList;
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+    size_t listSlot_ = kNotListed;  // where it stands in its world's RenderList
 };
 
 // The world's renderables in the order they were enabled (a WorldSystem so it dies with the world).
+// Adding and removing cost the same however long the list is: a removal leaves a hole that the
+// next look at the list closes, so switching off hundreds of parts at once stays linear.
 class RenderList final : public WorldSystem {
 public:
     static constexpr SystemSlot kSlot = SystemSlot::Registry;
     static RenderList& Of(World& world);
     static RenderList& Get();  // the current world's
-    const std::vector<Renderable*>& items() const { return items_; }
+    const std::vector<Renderable*>& items() const {
+        if (holes_) CloseHoles();
+        return items_;
+    }
     void Add(Renderable* r);
     void Remove(Renderable* r);
 
 private:
-    std::vector<Renderable*> items_;
+    void CloseHoles() const;
+
+    mutable std::vector<Renderable*> items_;
+    mutable size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/render/StaticBatch.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -36,6 +37,9 @@ MeshData PartMesh(PrimitiveType kind, bool lowDetail) {
     }
 }
 
+// Below this a helper thread costs more than it saves.
+constexpr size_t kBackgroundMergeVertices = 4096;
+
 }  // namespace
 
 void StaticBatch::Build() {
@@ -64,50 +68,125 @@ void StaticBatch::Build() {
         r->enabled(false);
         ++merged_;
     }
-    Merge();
+    Merge(true);
 }
 
-void StaticBatch::Merge() {
-    const Matrix4x4 toLocal = transform().worldToLocalMatrix();
+// What a merge needs, copied out of the scene, so that the vertex work touches nothing else.
+struct StaticBatch::MergeJob {
+    struct Piece {
+        size_t group;
+        size_t kind;
+        Matrix4x4 transform;  // part to batch space
+        Color tint;
+        bool bake;  // a lit part drawn unlit: its light goes into the vertex colours
+    };
     MeshData primitives[7];
+    std::vector<Piece> pieces;
+    std::vector<size_t> vertexCount, indexCount;  // per group
+    Vector3 toSun;
+    Color ambient, sun;
+    // Out.
+    std::vector<MeshData> meshes;
+    Vector3 centre;
+    float radius = 0;
+    std::thread worker;
+
+    void Run() {
+        meshes.resize(vertexCount.size());
+        // Sized up front: growing a mesh of tens of thousands of vertices part by part copies it
+        // over and over.
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            meshes[i].vertices.reserve(vertexCount[i]);
+            meshes[i].indices.reserve(indexCount[i]);
+        }
+        for (const Piece& piece : pieces) {
+            MeshData& mesh = meshes[piece.group];
+            const size_t first = mesh.vertices.size();
+            mesh.Append(primitives[piece.kind], piece.transform, piece.tint);
+            if (!piece.bake) continue;
+            for (size_t i = first; i < mesh.vertices.size(); ++i) {
+                Vertex& v = mesh.vertices[i];
+                float ndl = std::max(Vector3::Dot(v.normal.normalized(), toSun), 0.0f);
+                Color lit = ambient + sun * ndl;
+                v.color = Color(v.color.r * lit.r, v.color.g * lit.g, v.color.b * lit.b, v.color.a);
+            }
+        }
+        Vector3 lo, hi;
+        bool any = false;
+        for (const MeshData& m : meshes) {
+            Vector3 a, b;
+            m.Bounds(a, b);
+            lo = any ? Vector3::Min(lo, a) : a;
+            hi = any ? Vector3::Max(hi, b) : b;
+            any = true;
+        }
+        centre = (lo + hi) * 0.5f;
+        radius = any ? Vector3::Distance(lo, hi) * 0.5f : 0.0f;
+    }
+};
+
+StaticBatch::StaticBatch() = default;
+
+StaticBatch::~StaticBatch() {
+    if (merging_ && merging_->worker.joinable()) merging_->worker.join();
+}
+
+void StaticBatch::Merge(bool inBackground) {
+    FinishMerge();
+    const Matrix4x4 toLocal = transform().worldToLocalMatrix();
+    auto job = std::make_unique<MergeJob>();
     bool have[7] = {};
-    for (Group& g : groups_) g.mesh = MeshData{};
+    job->vertexCount.assign(groups_.size(), 0);
+    job->indexCount.assign(groups_.size(), 0);
+    size_t vertices = 0;
     for (const Part& part : parts_) {
         MeshRenderer* r = part.renderer.get();
         Material* m = r ? r->sharedMaterial() : nullptr;
         MeshFilter* f = r ? r->filter() : nullptr;
         if (!m || !f) continue;  // destroyed since the merge
-        Group& group = groups_[part.group];
-        const size_t first = group.mesh.vertices.size();
         size_t kind = static_cast<size_t>(f->mesh);
         if (!have[kind]) {
-            primitives[kind] = PartMesh(f->mesh, lowDetail);
+            job->primitives[kind] = PartMesh(f->mesh, lowDetail);
             have[kind] = true;
         }
-        group.mesh.Append(primitives[kind], toLocal * r->transform().localToWorldMatrix(), m->color);
-        if (group.mode == MaterialMode::Unlit && m->mode == MaterialMode::Lit) {
-            for (size_t i = first; i < group.mesh.vertices.size(); ++i) {
-                Vertex& v = group.mesh.vertices[i];
-                float ndl = std::max(Vector3::Dot(v.normal.normalized(), bakeToSun_), 0.0f);
-                Color lit = bakeAmbient_ + bakeSun_ * ndl;
-                v.color = Color(v.color.r * lit.r, v.color.g * lit.g, v.color.b * lit.b, v.color.a);
-            }
-        }
+        const bool bake = groups_[part.group].mode == MaterialMode::Unlit && m->mode == MaterialMode::Lit;
+        job->pieces.push_back({part.group, kind, toLocal * r->transform().localToWorldMatrix(), m->color, bake});
+        job->vertexCount[part.group] += job->primitives[kind].vertices.size();
+        job->indexCount[part.group] += job->primitives[kind].indices.size() / 3 * 3;
+        vertices += job->primitives[kind].vertices.size();
     }
-    Vector3 lo, hi;
-    bool any = false;
-    for (const Group& g : groups_) {
-        Vector3 a, b;
-        g.mesh.Bounds(a, b);
-        lo = any ? Vector3::Min(lo, a) : a;
-        hi = any ? Vector3::Max(hi, b) : b;
-        any = true;
+    job->toSun = bakeToSun_;
+    job->ambient = bakeAmbient_;
+    job->sun = bakeSun_;
+    for (Group& g : groups_) g.mesh = MeshData{};
+#ifndef __EMSCRIPTEN__
+    if (inBackground && vertices >= kBackgroundMergeVertices) {
+        MergeJob* j = job.get();
+        j->worker = std::thread([j] { j->Run(); });
+        merging_ = std::move(job);
+        return;
     }
-    boundsCentre_ = (lo + hi) * 0.5f;
-    boundsRadius_ = any ? Vector3::Distance(lo, hi) * 0.5f : 0.0f;
+#endif
+    (void)inBackground;
+    job->Run();
+    TakeMerge(*job);
+}
+
+void StaticBatch::FinishMerge() const {
+    if (!merging_) return;
+    merging_->worker.join();
+    std::unique_ptr<MergeJob> job = std::move(merging_);
+    TakeMerge(*job);
+}
+
+void StaticBatch::TakeMerge(MergeJob& job) const {
+    for (size_t i = 0; i < groups_.size(); ++i) groups_[i].mesh = std::move(job.meshes[i]);
+    boundsCentre_ = job.centre;
+    boundsRadius_ = job.radius;
 }
 
 float StaticBatch::DistanceTo(const Vector3& worldPoint) const {
+    FinishMerge();
     float d = Vector3::Distance(transform().TransformPoint(boundsCentre_), worldPoint) - boundsRadius_;
     return d > 0 ? d : 0.0f;
 }
@@ -115,8 +194,9 @@ float StaticBatch::DistanceTo(const Vector3& worldPoint) const {
 void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
     if (!(view.cullingMask & (1u << gameObject()->layer()))) return;
     if (drawDistance > 0 && DistanceTo(view.cameraPosition) > drawDistance) return;
+    FinishMerge();
     if (uploadedTo_ != &renderer) {
-        if (uploadedTo_) Merge();  // the CPU copies went with the first upload
+        if (uploadedTo_) Merge(false);  // the CPU copies went with the first upload
         for (Group& g : groups_) {
             g.gpu = renderer.UploadMesh(g.mesh);
             g.mesh = MeshData{};
@@ -133,6 +213,7 @@ void StaticBatch::Draw(Renderer& renderer, const RenderView& view) {
 }
 
 void StaticBatch::OnDestroy() {
+    FinishMerge();
     // Free the uploads only while the renderer that holds them is still the one attached.
     if (!uploadedTo_) return;
     RenderSystem* rs = world().GetSystem<RenderSystem>();

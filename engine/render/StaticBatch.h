@@ -12,6 +12,7 @@
 // Once uploaded, the merged meshes live on the GPU only; another renderer gets them merged again.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -41,10 +42,17 @@ public:
     float drawDistance = 0;  // metres from the merged bounds; 0 = always drawn
     bool bakeLighting = false;
 
-    // Merges once (Start calls it); later calls do nothing.
+    StaticBatch();
+    ~StaticBatch() override;
+
+    // Merges once (Start calls it); later calls do nothing. A big merge's vertex work runs on a
+    // helper thread; whatever needs the merged meshes (drawing, groups, bounds) waits for it.
     void Build();
     bool built() const { return built_; }
-    const std::vector<Group>& groups() const { return groups_; }
+    const std::vector<Group>& groups() const {
+        FinishMerge();
+        return groups_;
+    }
     int mergedRenderers() const { return merged_; }
 
     void Draw(Renderer& renderer, const RenderView& view) override;
@@ -67,10 +75,16 @@ private:
         Ref<MeshRenderer> renderer;
         size_t group;
     };
-    // Fills the groups' meshes and the bounds from the parts.
-    void Merge();
+    struct MergeJob;
+    // Fills the groups' meshes and the bounds from the parts, now or (inBackground, when big
+    // enough) on a helper thread that FinishMerge waits for.
+    void Merge(bool inBackground);
+    void FinishMerge() const;
+    void TakeMerge(MergeJob& job) const;
 
-    std::vector<Group> groups_;
+    // Mutable: filled in by a merge that may still be running when a const accessor asks.
+    mutable std::vector<Group> groups_;
+    mutable std::unique_ptr<MergeJob> merging_;
     std::vector<Part> parts_;
     // The light baked into lit parts, as it was at Build (local space).
     Vector3 bakeToSun_;
@@ -78,8 +92,8 @@ private:
     Renderer* uploadedTo_ = nullptr;
     bool built_ = false;
     int merged_ = 0;
-    Vector3 boundsCentre_;  // local
-    float boundsRadius_ = 0;
+    mutable Vector3 boundsCentre_;  // local
+    mutable float boundsRadius_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,13 @@ std::string ShortReason(const std::string& what);
 // A document within kMaxJsonNesting; LoadError naming `file` otherwise.
 json ParseText(std::string_view text, const std::string& file);
 json ParseFile(const std::filesystem::path& file);
+// Helper threads a load may start at once: up to three, leaving a processor each to the loader,
+// the window's start and the graphics driver's load; none on the web.
+unsigned LoadHelperThreads();
+// A large object whose bulk is one array (a scene's "objects") parsed as a few pieces at once, on
+// up to `helpers` threads besides the caller's. False when the text is not of that shape or a piece
+// does not parse: the caller then parses it whole, so results and messages never differ.
+bool ParseInPieces(std::string_view text, json& out, unsigned helpers);
 
 // Anything the JSON library throws past the readers' checks (a value of an unexpected kind deep in
 // a document) is still bad data in that file, never a crash.

@@ -94,4 +94,19 @@ TEST_F(ResourcePathTest, RelativeRootWorks) {
     EXPECT_FALSE(bad.has_value());
 }
 
+// A root reached through a symlink is the folder it leads to: names inside stay accepted, and links
+// that lead out of that folder are still refused, on the first lookup and on later ones alike.
+TEST_F(ResourcePathTest, RootBehindASymlinkGuardsTheFolderItLeadsTo) {
+    fs::create_directory_symlink("assets", base / "rootlink");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::string error;
+        EXPECT_TRUE(ResolveResourcePath(base / "rootlink", "sub/b.json", error).has_value()) << error;
+        EXPECT_TRUE(ResolveResourcePath(base / "rootlink", "inlink/new.json", error).has_value()) << error;
+        EXPECT_FALSE(ResolveResourcePath(base / "rootlink", "out/secret.txt", error).has_value());
+        EXPECT_NE(error.find("symlink"), std::string::npos) << error;
+        EXPECT_FALSE(ResolveResourcePath(base / "rootlink", "outfile", error).has_value());
+    }
+}
+
 }  // namespace

@@ -401,6 +401,60 @@ TEST_F(Loader, NestingIsBoundedWithOneLineAndNoCrash) {
     }
 }
 
+// A world's first scene load parses the resource files ahead on helper threads: it must build the
+// same objects and report a broken resource file in the same words as a load that reads each file
+// when it gets to it.
+TEST_F(Loader, ReadingResourcesAheadChangesNeitherObjectsNorMessages) {
+    using namespace std::string_literals;
+    assets.Write("resources/parts/Crate.json", R"({"template": {"name": "Crate", "position": [1, 2, 3],
+        "components": [{"type": "Holder", "settings": "Rules", "count": 5}]}})");
+    const std::pair<std::string, const char*> broken[] = {
+        {R"({"template": {"name": "Cut")", "not valid JSON"},
+        {"{\"type\": \"Settings\"}\0{}"s, "a NUL byte at offset 20"},
+        {std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
+        {R"({"type": "Settings", "rate": "fast"})", "Settings.rate: expected an integer"},
+    };
+    auto load = [&](bool throughBuildList, std::string& error) {
+        World world;
+        bool ok = true;
+        if (throughBuildList) {
+            InstallSceneLoader(world, BuildList{{"main"}});
+            ok = world.LoadSceneNow(0, error);
+        } else {
+            try {
+                world.BeginBatch();
+                LoadSceneFile(world, assets.root() / "scenes" / "main.json");
+                world.EndBatch();
+            } catch (const LoadError& e) {
+                error = e.what();
+                ok = false;
+            }
+        }
+        GameObject* crate = ok ? world.Find("Crate") : nullptr;
+        if (ok && crate) {
+            EXPECT_EQ(crate->transform().localPosition(), Vector3(1, 2, 3));
+            EXPECT_EQ(crate->GetComponent<Holder>()->count, 5);
+            EXPECT_EQ(crate->GetComponent<Holder>()->settings->rate, 30);
+        }
+        return ok && crate;
+    };
+    assets.Write("scenes/main.json", R"({"objects": [{"template": "parts/Crate"}]})");
+    std::string error;
+    EXPECT_TRUE(load(true, error)) << error;
+    for (const auto& [text, problem] : broken) {
+        SCOPED_TRACE(problem);
+        std::filesystem::path file = assets.Write("resources/parts/Bad.json", text);
+        assets.Write("scenes/main.json", R"({"objects": [{"template": "parts/Crate"},
+            {"name": "B", "components": [{"type": "Holder", "settings": "parts/Bad"}]}]})");
+        std::string ahead, direct;
+        EXPECT_FALSE(load(true, ahead));
+        EXPECT_FALSE(load(false, direct));
+        EXPECT_EQ(ahead, direct);
+        EXPECT_NE(ahead.find(file.string() + ": "), std::string::npos) << ahead;
+        EXPECT_NE(ahead.find(problem), std::string::npos) << ahead;
+    }
+}
+
 TEST_F(Loader, BuildListNamesStayInsideTheScenesFolder) {
     std::filesystem::create_directories(assets.root() / "outside");
     assets.Write("outside/secret.json", R"({"objects": []})");

@@ -264,3 +264,57 @@ TEST(StaticBatchOffscreen, ABatchBeyondItsDrawDistanceIsSkipped) {
     }
     RenderSystem::Get().Attach(nullptr);
 }
+
+// A merge big enough to run on a helper thread gives, part for part, the vertices that small
+// merges made on the spot give; a batch destroyed while its merge runs waits for it.
+TEST(StaticBatch, AMergeOnAHelperThreadMatchesSmallMergesPartForPart) {
+    World w;
+    Looks looks;
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform().rotation(Quaternion::Euler(50, 30, 0));
+    sun->AddComponent<Light>();
+    constexpr int kParts = 120;  // spheres: far past the size that goes to a helper
+    auto place = [&](Transform* parent, int i) {
+        Part(w, parent, i % 3 ? PrimitiveType::Sphere : PrimitiveType::Cylinder, i % 2 ? &looks.red : &looks.green,
+             {float(i % 11), float(i / 11), float(i % 7) * 0.5f})
+            ->transform()
+            .localRotation(Quaternion::Euler(float(i * 7), float(i * 13), 0));
+    };
+    GameObject* big = w.CreateGameObject("Big");
+    big->transform().position({5, 1, -2});
+    for (int i = 0; i < kParts; ++i) place(&big->transform(), i);
+    auto* bigBatch = big->AddComponent<StaticBatch>();
+    bigBatch->bakeLighting = true;
+    std::vector<StaticBatch*> small;
+    for (int i = 0; i < kParts; ++i) {
+        GameObject* one = w.CreateGameObject("One");
+        one->transform().position({5, 1, -2});
+        place(&one->transform(), i);
+        small.push_back(one->AddComponent<StaticBatch>());
+        small.back()->bakeLighting = true;
+    }
+    GameObject* dropped = w.CreateGameObject("Dropped");
+    for (int i = 0; i < kParts; ++i) place(&dropped->transform(), i);
+    dropped->AddComponent<StaticBatch>();
+    w.RunPendingStarts();
+    w.DestroyImmediate(dropped);
+
+    // Colours are baked in, so the two looks share one group, holding the parts in their order.
+    ASSERT_EQ(bigBatch->groups().size(), 1u);
+    const std::vector<Vertex>& merged = bigBatch->groups()[0].mesh.vertices;
+    size_t at = 0;
+    for (int i = 0; i < kParts; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(small[i]->groups().size(), 1u);
+        const std::vector<Vertex>& part = small[i]->groups()[0].mesh.vertices;
+        ASSERT_LE(at + part.size(), merged.size());
+        for (size_t v = 0; v < part.size(); ++v) {
+            const Vertex& a = merged[at + v];
+            const Vertex& b = part[v];
+            ASSERT_TRUE(a.position == b.position && a.normal == b.normal && a.color == b.color) << v;
+        }
+        at += part.size();
+    }
+    EXPECT_EQ(at, merged.size());
+    EXPECT_GT(bigBatch->DistanceTo({5, 1, 500}), 450.0f);
+}
