@@ -300,11 +300,17 @@ void main() {
 // The finished frame copied into the window at an offset (bars beside a narrow frame): an exact
 // texel copy. A blit would do the same, but the driver's blit shaders are built anew in every
 // process (a software rasteriser cannot keep them), which cost the first frame tens of ms.
+// The select never picks black (the viewport starts at uOrigin). llvmpipe builds a triangle set-up
+// function per kind of fragment program it meets, never cached across processes (~4 ms each); with
+// the select this program is of the sky's kind and reuses its function instead of building another.
 inline constexpr const char* kPresentFragment = R"(#version 330 core
 uniform sampler2D uFrame;
 uniform ivec2 uOrigin;  // where the frame's first pixel lands in the window
 out vec4 outColor;
-void main() { outColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy) - uOrigin;
+    outColor = texel.x >= 0 ? texelFetch(uFrame, texel, 0) : vec4(0.0, 0.0, 0.0, 1.0);
+}
 )";
 
 // The sky's full-screen triangle at the far plane: drawn after the opaque meshes with the depth
