@@ -196,9 +196,14 @@ layout(location = 9) in vec4 iParams;
 layout(location = 10) in vec3 aSmoothNormal;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
+out vec3 vWorld;
 out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 clip = uViewProj * (iModel * vec4(aPosition, 1.0));
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vEmission = iParams.xyz;
+    vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(mat3(iModel) * aSmoothNormal, 0.0);
     // Push out along the normal's screen direction by a fixed number of pixels.
     vec2 dir = clipNormal.xy * uViewport;
@@ -210,10 +215,18 @@ void main() {
 }
 )";
 
+// Reads the unlit mesh program's inputs (vWorld, vColor, vEmission) in a branch no pixel takes
+// (pixel centres are never left of 0), which makes llvmpipe reuse that program's triangle set-up
+// function instead of building one more in the first frame (~4 ms, never cached across processes).
 inline constexpr const char* kOutlineFragment = R"(#version 330 core
+in vec3 vWorld;
 in vec4 vColor;
+flat in vec3 vEmission;
 out vec4 outColor;
-void main() { outColor = vec4(Graded(vColor.rgb, false), 1.0); }
+void main() {
+    vec4 c = vec4(Graded(vColor.rgb, false), 1.0);
+    outColor = gl_FragCoord.x < 0.0 ? vec4(vWorld + vEmission, vColor.a) : c;
+}
 )";
 
 // Depth only, from the sun, for the shadow map.
