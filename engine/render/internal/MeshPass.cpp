@@ -35,14 +35,12 @@ std::string WithGradeFunctions(const char* fragment) {
 }
 
 bool MeshPass::Init(std::string* error) {
-    outlineShader = Shader::Compile("outline", shaders::kOutlineVertex,
-                                    WithGradeFunctions(shaders::kOutlineFragment).c_str(), error);
-    if (!outlineShader) return false;
+    if (!OutlineProgram(true, true, error)) return false;
     skyShader =
         Shader::Compile("sky", shaders::kSkyVertex, WithGradeFunctions(shaders::kSkyFragment).c_str(), error);
     if (!skyShader) return false;
     // The default quality's (shadows, grading folded in) are built now, the rest on first use.
-    for (unsigned variant : {kVariantLit | kVariantShadows | kVariantGrade, kVariantGrade}) {
+    for (unsigned variant : {kVariantLit | kVariantShadows | kVariantGrade, kVariantShadows | kVariantGrade}) {
         std::string log;
         if (!MeshProgram(variant, &log)) {
             if (error) *error = log;
@@ -133,11 +131,11 @@ void MeshPass::Clear() {
 }
 
 unsigned MeshPass::VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade) {
-    // Unlit programs ignore shadows and point lights, so those share one variant.
-    unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0);
-    if (lit)
-        v |= (shadows ? kVariantShadows | (soft ? kVariantSoftShadows : 0) : 0) |
-             (points ? kVariantPoints : 0);
+    // Unlit programs ignore the shadow filter and point lights, so those share one variant; they
+    // keep the shadows bit only to read the inputs the lit programs read (see kMeshFragment).
+    unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0) |
+                 (shadows ? kVariantShadows : 0);
+    if (lit) v |= (shadows && soft ? kVariantSoftShadows : 0) | (points ? kVariantPoints : 0);
     return v;
 }
 
@@ -163,6 +161,27 @@ Shader* MeshPass::MeshProgram(unsigned variant, std::string* error) {
         else if (!meshProgramFailed)
             Log::Error("Renderer: " + log + "; meshes needing it are not drawn");
         meshProgramFailed = true;
+    }
+    return slot.get();
+}
+
+Shader* MeshPass::OutlineProgram(bool shadows, bool grade, std::string* error) {
+    int index = (shadows ? 1 : 0) | (grade ? 2 : 0);
+    std::unique_ptr<Shader>& slot = outlinePrograms[index];
+    bool& failed = outlineProgramFailed[index];
+    if (slot || failed) return slot.get();
+    std::string head = shadows ? "#version 330 core\n#define SHADOWS\n" : "#version 330 core\n";
+    std::string vs = head + shaders::kOutlineVertex;
+    std::string fs = head + (grade ? std::string("#define GRADE\n") + shaders::kGradeFunctions : std::string()) +
+                     shaders::kOutlineFragment;
+    std::string log;
+    slot = Shader::Compile("outline", vs.c_str(), fs.c_str(), &log);
+    if (!slot) {
+        if (error)
+            *error = log;
+        else
+            Log::Error("Renderer: " + log + "; outlines are not drawn");
+        failed = true;
     }
     return slot.get();
 }
@@ -263,18 +282,21 @@ void MeshPass::DrawOpaque(const LightingParams& lighting, FrameView& view, GpuRe
     DrawList(opaque, 0, true, &lighting, view, resources, &shadow, instanced);
 }
 
-void MeshPass::DrawOutlines(FrameView& view, GpuResources& resources, bool instanced) {
+void MeshPass::DrawOutlines(FrameView& view, GpuResources& resources, const ShadowPass& shadow,
+                            bool instanced) {
     if (outlines.empty()) return;
+    Shader* program = OutlineProgram(shadow.Active(), view.grades);
+    if (!program) return;
     // Inverted hull: only the back faces of the pushed-out shell survive, around the silhouette.
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    outlineShader->Use();
-    view.SetGrade(*outlineShader);
+    program->Use();
+    view.SetGrade(*program);
     activeMesh = nullptr;
-    outlineShader->Set("uViewProj", view.viewProj);
+    program->Set("uViewProj", view.viewProj);
     Rect vp = view.Viewport();
-    outlineShader->Set("uViewport", Vector2{vp.width, vp.height});
+    program->Set("uViewport", Vector2{vp.width, vp.height});
     DrawList(outlines, opaque.size(), false, nullptr, view, resources, nullptr, instanced);
     glCullFace(GL_BACK);
 }
