@@ -39,7 +39,7 @@ namespace {
 // free of calls.
 void WidenThreadHeap() {
 #ifdef __GLIBC__
-    constexpr size_t kBlock = 64 * 1024, kBlocks = 256;  // blocks under the mmap threshold
+    constexpr size_t kBlock = 120 * 1024, kBlocks = 136;  // blocks under the mmap threshold
     std::vector<void*> blocks(kBlocks);
     for (void*& b : blocks) b = std::malloc(kBlock);
     for (void* b : blocks) std::free(b);
