@@ -321,27 +321,19 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;  // only for the fragment program's unused branch (see k2DFragment)
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = vec3(aPosition, 1.0 - aUv.x);  // no component equal to another output (they would be merged)
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
-// Reads the sprite program's inputs in a branch no pixel takes: llvmpipe then reuses the sprite
-// program's triangle set-up function instead of building one more in the first frame.
 inline constexpr const char* k2DFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 uniform sampler2D uTexture;
 out vec4 outColor;
-void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
-    outColor = gl_FragCoord.x < 0.0 ? vec4(vWorld, gl_FragCoord.y) : c;
-}
+void main() { outColor = texture(uTexture, vUv) * vColor; }
 )";
 
 // Full-screen triangle from gl_VertexID (no vertex buffer).
