@@ -116,7 +116,7 @@ void Renderer::Impl::FlushCamera(const LightingParams& lighting, bool instanced)
     }
 
     meshes.DrawOpaque(lighting, view, resources, shadow, instanced);
-    meshes.DrawOutlines(view, resources, shadow, instanced);
+    meshes.DrawOutlines(view, resources, instanced);
     if (skyPending) {
         meshes.DrawSky(skyColors, view, resources);
         skyPending = false;

@@ -185,20 +185,10 @@ void main() {
 #endif
         outColor = vec4(rgb, uBlend == 1 ? base.a : 1.0);
     }
-#ifndef LIT
-    // Never true (uBlend is 0, 1 or 2). It reads what the lit program of the same frame reads, so
-    // llvmpipe reuses that program's triangle set-up function instead of building one more.
-#ifdef SHADOWS
-    if (uBlend < 0) outColor = vec4(vNormal + vShadow, gl_FrontFacing ? 1.0 : 0.0);
-#else
-    if (uBlend < 0) outColor = vec4(vNormal, gl_FrontFacing ? 1.0 : 0.0);
-#endif
-#endif
 }
 )";
 
-// Without its version line, like kMeshVertex: "#define SHADOWS" while the frame has shadows.
-inline constexpr const char* kOutlineVertex = R"(
+inline constexpr const char* kOutlineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
@@ -206,26 +196,17 @@ layout(location = 9) in vec4 iParams;
 layout(location = 10) in vec3 aSmoothNormal;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
-// What the lit mesh program's inputs are, for the fragment program's unused branch (any values
-// but constants or copies of another output, which the linker would fold away).
+// The unlit mesh program's inputs, for the fragment program's unused branch (any values but
+// constants or copies of another output, which the linker would fold away).
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 flat out vec3 vEmission;
-#ifdef SHADOWS
-out vec3 vShadow;
-#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vec3 normal = mat3(iModel) * aSmoothNormal;
     vWorld = world.xyz;
-    vNormal = normal;
     vEmission = iParams.xyz;
-#ifdef SHADOWS
-    vShadow = world.xyz * 0.5;
-#endif
     vec4 clip = uViewProj * world;
-    vec4 clipNormal = uViewProj * vec4(normal, 0.0);
+    vec4 clipNormal = uViewProj * vec4(mat3(iModel) * aSmoothNormal, 0.0);
     // Push out along the normal's screen direction by a fixed number of pixels.
     vec2 dir = clipNormal.xy * uViewport;
     float len = length(dir);
@@ -236,23 +217,17 @@ void main() {
 }
 )";
 
-// Reads the lit mesh program's inputs in a branch no pixel takes (the output scale is positive),
-// which makes llvmpipe reuse that program's triangle set-up function instead of building one
-// more in the first frame (~4 ms, never cached across processes). Versioned like kMeshFragment,
-// with "SHADOWS" and "GRADE" (kGradeFunctions before this) as the frame's lit program has them.
+// Reads the unlit mesh program's inputs in a branch no pixel takes (the output scale is positive),
+// which makes llvmpipe reuse that program's triangle set-up function instead of building one more
+// in the first frame (~4 ms, never cached across processes). Without its version line; "GRADE"
+// (kGradeFunctions before this) as the frame's mesh programs have it.
 inline constexpr const char* kOutlineFragment = R"(
 #ifndef GRADE
 uniform float uOutputScale;  // as in kGradeFunctions
 #endif
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 flat in vec3 vEmission;
-#ifdef SHADOWS
-in vec3 vShadow;
-#else
-const vec3 vShadow = vec3(0.0);
-#endif
 out vec4 outColor;
 void main() {
 #ifdef GRADE
@@ -260,8 +235,7 @@ void main() {
 #else
     vec4 c = vec4(vColor.rgb * uOutputScale, 1.0);  // what Graded gives at weight 0
 #endif
-    vec4 unused = vec4(vWorld + vNormal + vEmission + vShadow, gl_FrontFacing ? vColor.a : 0.0);
-    outColor = uOutputScale < 0.0 ? unused : c;
+    outColor = uOutputScale < 0.0 ? vec4(vWorld + vEmission, vColor.a) : c;
 }
 )";
 

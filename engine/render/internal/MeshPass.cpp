@@ -35,12 +35,12 @@ std::string WithGradeFunctions(const char* fragment) {
 }
 
 bool MeshPass::Init(std::string* error) {
-    if (!OutlineProgram(true, true, error)) return false;
+    if (!OutlineProgram(true, error)) return false;
     skyShader =
         Shader::Compile("sky", shaders::kSkyVertex, WithGradeFunctions(shaders::kSkyFragment).c_str(), error);
     if (!skyShader) return false;
     // The default quality's (shadows, grading folded in) are built now, the rest on first use.
-    for (unsigned variant : {kVariantLit | kVariantShadows | kVariantGrade, kVariantShadows | kVariantGrade}) {
+    for (unsigned variant : {kVariantLit | kVariantShadows | kVariantGrade, kVariantGrade}) {
         std::string log;
         if (!MeshProgram(variant, &log)) {
             if (error) *error = log;
@@ -131,11 +131,11 @@ void MeshPass::Clear() {
 }
 
 unsigned MeshPass::VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade) {
-    // Unlit programs ignore the shadow filter and point lights, so those share one variant; they
-    // keep the shadows bit only to read the inputs the lit programs read (see kMeshFragment).
-    unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0) |
-                 (shadows ? kVariantShadows : 0);
-    if (lit) v |= (shadows && soft ? kVariantSoftShadows : 0) | (points ? kVariantPoints : 0);
+    // Unlit programs ignore shadows and point lights, so those share one variant.
+    unsigned v = (lit ? kVariantLit : 0) | (textured ? kVariantTextured : 0) | (grade ? kVariantGrade : 0);
+    if (lit)
+        v |= (shadows ? kVariantShadows | (soft ? kVariantSoftShadows : 0) : 0) |
+             (points ? kVariantPoints : 0);
     return v;
 }
 
@@ -165,17 +165,15 @@ Shader* MeshPass::MeshProgram(unsigned variant, std::string* error) {
     return slot.get();
 }
 
-Shader* MeshPass::OutlineProgram(bool shadows, bool grade, std::string* error) {
-    int index = (shadows ? 1 : 0) | (grade ? 2 : 0);
-    std::unique_ptr<Shader>& slot = outlinePrograms[index];
-    bool& failed = outlineProgramFailed[index];
+Shader* MeshPass::OutlineProgram(bool grade, std::string* error) {
+    std::unique_ptr<Shader>& slot = outlinePrograms[grade ? 1 : 0];
+    bool& failed = outlineProgramFailed[grade ? 1 : 0];
     if (slot || failed) return slot.get();
-    std::string head = shadows ? "#version 330 core\n#define SHADOWS\n" : "#version 330 core\n";
-    std::string vs = head + shaders::kOutlineVertex;
-    std::string fs = head + (grade ? std::string("#define GRADE\n") + shaders::kGradeFunctions : std::string()) +
-                     shaders::kOutlineFragment;
+    std::string fs = "#version 330 core\n";
+    if (grade) fs += std::string("#define GRADE\n") + shaders::kGradeFunctions;
+    fs += shaders::kOutlineFragment;
     std::string log;
-    slot = Shader::Compile("outline", vs.c_str(), fs.c_str(), &log);
+    slot = Shader::Compile("outline", shaders::kOutlineVertex, fs.c_str(), &log);
     if (!slot) {
         if (error)
             *error = log;
@@ -282,10 +280,9 @@ void MeshPass::DrawOpaque(const LightingParams& lighting, FrameView& view, GpuRe
     DrawList(opaque, 0, true, &lighting, view, resources, &shadow, instanced);
 }
 
-void MeshPass::DrawOutlines(FrameView& view, GpuResources& resources, const ShadowPass& shadow,
-                            bool instanced) {
+void MeshPass::DrawOutlines(FrameView& view, GpuResources& resources, bool instanced) {
     if (outlines.empty()) return;
-    Shader* program = OutlineProgram(shadow.Active(), view.grades);
+    Shader* program = OutlineProgram(view.grades);
     if (!program) return;
     // Inverted hull: only the back faces of the pushed-out shell survive, around the silhouette.
     glDisable(GL_BLEND);

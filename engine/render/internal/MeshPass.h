@@ -41,7 +41,7 @@ public:
     void Gather(std::vector<InstanceData>& instances);
     void DrawOpaque(const LightingParams& lighting, FrameView& view, GpuResources& resources,
                     const ShadowPass& shadow, bool instanced);
-    void DrawOutlines(FrameView& view, GpuResources& resources, const ShadowPass& shadow, bool instanced);
+    void DrawOutlines(FrameView& view, GpuResources& resources, bool instanced);
     void DrawSky(const SkyParams& sky, FrameView& view, GpuResources& resources);
     void DrawTransparent(const LightingParams& lighting, FrameView& view, GpuResources& resources,
                          const ShadowPass& shadow, bool instanced);
@@ -50,8 +50,8 @@ public:
 private:
     static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade);
     Shader* MeshProgram(unsigned variant, std::string* error = nullptr);
-    // Its inputs match those of the lit programs of a frame with these shadows and grading.
-    Shader* OutlineProgram(bool shadows, bool grade, std::string* error = nullptr);
+    // Its inputs match those of the unlit programs of a frame with this grading.
+    Shader* OutlineProgram(bool grade, std::string* error = nullptr);
     // Binds the program a batch needs, giving it this pass's uniforms on its first use.
     Shader* UseMeshProgram(const LightingParams& lighting, const FrameView& view, const ShadowPass& shadow,
                            bool lit, bool textured);
@@ -62,8 +62,8 @@ private:
                   FrameView& view, GpuResources& resources, const ShadowPass* shadow, bool instanced);
 
     std::unique_ptr<Shader> meshPrograms[64];
-    std::unique_ptr<Shader> outlinePrograms[4], skyShader;  // outlines by shadows (1) and grading (2)
-    bool outlineProgramFailed[4] = {};
+    std::unique_ptr<Shader> outlinePrograms[2], skyShader;  // outlines without, with grading
+    bool outlineProgramFailed[2] = {};
     uint64_t meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
     Shader* activeMesh = nullptr;
     bool meshProgramFailed = false;
