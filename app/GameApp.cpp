@@ -30,6 +30,7 @@
 #include "engine/io/TextSafety.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Input.h"
@@ -393,12 +394,16 @@ bool GameRun::Start(const Options& given) {
 
     StartupClock::Mark("scene");
     if (overlap) {
+        // The first frame's font needs no GL context: read it while the display may still be opening
+        // (should it fail, the renderer tries again when text is drawn and reports why).
+        std::unique_ptr<Font> font = Font::LoadDefault(nullptr);
 #ifndef __EMSCRIPTEN__
         display = opening.get();
 #endif
         StartupClock::Mark("display_joined");
         if (display.context) display.context->MakeCurrent();
         if (display.renderer) {
+            if (font) display.renderer->SetFont(std::move(font));
             Screen::SetSize(display.renderer->Width(), display.renderer->Height());
         } else {
             // The same fall-back as without the overlap: no drawing at all (reported by OpenDisplay).

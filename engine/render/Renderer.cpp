@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/StartupClock.h"
@@ -27,6 +29,24 @@
 namespace engine {
 
 using namespace render_internal;
+
+namespace {
+
+// glibc gives a thread that starts allocating a heap of its own, which grows one page per system
+// call as it fills. Building the programs allocates some 16 MB on the thread that creates the
+// renderer (the window thread at start-up): about 2,000 such calls, 2-3 ms. Taking that much once
+// and freeing it leaves the heap's reach wide (the pages themselves go back), so later growth is
+// free of calls.
+void WidenThreadHeap() {
+#ifdef __GLIBC__
+    constexpr size_t kBlock = 120 * 1024, kBlocks = 136;  // blocks under the mmap threshold
+    std::vector<void*> blocks(kBlocks);
+    for (void*& b : blocks) b = std::malloc(kBlock);
+    for (void* b : blocks) std::free(b);
+#endif
+}
+
+}  // namespace
 
 struct Renderer::Impl {
     GraphicsContext* context = nullptr;
@@ -126,6 +146,7 @@ Renderer::~Renderer() {
 }
 
 std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, std::string* error) {
+    WidenThreadHeap();
     context.MakeCurrent();
     auto impl = std::make_unique<Impl>();
     impl->context = &context;

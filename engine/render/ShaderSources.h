@@ -196,9 +196,16 @@ layout(location = 9) in vec4 iParams;
 layout(location = 10) in vec3 aSmoothNormal;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
+// The unlit mesh program's inputs, for the fragment program's unused branch (any values but
+// constants or copies of another output, which the linker would fold away).
+out vec3 vWorld;
 out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 clip = uViewProj * (iModel * vec4(aPosition, 1.0));
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vEmission = iParams.xyz;
+    vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(mat3(iModel) * aSmoothNormal, 0.0);
     // Push out along the normal's screen direction by a fixed number of pixels.
     vec2 dir = clipNormal.xy * uViewport;
@@ -210,10 +217,26 @@ void main() {
 }
 )";
 
-inline constexpr const char* kOutlineFragment = R"(#version 330 core
+// Reads the unlit mesh program's inputs in a branch no pixel takes (the output scale is positive),
+// which makes llvmpipe reuse that program's triangle set-up function instead of building one more
+// in the first frame (~4 ms, never cached across processes). Without its version line; "GRADE"
+// (kGradeFunctions before this) as the frame's mesh programs have it.
+inline constexpr const char* kOutlineFragment = R"(
+#ifndef GRADE
+uniform float uOutputScale;  // as in kGradeFunctions
+#endif
+in vec3 vWorld;
 in vec4 vColor;
+flat in vec3 vEmission;
 out vec4 outColor;
-void main() { outColor = vec4(Graded(vColor.rgb, false), 1.0); }
+void main() {
+#ifdef GRADE
+    vec4 c = vec4(Graded(vColor.rgb, false), 1.0);
+#else
+    vec4 c = vec4(vColor.rgb * uOutputScale, 1.0);  // what Graded gives at weight 0
+#endif
+    outColor = uOutputScale < 0.0 ? vec4(vWorld + vEmission, vColor.a) : c;
+}
 )";
 
 // Depth only, from the sun, for the shadow map.
@@ -300,11 +323,17 @@ void main() {
 // The finished frame copied into the window at an offset (bars beside a narrow frame): an exact
 // texel copy. A blit would do the same, but the driver's blit shaders are built anew in every
 // process (a software rasteriser cannot keep them), which cost the first frame tens of ms.
+// The select never picks black (the viewport starts at uOrigin). llvmpipe builds a triangle set-up
+// function per kind of fragment program it meets, never cached across processes (~4 ms each); with
+// the select this program is of the sky's kind and reuses its function instead of building another.
 inline constexpr const char* kPresentFragment = R"(#version 330 core
 uniform sampler2D uFrame;
 uniform ivec2 uOrigin;  // where the frame's first pixel lands in the window
 out vec4 outColor;
-void main() { outColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy) - uOrigin;
+    outColor = texel.x >= 0 ? texelFetch(uFrame, texel, 0) : vec4(0.0, 0.0, 0.0, 1.0);
+}
 )";
 
 // The sky's full-screen triangle at the far plane: drawn after the opaque meshes with the depth

@@ -4,6 +4,7 @@
 // distance. It is not hidden behind scene geometry.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -18,6 +19,12 @@ namespace engine {
 
 class WorldText : public Component {
 public:
+    WorldText() { live_.fetch_add(1, std::memory_order_relaxed); }
+    ~WorldText() override { live_.fetch_sub(1, std::memory_order_relaxed); }
+    // Labels alive in any world. The UI looks for them each frame only while there are some: the
+    // search walks every component of the world (1.5 ms a frame in the level, which has none).
+    static int LiveCount() { return live_.load(std::memory_order_relaxed); }
+
     std::string text;
     float fontSize = 1;  // em size in world units
     Color color = Color::white();
@@ -34,6 +41,9 @@ public:
             .Field(CUFF_MEMBER(WorldText, color))
             .Field(CUFF_MEMBER(WorldText, alignment));
     }
+
+private:
+    static inline std::atomic<int> live_{0};  // scene loading may make components off the main thread
 };
 
 }  // namespace engine

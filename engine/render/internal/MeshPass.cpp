@@ -35,9 +35,7 @@ std::string WithGradeFunctions(const char* fragment) {
 }
 
 bool MeshPass::Init(std::string* error) {
-    outlineShader = Shader::Compile("outline", shaders::kOutlineVertex,
-                                    WithGradeFunctions(shaders::kOutlineFragment).c_str(), error);
-    if (!outlineShader) return false;
+    if (!OutlineProgram(true, error)) return false;
     skyShader =
         Shader::Compile("sky", shaders::kSkyVertex, WithGradeFunctions(shaders::kSkyFragment).c_str(), error);
     if (!skyShader) return false;
@@ -167,6 +165,25 @@ Shader* MeshPass::MeshProgram(unsigned variant, std::string* error) {
     return slot.get();
 }
 
+Shader* MeshPass::OutlineProgram(bool grade, std::string* error) {
+    std::unique_ptr<Shader>& slot = outlinePrograms[grade ? 1 : 0];
+    bool& failed = outlineProgramFailed[grade ? 1 : 0];
+    if (slot || failed) return slot.get();
+    std::string fs = "#version 330 core\n";
+    if (grade) fs += std::string("#define GRADE\n") + shaders::kGradeFunctions;
+    fs += shaders::kOutlineFragment;
+    std::string log;
+    slot = Shader::Compile("outline", shaders::kOutlineVertex, fs.c_str(), &log);
+    if (!slot) {
+        if (error)
+            *error = log;
+        else
+            Log::Error("Renderer: " + log + "; outlines are not drawn");
+        failed = true;
+    }
+    return slot.get();
+}
+
 Shader* MeshPass::UseMeshProgram(const LightingParams& lighting, const FrameView& view,
                                  const ShadowPass& shadow, bool lit, bool textured) {
     bool points = !lighting.pointLights.empty();
@@ -265,16 +282,18 @@ void MeshPass::DrawOpaque(const LightingParams& lighting, FrameView& view, GpuRe
 
 void MeshPass::DrawOutlines(FrameView& view, GpuResources& resources, bool instanced) {
     if (outlines.empty()) return;
+    Shader* program = OutlineProgram(view.grades);
+    if (!program) return;
     // Inverted hull: only the back faces of the pushed-out shell survive, around the silhouette.
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    outlineShader->Use();
-    view.SetGrade(*outlineShader);
+    program->Use();
+    view.SetGrade(*program);
     activeMesh = nullptr;
-    outlineShader->Set("uViewProj", view.viewProj);
+    program->Set("uViewProj", view.viewProj);
     Rect vp = view.Viewport();
-    outlineShader->Set("uViewport", Vector2{vp.width, vp.height});
+    program->Set("uViewport", Vector2{vp.width, vp.height});
     DrawList(outlines, opaque.size(), false, nullptr, view, resources, nullptr, instanced);
     glCullFace(GL_BACK);
 }

@@ -50,6 +50,8 @@ public:
 private:
     static unsigned VariantOf(bool lit, bool textured, bool shadows, bool soft, bool points, bool grade);
     Shader* MeshProgram(unsigned variant, std::string* error = nullptr);
+    // Its inputs match those of the unlit programs of a frame with this grading.
+    Shader* OutlineProgram(bool grade, std::string* error = nullptr);
     // Binds the program a batch needs, giving it this pass's uniforms on its first use.
     Shader* UseMeshProgram(const LightingParams& lighting, const FrameView& view, const ShadowPass& shadow,
                            bool lit, bool textured);
@@ -60,7 +62,8 @@ private:
                   FrameView& view, GpuResources& resources, const ShadowPass* shadow, bool instanced);
 
     std::unique_ptr<Shader> meshPrograms[64];
-    std::unique_ptr<Shader> outlineShader, skyShader;
+    std::unique_ptr<Shader> outlinePrograms[2], skyShader;  // outlines without, with grading
+    bool outlineProgramFailed[2] = {};
     uint64_t meshUniformsSet = 0;  // variants given this camera pass's uniforms, by bit
     Shader* activeMesh = nullptr;
     bool meshProgramFailed = false;

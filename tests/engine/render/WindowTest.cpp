@@ -1,6 +1,7 @@
 // Window: pointer, key and visibility events as the game reads them, and a frame through the window
 // path, multisampled too. Needs an X display (run under xvfb-run); skipped without one.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -184,6 +185,62 @@ TEST(Window, AWideWindowShowsTheFrameAtItsWidestShapeBetweenBars) {
     EXPECT_EQ(renderer->ReadPixel(2, 2), Color::red());
     renderer->SetMaxAspect(2.0f);  // wider than the window: no bars
     EXPECT_EQ(renderer->FrameRect(), Rect(0, 0, 1200, 700));
+}
+
+// The present pass copies the frame into the window texel for texel: a shifted, filtered or
+// clipped copy would go unseen by ReadPixels and screenshots, which read the frame itself.
+TEST(Window, TheWindowShowsTheFrameTexelForTexelBetweenBlackBars) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+    WindowOptions options;
+    options.hidden = true;
+    options.width = 600;
+    options.height = 400;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_TRUE(window) << error;
+    auto context = GraphicsContext::CreateForWindow(*window, &error);
+    ASSERT_TRUE(context) << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->SetMaxAspect(0.75f);
+    const Rect frame = renderer->FrameRect();
+    ASSERT_EQ(frame, Rect(150, 0, 300, 400));
+    CameraParams cam;
+    cam.clearColor = Color(0.25f, 0.5f, 0.75f);
+    renderer->BeginFrame(cam);
+    // A colour ramp along both axes, so every column and row of the frame differs from its neighbours.
+    std::vector<Vertex2D> ramp = {{{0, 0}, {0, 0}, Color(0, 0, 0, 1)},
+                                  {{300, 0}, {1, 0}, Color(1, 0, 0, 1)},
+                                  {{300, 400}, {1, 1}, Color(1, 1, 1, 1)},
+                                  {{0, 400}, {0, 1}, Color(0, 1, 0, 1)}};
+    std::vector<uint32_t> quad = {0, 1, 2, 0, 2, 3};
+    renderer->Draw2DTriangles(ramp, quad);
+    renderer->Draw2DQuad(Rect(0, 0, 1, 400), Color::red());      // the frame's first column
+    renderer->Draw2DQuad(Rect(299, 0, 1, 400), Color::yellow());  // and its last
+    renderer->EndFrame();
+    std::vector<uint8_t> drawn;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(drawn, w, h));
+    ASSERT_EQ(w, 300);
+    ASSERT_EQ(h, 400);
+    // The swap leaves the back buffer as it was drawn under Mesa's software path.
+    std::vector<uint8_t> shown(size_t(600) * 400 * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 600, 400, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    int wrong = 0, wrongBars = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const uint8_t* s = &shown[(size_t(y) * 600 + x) * 4];
+            if (x < 150 || x >= 450) {
+                wrongBars += s[0] || s[1] || s[2] ? 1 : 0;
+                continue;
+            }
+            const uint8_t* d = &drawn[(size_t(y) * 300 + (x - 150)) * 4];
+            wrong += s[0] != d[0] || s[1] != d[1] || s[2] != d[2] ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0) << "window pixels that differ from the frame";
+    EXPECT_EQ(wrongBars, 0) << "bar pixels that are not black";
 }
 
 TEST(Window, FullscreenTogglesOnAndBackToTheWindowItWas) {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ShapeIcon.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 
 namespace engine {
 namespace {
@@ -151,6 +152,41 @@ TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
         }
     EXPECT_GT(fill, 40) << "the letter itself";
     EXPECT_GT(outline, fill / 3) << "ringed by its outline";
+}
+
+// The UI skips its search for scene labels while none exist: one made after frames without any
+// still shows, and goes when it is destroyed.
+TEST(UIRender, SceneLabelsShowFromTheFrameTheyAppearIn) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+    UIFixture f(kWidth, kHeight);
+    f.ui->AttachRenderer(renderer.get());
+    f.ui->SetWorldCamera(Matrix4x4::LookAt({0, 0, -10}, {0, 0, 0}, Vector3::up()),
+                         Matrix4x4::Perspective(60, float(kWidth) / kHeight, 0.3f, 100));
+    auto ink = [&] {
+        CameraParams camera;
+        camera.clearColor = Color::black();
+        renderer->BeginFrame(camera);
+        f.Frame();
+        renderer->EndFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+        int lit = 0;
+        for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 128 ? 1 : 0;
+        return lit;
+    };
+    EXPECT_EQ(ink(), 0);
+    GameObject* go = f.world.CreateGameObject("Name tag");
+    auto* label = go->AddComponent<WorldText>();
+    label->text = "HI";
+    label->fontSize = 3;
+    EXPECT_GT(ink(), 20) << "the label made after empty frames";
+    f.world.DestroyImmediate(go);
+    EXPECT_EQ(ink(), 0);
 }
 
 }  // namespace
