@@ -38,7 +38,7 @@ MeshData PartMesh(PrimitiveType kind, bool lowDetail) {
 }
 
 // Below this a helper thread costs more than it saves.
-constexpr size_t kBackgroundMergeVertices = 4096;
+[[maybe_unused]] constexpr size_t kBackgroundMergeVertices = 4096;
 
 }  // namespace
 
@@ -167,7 +167,8 @@ void StaticBatch::Merge(bool inBackground) {
         return;
     }
 #endif
-    (void)inBackground;
+    (void)inBackground;  // the browser build merges on the main thread
+    (void)vertices;
     job->Run();
     TakeMerge(*job);
 }
