@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 #ifndef __EMSCRIPTEN__
 #include <future>  // the page runs one thread: no helper there
 #endif
@@ -449,7 +452,16 @@ bool GameRun::Frame() {
         world.Frame(frameDt);
     }
     SocialSdk::Instance().Update();
-    if (++st.frames == 1) StartupClock::Mark("first_frame");
+    if (++st.frames == 1) {
+        StartupClock::Mark("first_frame");
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+        // The load freed its documents and working copies, many in its helper threads' own heaps,
+        // where they would stay resident for the whole run: with a GL context the heap keeps what is
+        // freed (see GraphicsContext). Handing the free pages back costs a few ms: once the first
+        // frame is up, not before.
+        if (st.display.context) malloc_trim(0);
+#endif
+    }
     if (o.untilSuccess && SuccessPageOpen()) {
         // A picture of the end shows the page after its slide-in, not the first frame of it.
         if (o.screenshot.empty() || (st.successAt >= 0 && world.time().unscaledTime - st.successAt >= 1.5))
