@@ -42,6 +42,11 @@ TEST(JsonPieces, GivesTheSingleParsesDocumentOrLeavesTheTextToIt) {
         {"not an object", "[" + objects + "]", false},
         // Whatever the single parse refuses.
         {"trailing comma", Scene(objects + ","), false},
+        // Two big elements: a cut lands on the trailing comma, leaving a piece with no element.
+        {"trailing comma after few elements", Scene(Objects(1, std::string(100000, ' ')) + ",\n  " +
+                                                    Objects(1, std::string(100000, ' ')) + ","), false},
+        {"leading comma", Scene("," + Objects(1, std::string(100000, ' ')) + ",\n  " +
+                                Objects(1, std::string(100000, ' '))), false},
         {"empty element", Scene(Objects(1500) + ",," + Objects(1500)), false},
         {"bracket crossing elements", Scene(Objects(1500) + R"(, {"a": [1}, ]})" + "," + Objects(1500)), false},
         {"number too large", Scene(Objects(2000) + R"(, {"v": 1e999})"), false},
