@@ -101,6 +101,10 @@ bool ParseInPieces(std::string_view text, json& out, unsigned helpers) {
         ++next;
     }
     spans.emplace_back(from, bulk.close);
+    // A piece with no element (a cut on a leading or trailing comma) would parse as an empty array
+    // and hide the stray comma that makes the whole text invalid.
+    for (const auto& [first, last] : spans)
+        if (std::all_of(text.begin() + first, text.begin() + last, IsSpace)) return false;
 
     std::vector<json> parts(spans.size());
     std::vector<char> failed(spans.size(), 0);

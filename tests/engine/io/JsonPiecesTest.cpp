@@ -19,14 +19,15 @@ std::string Objects(int count, const std::string& extra = "") {
     for (int i = 0; i < count; ++i) {
         if (i) text += ",\n  ";
         text += R"({"name": "Part )" + std::to_string(i) + R"( [a, b] {c} \"q\", \\", "position": [)" +
-                std::to_string(i) + R"(.5, -1e-3, 2], "components": [{"type": "MeshRenderer", "tint": "#ff00ff"}]})";
+                std::to_string(i) +
+                R"(.5, -1e-3, 2], "components": [{"type": "MeshRenderer", "tint": "#ff00ff"}]})";
     }
     return text + extra;
 }
 
 std::string Scene(const std::string& objects, const std::string& before = "", const std::string& after = "") {
-    return R"({"settings": {"gravity": [0, -9.81, 0]},)" + before + "\n \"objects\" : [\n  " + objects + "\n ]" + after +
-           "}";
+    return R"({"settings": {"gravity": [0, -9.81, 0]},)" + before + "\n \"objects\" : [\n  " + objects +
+           "\n ]" + after + "}";
 }
 
 TEST(JsonPieces, GivesTheSingleParsesDocumentOrLeavesTheTextToIt) {
@@ -42,8 +43,16 @@ TEST(JsonPieces, GivesTheSingleParsesDocumentOrLeavesTheTextToIt) {
         {"not an object", "[" + objects + "]", false},
         // Whatever the single parse refuses.
         {"trailing comma", Scene(objects + ","), false},
+        // Two big elements: a cut lands on the trailing comma, leaving a piece with no element.
+        {"trailing comma after few elements",
+         Scene(Objects(1, std::string(100000, ' ')) + ",\n  " + Objects(1, std::string(100000, ' ')) + ","),
+         false},
+        {"leading comma",
+         Scene("," + Objects(1, std::string(100000, ' ')) + ",\n  " + Objects(1, std::string(100000, ' '))),
+         false},
         {"empty element", Scene(Objects(1500) + ",," + Objects(1500)), false},
-        {"bracket crossing elements", Scene(Objects(1500) + R"(, {"a": [1}, ]})" + "," + Objects(1500)), false},
+        {"bracket crossing elements", Scene(Objects(1500) + R"(, {"a": [1}, ]})" + "," + Objects(1500)),
+         false},
         {"number too large", Scene(Objects(2000) + R"(, {"v": 1e999})"), false},
         {"text after the end", Scene(objects) + " x", false},
         {"unclosed string", Scene(objects).substr(0, 200000), false},
