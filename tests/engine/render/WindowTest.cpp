@@ -24,6 +24,28 @@ std::unique_ptr<Window> OpenWindow() {
     return window;
 }
 
+// A hidden window of the given size with its context and renderer (members in that order, so they
+// go in reverse); the renderer is null, with a failed expectation, when any step fails.
+struct WindowedRenderer {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GraphicsContext> context;
+    std::unique_ptr<Renderer> renderer;
+};
+
+WindowedRenderer OpenRenderer(int width, int height) {
+    WindowOptions options;
+    options.hidden = true;
+    options.width = width;
+    options.height = height;
+    WindowedRenderer r;
+    std::string error;
+    r.window = Window::Create(options, &error);
+    if (r.window) r.context = GraphicsContext::CreateForWindow(*r.window, &error);
+    if (r.context) r.renderer = Renderer::Create(*r.context, &error);
+    EXPECT_TRUE(r.renderer) << error;
+    return r;
+}
+
 void PushButton(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -157,17 +179,9 @@ TEST(Window, RendersAFrameThroughTheWindowContext) {
 
 TEST(Window, AWideWindowShowsTheFrameAtItsWidestShapeBetweenBars) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
-    WindowOptions options;
-    options.hidden = true;
-    options.width = 1200;
-    options.height = 700;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_TRUE(window) << error;
-    auto context = GraphicsContext::CreateForWindow(*window, &error);
-    ASSERT_TRUE(context) << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+    WindowedRenderer opened = OpenRenderer(1200, 700);
+    ASSERT_TRUE(opened.renderer);
+    Renderer* renderer = opened.renderer.get();
     EXPECT_EQ(renderer->FrameRect(), Rect(0, 0, 1200, 700)) << "fills by default";
     renderer->SetMaxAspect(0.75f);
     EXPECT_EQ(renderer->FrameRect(), Rect(337, 0, 525, 700));
@@ -191,17 +205,9 @@ TEST(Window, AWideWindowShowsTheFrameAtItsWidestShapeBetweenBars) {
 // clipped copy would go unseen by ReadPixels and screenshots, which read the frame itself.
 TEST(Window, TheWindowShowsTheFrameTexelForTexelBetweenBlackBars) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
-    WindowOptions options;
-    options.hidden = true;
-    options.width = 600;
-    options.height = 400;
-    std::string error;
-    auto window = Window::Create(options, &error);
-    ASSERT_TRUE(window) << error;
-    auto context = GraphicsContext::CreateForWindow(*window, &error);
-    ASSERT_TRUE(context) << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+    WindowedRenderer opened = OpenRenderer(600, 400);
+    ASSERT_TRUE(opened.renderer);
+    Renderer* renderer = opened.renderer.get();
     renderer->SetMaxAspect(0.75f);
     const Rect frame = renderer->FrameRect();
     ASSERT_EQ(frame, Rect(150, 0, 300, 400));
@@ -215,7 +221,7 @@ TEST(Window, TheWindowShowsTheFrameTexelForTexelBetweenBlackBars) {
                                   {{0, 400}, {0, 1}, Color(0, 1, 0, 1)}};
     std::vector<uint32_t> quad = {0, 1, 2, 0, 2, 3};
     renderer->Draw2DTriangles(ramp, quad);
-    renderer->Draw2DQuad(Rect(0, 0, 1, 400), Color::red());      // the frame's first column
+    renderer->Draw2DQuad(Rect(0, 0, 1, 400), Color::red());       // the frame's first column
     renderer->Draw2DQuad(Rect(299, 0, 1, 400), Color::yellow());  // and its last
     renderer->EndFrame();
     std::vector<uint8_t> drawn;
