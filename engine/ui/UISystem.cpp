@@ -378,8 +378,8 @@ int UISystem::DiscTexture(Renderer& r) {
 
 void UISystem::Draw(Renderer& r) {
     Vector2 screen{float(Screen::width()), float(Screen::height())};
-    if (hasWorldCamera_ && world() && WorldText::LiveCount() > 0) {
-        for (WorldText* label : world()->FindObjectsOfType<WorldText>()) {
+    if (hasWorldCamera_ && world()) {
+        for (WorldText* label : EnabledList<WorldText>::Items(*world())) {
             if (!label->enabled() || label->text.empty() || label->color.a <= 0) continue;
             Vector2 at;
             float size;

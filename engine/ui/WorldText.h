@@ -4,7 +4,6 @@
 // distance. It is not hidden behind scene geometry.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector2.h"
 #include "engine/io/Reflection.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/TextAnchorNames.h"
 
@@ -19,11 +19,10 @@ namespace engine {
 
 class WorldText : public Component {
 public:
-    WorldText() { live_.fetch_add(1, std::memory_order_relaxed); }
-    ~WorldText() override { live_.fetch_sub(1, std::memory_order_relaxed); }
-    // Labels alive in any world. The UI looks for them each frame only while there are some: the
-    // search walks every component of the world (1.5 ms a frame in the level, which has none).
-    static int LiveCount() { return live_.load(std::memory_order_relaxed); }
+    // Listed while enabled, so the UI draws a world's labels without walking every component each
+    // frame (1.5 ms a frame in the level, which has none).
+    void OnEnable() override { EnabledList<WorldText>::Add(world(), this); }
+    void OnDisable() override { EnabledList<WorldText>::Remove(world(), this); }
 
     std::string text;
     float fontSize = 1;  // em size in world units
@@ -41,9 +40,6 @@ public:
             .Field(CUFF_MEMBER(WorldText, color))
             .Field(CUFF_MEMBER(WorldText, alignment));
     }
-
-private:
-    static inline std::atomic<int> live_{0};  // scene loading may make components off the main thread
 };
 
 }  // namespace engine
