@@ -23,6 +23,9 @@ public:
     Color outlineColor = Color::black();
     Vector2 shadowOffset{0, 0};  // canvas units, +y up; zero: none
     Color shadowColor{0, 0, 0, 0.5f};
+    // A label wider than its rect is drawn smaller, to fit (a counter's growing number stays in
+    // its pill); one that fits keeps fontSize.
+    bool shrinkToFit = false;
 
     // Size the text needs, in canvas units (zero without a font).
     Vector2 preferredSize() const;
@@ -38,7 +41,8 @@ public:
             .Field(CUFF_MEMBER(Text, outlineWidth))
             .Field(CUFF_MEMBER(Text, outlineColor))
             .Field(CUFF_MEMBER(Text, shadowOffset))
-            .Field(CUFF_MEMBER(Text, shadowColor));
+            .Field(CUFF_MEMBER(Text, shadowColor))
+            .Field(CUFF_MEMBER(Text, shrinkToFit));
     }
 };
 

@@ -150,10 +150,13 @@ def image(color, radius=0, border=0, border_color=INK, raycast=False):
     return c
 
 
-def text(s, size, color=WHITE, align="MiddleCenter", outline=None, shadow=True):
+def text(s, size, color=WHITE, align="MiddleCenter", outline=None, shadow=True, fit=False):
+    """fit: a number that can outgrow its rect (a saved total) is drawn smaller instead of spilling."""
     outline = outline if outline is not None else max(3.0, round(size / 12.0, 1))
     c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False,
          "outlineWidth": outline, "outlineColor": INK}
+    if fit:
+        c["shrinkToFit"] = True
     if shadow:
         c["shadowOffset"] = [0, -round(size / 14.0, 1)]
         c["shadowColor"] = "#0A0F2080"
@@ -241,7 +244,7 @@ def counter(name, shape, component, anchor, pivot, pos):
                          [node("Icon", [rt((0, 0), (104, 104), (0, 0.5), (0, 0.5)), image("#FFFFFF00", 52)],
                                [icon("Mark", shape, (0, 0), (92, 92))]),
                           node("Count", [rt((60, 0), (-130, 0), (0, 0), (0.5, 0.5), (1, 1)),
-                                         text("0", 68, align="MiddleLeft"), pulse_up, pulse_down])]))
+                                         text("0", 68, align="MiddleLeft", fit=True), pulse_up, pulse_down])]))
 
 
 def pause_content():
@@ -335,7 +338,8 @@ def shop_content():
             node("Title", [rt((-200, 275), (460, 110)), text("SHOP", 92, YELLOW, outline=7)]),
             node("Money", [rt((250, 275), (300, 96)), image(PILL, 48, 4, "#FFFFFF30")], [
                 icon("Coin", "Coin", (10, 0), (84, 84), (0, 0.5), (0, 0.5)),
-                node("Count", [rt((50, 0), (-110, 0), (0, 0), (0.5, 0.5), (1, 1)), text("0", 60, align="MiddleLeft")]),
+                node("Count", [rt((50, 0), (-110, 0), (0, 0), (0.5, 0.5), (1, 1)),
+                              text("0", 60, align="MiddleLeft", fit=True)]),
             ]),
         ] + cards),
         back,

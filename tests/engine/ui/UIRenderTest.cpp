@@ -97,7 +97,8 @@ TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
     UIFixture f(216, 384);
     f.ui->AttachRenderer(renderer.get());
     // Pixels 14..94 x 272..352, corners of 20 px, a border of 4 px.
-    RectTransform* panelRt = f.Element("Panel", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-270, 600}, {400, 400}});
+    RectTransform* panelRt =
+        f.Element("Panel", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-270, 600}, {400, 400}});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->color = Color::red();
     panel->cornerRadius = 100;
@@ -187,6 +188,49 @@ TEST(UIRender, SceneLabelsShowFromTheFrameTheyAppearIn) {
     EXPECT_GT(ink(), 20) << "the label made after empty frames";
     f.world.DestroyImmediate(go);
     EXPECT_EQ(ink(), 0);
+}
+
+// A counter's number grown past its rect: drawn as it is, it spills over; shrunk to fit, every
+// pixel of it stays inside (outline included) and it still reads.
+TEST(UIRender, LabelsShrunkToFitStayInsideTheirRect) {
+    std::string error;
+    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
+    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
+    auto renderer = Renderer::Create(*context, &error);
+    ASSERT_TRUE(renderer) << error;
+    for (bool shrink : {false, true}) {
+        UIFixture f(kWidth, kHeight);
+        f.ui->AttachRenderer(renderer.get());
+        // Pixels 34..74 x 76..116.
+        RectTransform* rt = f.Element("Count", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 400}});
+        auto* text = rt->gameObject()->AddComponent<Text>();
+        text->text = "88,888";
+        text->fontSize = 200;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->outlineWidth = 10;
+        text->outlineColor = Color::red();
+        text->shrinkToFit = shrink;
+        CameraParams camera;
+        camera.clearColor = Color::black();
+        renderer->BeginFrame(camera);
+        f.Frame();
+        renderer->EndFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[size_t(y * w + x) * 4];
+                if (p[0] < 100 && p[1] < 100) continue;  // background
+                (x >= 34 && x < 74 ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 60) << "shrink " << shrink;
+        if (shrink)
+            EXPECT_EQ(outside, 0) << "ink beside the rect";
+        else
+            EXPECT_GT(outside, 30) << "the fixture's number must be too wide to fit";
+    }
 }
 
 }  // namespace
