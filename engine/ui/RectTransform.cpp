@@ -99,19 +99,33 @@ Rect RectTransform::rect() const {
     return passRect_;
 }
 
+Rect RectTransform::RectIn(const RectTransform* parent, bool root) const {
+    if (!g_passStamp) return ComputeRectIn(parent, root);
+    if (passStamp_ != g_passStamp) {
+        passRect_ = ComputeRectIn(parent, root);
+        passStamp_ = g_passStamp;
+    }
+    return passRect_;
+}
+
 Rect RectTransform::ComputeRect() const {
-    if (isCanvasRoot()) {
+    const bool root = isCanvasRoot();
+    return ComputeRectIn(root ? nullptr : parentRect(), root);
+}
+
+Rect RectTransform::ComputeRectIn(const RectTransform* parent, bool root) const {
+    if (root) {
         Vector2 s = roles().canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
-    RectTransform* parent = parentRect();
     Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
     Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    RectTransform* parent = parentRect();
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const RectTransform* parent) const {
     if (!parent) return {};
     Rect pr = parent->rect();
     Vector2 a = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
@@ -120,26 +134,40 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::AdoptTransformWrite() const {
     if (!writtenValid_ || isCanvasRoot()) return;
+    AdoptTransformWriteIn(parentRect());
+}
+
+void RectTransform::AdoptTransformWriteIn(const RectTransform* parent) const {
     Vector3 lp = gameObject()->transform().localPosition();
     Vector2 now{lp.x, lp.y};
     if (now == written_) return;
-    anchoredPosition_ = now - AnchorReference();
+    anchoredPosition_ = now - AnchorReferenceIn(parent);
     written_ = now;
 }
 
 void RectTransform::WriteTransform() {
     if (isCanvasRoot()) return;
+    WriteTransformIn(parentRect());
+}
+
+void RectTransform::WriteTransformIn(const RectTransform* parent) {
     Transform& tr = gameObject()->transform();
     Vector3 lp = tr.localPosition();
-    Vector2 target = AnchorReference() + anchoredPosition_;
+    Vector2 target = AnchorReferenceIn(parent) + anchoredPosition_;
     if (!writtenValid_ || lp.x != target.x || lp.y != target.y) tr.localPosition({target.x, target.y, lp.z});
     written_ = target;
     writtenValid_ = true;
 }
 
 void RectTransform::Sync() {
-    AdoptTransformWrite();
-    WriteTransform();
+    const bool root = isCanvasRoot();
+    SyncIn(root ? nullptr : parentRect(), root);
+}
+
+void RectTransform::SyncIn(const RectTransform* parent, bool root) {
+    if (root) return;
+    if (writtenValid_) AdoptTransformWriteIn(parent);
+    WriteTransformIn(parent);
 }
 
 Vector2 RectTransform::anchoredPosition() const {

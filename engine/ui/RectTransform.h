@@ -98,6 +98,14 @@ private:
     void AdoptTransformWrite() const;
     void WriteTransform();
     Rect ComputeRect() const;
+    // The same given what the layout walk has found once per element: `parent` is parentRect()
+    // and `root` isCanvasRoot() (the parent is not used on a root).
+    void SyncIn(const RectTransform* parent, bool root);
+    Rect RectIn(const RectTransform* parent, bool root) const;
+    Rect ComputeRectIn(const RectTransform* parent, bool root) const;
+    Vector2 AnchorReferenceIn(const RectTransform* parent) const;
+    void AdoptTransformWriteIn(const RectTransform* parent) const;
+    void WriteTransformIn(const RectTransform* parent);
     static void LayoutValuesChanged();
 
     // Last rect worked out in a layout pass, valid while the pass's stamp is unchanged.

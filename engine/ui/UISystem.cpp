@@ -73,7 +73,11 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
         if (s->enabled()) s->UpdateVisuals();
     for (LayoutHandler* h : roles.layoutHandlers)
         if (auto* c = dynamic_cast<Component*>(h); c && c->enabled()) h->OnLayout();
-    rt->Sync();
+    // Whether it is the canvas root and which element is its parent, asked once for the sync and
+    // the rect below (nothing runs in between that could change either).
+    const bool root = rt->isCanvasRoot();
+    const RectTransform* parent = root ? nullptr : rt->parentRect();
+    rt->SyncIn(parent, root);
     for (CanvasGroup* g : roles.canvasGroups) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) alpha = 1, blocks = true;
@@ -85,12 +89,12 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
     // Where the pivot sits is what Sync has just written (anchor reference + anchored position).
     Chain self{};
     const Chain* chain = nullptr;
-    if (!rt->isCanvasRoot()) {
+    if (!root) {
         const Vector3 s = go->transform().localScale();
         self = {rt->written_, {s.x, s.y}, up};
         chain = &self;
     }
-    const Rect local = rt->rect();
+    const Rect local = rt->RectIn(parent, root);
     Vector2 a = local.min(), b = local.max();
     for (const Chain* t = chain; t; t = t->up) {
         a = t->at + Vector2{t->scale.x * a.x, t->scale.y * a.y};
