@@ -33,7 +33,7 @@ const RectTransform::Roles& RectTransform::roles() const {
         if (auto* k = dynamic_cast<Canvas*>(c); k && !roles_.canvas) roles_.canvas = k;
         if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c)) roles_.groups.push_back(g);
         if (auto* s = dynamic_cast<Slider*>(c)) roles_.sliders.push_back(s);
-        if (auto* h = dynamic_cast<LayoutHandler*>(c)) roles_.layoutHandlers.push_back(h);
+        if (auto* h = dynamic_cast<LayoutHandler*>(c)) roles_.layoutHandlers.emplace_back(h, c);
         if (auto* g = dynamic_cast<CanvasGroup*>(c)) roles_.canvasGroups.push_back(g);
         if (auto* g = dynamic_cast<Graphic*>(c)) roles_.graphics.push_back(g);
     }

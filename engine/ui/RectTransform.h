@@ -12,6 +12,9 @@
 // canvas's own space, origin at the canvas centre. Local points are relative to the pivot.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
@@ -87,7 +90,9 @@ private:
         Canvas* canvas = nullptr;  // the object's own canvas, if it has one
         std::vector<HorizontalLayoutGroup*> groups;
         std::vector<Slider*> sliders;
-        std::vector<LayoutHandler*> layoutHandlers;
+        // Each handler with the component it is, so that a layout asks whether it is enabled
+        // without a cast.
+        std::vector<std::pair<LayoutHandler*, Component*>> layoutHandlers;
         std::vector<CanvasGroup*> canvasGroups;
         std::vector<Graphic*> graphics;
     };

@@ -71,8 +71,8 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
         if (g->enabled()) g->Rebuild();
     for (Slider* s : roles.sliders)
         if (s->enabled()) s->UpdateVisuals();
-    for (LayoutHandler* h : roles.layoutHandlers)
-        if (auto* c = dynamic_cast<Component*>(h); c && c->enabled()) h->OnLayout();
+    for (auto [h, c] : roles.layoutHandlers)
+        if (c && c->enabled()) h->OnLayout();
     // Whether it is the canvas root and which element is its parent, asked once for the sync and
     // the rect below (nothing runs in between that could change either).
     const bool root = rt->isCanvasRoot();
