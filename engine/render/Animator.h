@@ -22,13 +22,13 @@ public:
     std::map<std::string, float> floats;
     std::map<std::string, int> integers;
 
-    void SetBool(std::string_view name, bool v) { bools[std::string(name)] = v; }
+    void SetBool(std::string_view name, bool v);
     bool GetBool(std::string_view name) const { return GetBool(name, false); }
     // The value, or fallback when the parameter has never been given one.
     bool GetBool(std::string_view name, bool fallback) const;
-    void SetFloat(std::string_view name, float v) { floats[std::string(name)] = v; }
+    void SetFloat(std::string_view name, float v);
     float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int v) { integers[std::string(name)] = v; }
+    void SetInteger(std::string_view name, int v);
     int GetInteger(std::string_view name) const;
 
     // A trigger stays set until a pose driver consumes it or ResetTrigger clears it.
