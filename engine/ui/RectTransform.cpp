@@ -90,6 +90,12 @@ bool RectTransform::isCanvasRoot() const {
     return c && c->isRootCanvas();
 }
 
+// rect() with its common case in line: a parent's rect is asked twice for each child it has.
+inline Rect RectTransform::ParentsRect(const RectTransform& parent) {
+    if (g_passStamp && parent.passStamp_ == g_passStamp) return parent.passRect_;
+    return parent.rect();
+}
+
 Rect RectTransform::rect() const {
     if (!g_passStamp) return ComputeRect();
     if (passStamp_ != g_passStamp) {
@@ -118,7 +124,7 @@ Rect RectTransform::ComputeRectIn(const RectTransform* parent, bool root) const 
         Vector2 s = roles().canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
-    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    Vector2 parentSize = parent ? ParentsRect(*parent).size() : Vector2{};
     Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
@@ -127,7 +133,7 @@ Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parent
 
 Vector2 RectTransform::AnchorReferenceIn(const RectTransform* parent) const {
     if (!parent) return {};
-    Rect pr = parent->rect();
+    Rect pr = ParentsRect(*parent);
     Vector2 a = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
     return pr.min() + Vector2::Scale(a, pr.size());
 }

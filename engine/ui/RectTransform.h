@@ -111,6 +111,7 @@ private:
     Vector2 AnchorReferenceIn(const RectTransform* parent) const;
     void AdoptTransformWriteIn(const RectTransform* parent) const;
     void WriteTransformIn(const RectTransform* parent);
+    static Rect ParentsRect(const RectTransform& parent);
     static void LayoutValuesChanged();
 
     // Last rect worked out in a layout pass, valid while the pass's stamp is unchanged.
