@@ -23,8 +23,7 @@ void Transform::MarkSubtreeDirty() {
     for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
-void Transform::Refresh() const {
-    if (!dirty_) return;
+void Transform::RefreshNow() const {
     if (parent_) {
         parent_->RefreshMatrix();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
@@ -70,27 +69,12 @@ void Transform::localScale(const Vector3& v) {
     MarkDirty();
 }
 
-Vector3 Transform::position() const {
-    Refresh();
-    return worldPosition_;
-}
-
 void Transform::position(const Vector3& v) {
     localPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
 }
 
-Quaternion Transform::rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
 void Transform::rotation(const Quaternion& q) {
     localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-    Refresh();
-    return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

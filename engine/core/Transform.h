@@ -37,14 +37,23 @@ public:
     void localEulerAngles(const Vector3& e) { localRotation(Quaternion::Euler(e)); }
 
     // World pose.
-    Vector3 position() const;
+    Vector3 position() const {
+        Refresh();
+        return worldPosition_;
+    }
     void position(const Vector3& v);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(const Vector3& e) { rotation(Quaternion::Euler(e)); }
     // World scale as a vector (exact without rotated non-uniform parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        Refresh();
+        return lossyScale_;
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
@@ -96,7 +105,11 @@ private:
     void MarkSubtreeDirty();
     // The world pose (position, rotation, scale) and, apart, the matrix: many objects are only
     // asked where they are, and a root's position needs no matrix at all.
-    void Refresh() const;
+    // In line for the common case, a pose read again with nothing written since.
+    void Refresh() const {
+        if (dirty_) RefreshNow();
+    }
+    void RefreshNow() const;
     void RefreshMatrix() const;
     void DetachFromParent();
 
