@@ -68,12 +68,6 @@ Vector3 Quaternion::operator*(const Vector3& v) const {
     return v + t * w + Vector3::Cross(u, t);
 }
 
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    float n = Dot(q, q);
-    if (n < 1e-20f) return identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 a = axis.normalized();
     if (a.sqrMagnitude() == 0) return identity();

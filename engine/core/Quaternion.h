@@ -30,7 +30,11 @@ struct Quaternion {
     static float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    static Quaternion Inverse(const Quaternion& q);
+    static Quaternion Inverse(const Quaternion& q) {
+        float n = Dot(q, q);
+        if (n < 1e-20f) return identity();
+        return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+    }
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     void ToAngleAxis(float& degrees, Vector3& axis) const;
     // Rotation whose +z is forward and +y as close to up as possible; identity for a zero forward.

@@ -48,21 +48,6 @@ void Transform::RefreshMatrix() const {
     matrixDirty_ = false;
 }
 
-// Writing the value a transform already has changes nothing: no dirty walk, no version bump
-// (the physics layer would otherwise rebuild the shapes below it).
-void Transform::localPosition(const Vector3& v) {
-    if (v == localPosition_) return;
-    localPosition_ = v;
-    MarkDirty();
-}
-
-void Transform::localRotation(const Quaternion& q) {
-    Quaternion n = q.normalized();
-    if (n == localRotation_) return;
-    localRotation_ = n;
-    MarkDirty();
-}
-
 void Transform::localScale(const Vector3& v) {
     if (v == localScale_) return;
     localScale_ = v;

@@ -28,9 +28,20 @@ public:
 
     // Local pose, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void localPosition(const Vector3& v);
+    // Writing the value a transform already has changes nothing: no dirty walk, no version bump
+    // (the physics layer would otherwise rebuild the shapes below it).
+    void localPosition(const Vector3& v) {
+        if (v == localPosition_) return;
+        localPosition_ = v;
+        MarkDirty();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void localRotation(const Quaternion& q);
+    void localRotation(const Quaternion& q) {
+        Quaternion n = q.normalized();
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        MarkDirty();
+    }
     Vector3 localScale() const { return localScale_; }
     void localScale(const Vector3& v);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
