@@ -37,8 +37,7 @@ void Animator::ResetTrigger(std::string_view name) {
 
 bool Animator::IsTriggerSet(std::string_view name) const { return triggers.find(name) != triggers.end(); }
 
-bool Animator::ConsumeTrigger(std::string_view name) {
-    if (triggers.empty()) return false;  // pose drivers ask for several every frame
+bool Animator::ConsumeSetTrigger(std::string_view name) {
     auto it = triggers.find(name);
     if (it == triggers.end()) return false;
     triggers.erase(it);

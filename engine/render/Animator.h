@@ -36,7 +36,9 @@ public:
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
     // True once per SetTrigger: clears the trigger as it reports it.
-    bool ConsumeTrigger(std::string_view name);
+    bool ConsumeTrigger(std::string_view name) {
+        return !triggers.empty() && ConsumeSetTrigger(name);  // pose drivers ask for several every frame
+    }
 
     // Scaled frame time times the playback speed: what a pose driver advances by this frame.
     float PlaybackDelta() const;
@@ -44,6 +46,7 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
 
 private:
+    bool ConsumeSetTrigger(std::string_view name);
     std::set<std::string, std::less<>> triggers;
 };
 

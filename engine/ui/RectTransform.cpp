@@ -24,8 +24,12 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 
 const RectTransform::Roles& RectTransform::roles() const {
+    if (roles_.version == gameObject()->componentsVersion()) return roles_;
+    return FindRoles();
+}
+
+const RectTransform::Roles& RectTransform::FindRoles() const {
     GameObject* go = gameObject();
-    if (roles_.version == go->componentsVersion()) return roles_;
     roles_ = Roles{};
     roles_.version = go->componentsVersion();
     for (const auto& owned : go->components()) {

@@ -97,6 +97,7 @@ private:
         std::vector<Graphic*> graphics;
     };
     const Roles& roles() const;
+    const Roles& FindRoles() const;
     mutable Roles roles_;
 
     Vector2 AnchorReference() const;
