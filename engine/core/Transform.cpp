@@ -10,11 +10,6 @@ namespace engine {
 
 const std::shared_ptr<LifeBlock>& Transform::lifeBlock() const { return gameObject_->lifeBlock(); }
 
-void Transform::MarkDirty() {
-    ++version_;
-    MarkSubtreeDirty();
-}
-
 void Transform::MarkSubtreeDirty() {
     // A dirty transform's descendants are all dirty already (refreshing a child refreshes its
     // ancestors first), so the walk stops there.

@@ -112,7 +112,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
+    void MarkDirty() {
+        ++version_;
+        if (!dirty_) MarkSubtreeDirty();
+    }
     void MarkSubtreeDirty();
     // The world pose (position, rotation, scale) and, apart, the matrix: many objects are only
     // asked where they are, and a root's position needs no matrix at all.
