@@ -68,17 +68,11 @@ void RectTransform::LayoutValuesChanged() {
     if (g_passStamp) g_passStamp = g_nextStamp++;
 }
 
-RectTransform* RectTransform::parentRect() const {
-    Transform* p = gameObject()->transform().parent();
-    if (!p) return nullptr;
-    const uint32_t version = p->gameObject()->componentsVersion();
-    if (RectTransform* cached = parentRect_.get();
-        cached && parentOf_ == p && parentComponentsVersion_ == version)
-        return cached;
-    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+RectTransform* RectTransform::FindParentRect(Transform& p) const {
+    RectTransform* found = p.gameObject()->GetComponent<RectTransform>();
     parentRect_ = found;
-    parentOf_ = p;
-    parentComponentsVersion_ = version;
+    parentOf_ = &p;
+    parentComponentsVersion_ = p.gameObject()->componentsVersion();
     return found;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/io/Reflection.h"
@@ -60,8 +61,16 @@ public:
     bool ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
 
-    // The parent element's RectTransform, none at the top of a UI tree.
-    RectTransform* parentRect() const;
+    // The parent element's RectTransform, none at the top of a UI tree. In line for the common
+    // case, the one found last time (on the same parent, with the same component list).
+    RectTransform* parentRect() const {
+        Transform* p = gameObject()->transform().parent();
+        if (!p) return nullptr;
+        if (RectTransform* cached = parentRect_.get();
+            cached && parentOf_ == p && parentComponentsVersion_ == p->gameObject()->componentsVersion())
+            return cached;
+        return FindParentRect(*p);
+    }
     // The outermost canvas above (or on) this element.
     Canvas* rootCanvas() const;
     // True on the object carrying the root canvas: its rect is the canvas, it follows no anchors.
@@ -98,6 +107,7 @@ private:
     };
     const Roles& roles() const;
     const Roles& FindRoles() const;
+    RectTransform* FindParentRect(Transform& parent) const;
     mutable Roles roles_;
 
     Vector2 AnchorReference() const;
