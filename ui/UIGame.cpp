@@ -26,21 +26,26 @@ Camera* MainCamera() {
 Vector2 UIGame::WorldToCanvas(const Vector3& worldPos) const {
     Camera* cam = MainCamera();
     if (!cam) return {0, 0};
-    Vector3 vp = cam->WorldToViewportPoint(worldPos);
+    return ViewportToCanvas(cam->WorldToViewportPoint(worldPos));
+}
+
+bool UIGame::WorldToCanvas(const Vector3& worldPos, Vector2& out) const {
+    Camera* cam = MainCamera();
+    if (!cam) return false;
+    // Viewport z is the distance in front of the camera.
+    const Vector3 vp = cam->WorldToViewportPoint(worldPos);
+    if (!(vp.z > 0)) return false;
+    out = ViewportToCanvas(vp);
+    return true;
+}
+
+Vector2 UIGame::ViewportToCanvas(const Vector3& vp) const {
     Vector2 size{0, 0};
     if (auto* rt = GetComponent<RectTransform>()) {
         Rect r = rt->rect();
         size = {r.width, r.height};
     }
     return {vp.x * size.x - size.x * 0.5f, vp.y * size.y - size.y * 0.5f};
-}
-
-bool UIGame::WorldToCanvas(const Vector3& worldPos, Vector2& out) const {
-    Camera* cam = MainCamera();
-    // Viewport z is the distance in front of the camera.
-    if (!cam || !(cam->WorldToViewportPoint(worldPos).z > 0)) return false;
-    out = WorldToCanvas(worldPos);
-    return true;
 }
 
 UIHudItem* UIGame::ShowPoints(int value, const Vector3& worldPos, Transform* follow) {

@@ -52,6 +52,10 @@ public:
 
 protected:
     void Awake() override { instance = this; }
+
+private:
+    // A viewport point (0..1 across the camera's view) on this root's canvas, centre origin.
+    engine::Vector2 ViewportToCanvas(const engine::Vector3& vp) const;
 };
 
 }  // namespace cuff

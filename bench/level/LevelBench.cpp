@@ -10,6 +10,11 @@
 // disk those syncs took longer than the play itself, so by default the bench's throwaway save lives
 // in memory-backed /dev/shm when there is one: the writes still run, their disk latency is not
 // counted. --disk keeps it in the temp directory to measure with it.
+//
+// Baked navigation meshes are kept as the game keeps them, in a cache folder (here inside the
+// bench's throwaway data folder): a load that finds its level's mesh there reads it back, one that
+// does not bakes it and writes it there. The two are reported apart: the cached load is what a
+// player waits for on every start after the first.
 // Usage: bench_level [RUNS] [--disk]
 #include <sys/resource.h>
 #include <time.h>
@@ -31,6 +36,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/render/Input.h"
 
 using namespace engine;
@@ -43,10 +49,21 @@ using Clock = std::chrono::steady_clock;
 struct Run {
     int frames = 0;
     double game = 0, load = 0, play = 0, playCpu = 0;  // seconds
+    bool baked = false;  // the load baked a navigation mesh the cache did not have
     bool succeeded = false;
 };
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Files in the navigation mesh cache: a bake adds one.
+size_t CachedMeshes() {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(NavMeshData::CacheDirectory(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
 
 double ThreadCpuSeconds() {
     timespec ts{};
@@ -58,6 +75,7 @@ double ThreadCpuSeconds() {
 bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
     Random::InitState(seed);
     Input::Reset();
+    const size_t meshesBefore = CachedMeshes();
     auto start = Clock::now();
     auto world = std::make_unique<World>();
     InstallGameSystems(*world, AudioDeviceMode::Silent);
@@ -82,6 +100,7 @@ bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
         }
     }
     out.load = Since(start);
+    out.baked = CachedMeshes() > meshesBefore;
     auto playStart = Clock::now();
     const double cpuStart = ThreadCpuSeconds();
     while (!RunSucceeded() && out.frames < 60 * 300) {
@@ -96,9 +115,23 @@ bool PlayOnce(uint32_t seed, const std::string& file, Run& out) {
 }
 
 struct Totals {
-    double game = 0, load = 0, play = 0, playCpu = 0;
+    double game = 0, play = 0, playCpu = 0;
+    double load[2] = {};  // seconds of loads that found the mesh cached [0] and that baked it [1]
+    int loads[2] = {};
     long frames = 0;
     int runs = 0;
+    double MeanLoadMs(bool baked) const { return loads[baked] ? load[baked] / loads[baked] * 1e3 : 0.0; }
+    std::string LoadText() const {
+        char text[160];
+        if (!loads[1])
+            std::snprintf(text, sizeof text, "%.1f ms (navmesh from the cache)", MeanLoadMs(false));
+        else if (!loads[0])
+            std::snprintf(text, sizeof text, "%.1f ms (baking the navmesh)", MeanLoadMs(true));
+        else
+            std::snprintf(text, sizeof text, "%.1f ms with the navmesh from the cache, %.1f ms baking it",
+                          MeanLoadMs(false), MeanLoadMs(true));
+        return text;
+    }
 };
 
 bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
@@ -107,15 +140,16 @@ bool PlayRuns(const char* label, const std::string& file, int runs, Totals& t) {
         if (!PlayOnce(1000 + run, file, r)) return false;
         if (!r.succeeded) std::fprintf(stderr, "bench_level: %s run %d did not reach the success page\n", label, run);
         t.game += r.game;
-        t.load += r.load;
+        t.load[r.baked] += r.load;
+        ++t.loads[r.baked];
         t.play += r.play;
         t.playCpu += r.playCpu;
         t.frames += r.frames;
         ++t.runs;
         std::printf(
-            "%s run %d: load %.1f ms; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame "
+            "%s run %d: load %.1f ms%s; %d frames, %.1f game s in %.3f wall s (%.0fx), %.1f us a frame "
             "(%.1f us CPU)\n",
-            label, run, r.load * 1e3, r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6,
+            label, run, r.load * 1e3, r.baked ? " (navmesh baked)" : "", r.frames, r.game, r.play, r.game / r.play, r.play / r.frames * 1e6,
             r.playCpu / r.frames * 1e6);
     }
     return true;
@@ -145,6 +179,7 @@ int main(int argc, char** argv) {
         ("cuffchase-bench-" + std::to_string(getpid()));
     std::printf("bench_level: the save store is in %s\n", dataDir.parent_path().c_str());
     SaveStore::SetDefault(dataDir);
+    NavMeshData::SetCacheDirectory(dataDir / "navmesh");
     RegisterGameAndEngineTypes();
     Resources::SetAssetRoot(CUFF_ASSET_DIR);
     Totals level;
@@ -160,15 +195,15 @@ int main(int argc, char** argv) {
            cpuFrame5 = crowded.playCpu / double(crowded.frames);
     std::printf(
         "bench_level: 5x enemies and bystanders: %.1f us a frame against %.1f (%.2fx); CPU %.1f us "
-        "against %.1f (%.2fx); load %.1f ms\n",
+        "against %.1f (%.2fx); load %s\n",
         perFrame5 * 1e6, perFrame1 * 1e6, perFrame5 / perFrame1, cpuFrame5 * 1e6, cpuFrame1 * 1e6,
-        cpuFrame5 / cpuFrame1, crowded.load / crowded.runs * 1e3);
+        cpuFrame5 / cpuFrame1, crowded.LoadText().c_str());
 #endif
     std::printf(
         "bench_level: %.0f game seconds per wall second of play (%.1f us a frame), %.0f per CPU second "
-        "(%.1f us); scene load %.1f ms (not counted); peak memory %.1f MiB\n",
+        "(%.1f us); scene load %s, not counted; peak memory %.1f MiB\n",
         level.game / level.play, level.play / double(level.frames) * 1e6, level.game / level.playCpu,
-        level.playCpu / double(level.frames) * 1e6, level.load / level.runs * 1e3, peakMiB);
+        level.playCpu / double(level.frames) * 1e6, level.LoadText().c_str(), peakMiB);
     std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

@@ -9,11 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return *gameObject_->world(); }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
-
 void Component::enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

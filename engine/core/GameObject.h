@@ -168,4 +168,11 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
+// In line: components reach their transform and object many times a frame.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline World& Component::world() const { return *gameObject_->world(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 }  // namespace engine

@@ -26,8 +26,14 @@ struct Matrix4x4 {
     Matrix4x4 operator*(const Matrix4x4& b) const;
     Vector4 operator*(const Vector4& v) const;
     Vector3 MultiplyPoint(const Vector3& p) const;
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;
-    Vector3 MultiplyVector(const Vector3& v) const;
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    Vector3 MultiplyVector(const Vector3& v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
     Vector4 GetColumn(int i) const { return {m[i * 4], m[i * 4 + 1], m[i * 4 + 2], m[i * 4 + 3]}; }

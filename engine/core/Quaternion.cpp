@@ -61,19 +61,6 @@ Vector3 Quaternion::eulerAngles() const {
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
-Vector3 Quaternion::operator*(const Vector3& v) const {
-    // v' = v + 2w(u x v) + 2 u x (u x v)
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    float n = Dot(q, q);
-    if (n < 1e-20f) return identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 a = axis.normalized();
     if (a.sqrMagnitude() == 0) return identity();

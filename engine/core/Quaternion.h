@@ -24,13 +24,22 @@ struct Quaternion {
         return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
                 w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
     }
-    Vector3 operator*(const Vector3& v) const;
+    Vector3 operator*(const Vector3& v) const {
+        // v' = v + 2w(u x v) + 2 u x (u x v)
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 
     static float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    static Quaternion Inverse(const Quaternion& q);
+    static Quaternion Inverse(const Quaternion& q) {
+        float n = Dot(q, q);
+        if (n < 1e-20f) return identity();
+        return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+    }
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     void ToAngleAxis(float& degrees, Vector3& axis) const;
     // Rotation whose +z is forward and +y as close to up as possible; identity for a zero forward.

@@ -10,11 +10,6 @@ namespace engine {
 
 const std::shared_ptr<LifeBlock>& Transform::lifeBlock() const { return gameObject_->lifeBlock(); }
 
-void Transform::MarkDirty() {
-    ++version_;
-    MarkSubtreeDirty();
-}
-
 void Transform::MarkSubtreeDirty() {
     // A dirty transform's descendants are all dirty already (refreshing a child refreshes its
     // ancestors first), so the walk stops there.
@@ -23,8 +18,7 @@ void Transform::MarkSubtreeDirty() {
     for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
-void Transform::Refresh() const {
-    if (!dirty_) return;
+void Transform::RefreshNow() const {
     if (parent_) {
         parent_->RefreshMatrix();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
@@ -49,48 +43,18 @@ void Transform::RefreshMatrix() const {
     matrixDirty_ = false;
 }
 
-// Writing the value a transform already has changes nothing: no dirty walk, no version bump
-// (the physics layer would otherwise rebuild the shapes below it).
-void Transform::localPosition(const Vector3& v) {
-    if (v == localPosition_) return;
-    localPosition_ = v;
-    MarkDirty();
-}
-
-void Transform::localRotation(const Quaternion& q) {
-    Quaternion n = q.normalized();
-    if (n == localRotation_) return;
-    localRotation_ = n;
-    MarkDirty();
-}
-
 void Transform::localScale(const Vector3& v) {
     if (v == localScale_) return;
     localScale_ = v;
     MarkDirty();
 }
 
-Vector3 Transform::position() const {
-    Refresh();
-    return worldPosition_;
-}
-
 void Transform::position(const Vector3& v) {
     localPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
 }
 
-Quaternion Transform::rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
 void Transform::rotation(const Quaternion& q) {
     localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-    Refresh();
-    return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

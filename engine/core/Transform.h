@@ -28,23 +28,43 @@ public:
 
     // Local pose, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void localPosition(const Vector3& v);
+    // Writing the value a transform already has changes nothing: no dirty walk, no version bump
+    // (the physics layer would otherwise rebuild the shapes below it).
+    void localPosition(const Vector3& v) {
+        if (v == localPosition_) return;
+        localPosition_ = v;
+        MarkDirty();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void localRotation(const Quaternion& q);
+    void localRotation(const Quaternion& q) {
+        Quaternion n = q.normalized();
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        MarkDirty();
+    }
     Vector3 localScale() const { return localScale_; }
     void localScale(const Vector3& v);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void localEulerAngles(const Vector3& e) { localRotation(Quaternion::Euler(e)); }
 
     // World pose.
-    Vector3 position() const;
+    Vector3 position() const {
+        Refresh();
+        return worldPosition_;
+    }
     void position(const Vector3& v);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(const Vector3& e) { rotation(Quaternion::Euler(e)); }
     // World scale as a vector (exact without rotated non-uniform parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        Refresh();
+        return lossyScale_;
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
@@ -92,11 +112,18 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
+    void MarkDirty() {
+        ++version_;
+        if (!dirty_) MarkSubtreeDirty();
+    }
     void MarkSubtreeDirty();
     // The world pose (position, rotation, scale) and, apart, the matrix: many objects are only
     // asked where they are, and a root's position needs no matrix at all.
-    void Refresh() const;
+    // In line for the common case, a pose read again with nothing written since.
+    void Refresh() const {
+        if (dirty_) RefreshNow();
+    }
+    void RefreshNow() const;
     void RefreshMatrix() const;
     void DetachFromParent();
 

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-namespace {
-World* g_current = nullptr;
-}
-
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -26,7 +22,7 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(current_) { current_ = this; }
 
 World::~World() {
     // Tear down with callbacks so components can release what they hold elsewhere.
@@ -42,15 +38,8 @@ World::~World() {
     templates_.clear();
     schedule_.clear();
     systems_.clear();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
-
-World& World::Current() {
-    assert(g_current && "no World exists");
-    return *g_current;
-}
-
-World* World::CurrentOrNull() { return g_current; }
 
 size_t World::NextSystemTypeId() {
     static std::atomic<size_t> next{0};

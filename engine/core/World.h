@@ -40,6 +40,7 @@
 // Engine code uses the world it belongs to (a component's world(), a system's world()) instead.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,8 +139,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // In line: the clocks (Time::deltaTime and the rest) ask for it on every read.
+    static World& Current() {
+        assert(current_ && "no World exists");
+        return *current_;
+    }
+    static World* CurrentOrNull() { return current_; }
 
     // --- objects ---
     // A new active root object (woken at once unless a batch is open).
@@ -355,6 +360,7 @@ private:
     LayerNames layers_;
     bool warnedStepBound_ = false;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;  // the newest world still alive
 };
 
 // Shortcuts on the current world, as game code expects them; engine code calls its own world's.

@@ -14,7 +14,18 @@ typename M::mapped_type Lookup(const M& map, std::string_view name, typename M::
         if (key == name) return value;
     return fallback;
 }
+// The same scan for a write: a key string is built only for a name the map does not have yet.
+template <class M>
+typename M::mapped_type& Slot(M& map, std::string_view name) {
+    for (auto& [key, value] : map)
+        if (key == name) return value;
+    return map[std::string(name)];
+}
 }  // namespace
+
+void Animator::SetBool(std::string_view name, bool v) { Slot(bools, name) = v; }
+void Animator::SetFloat(std::string_view name, float v) { Slot(floats, name) = v; }
+void Animator::SetInteger(std::string_view name, int v) { Slot(integers, name) = v; }
 
 bool Animator::GetBool(std::string_view name, bool fallback) const { return Lookup(bools, name, fallback); }
 float Animator::GetFloat(std::string_view name) const { return Lookup(floats, name, 0.0f); }
@@ -26,8 +37,7 @@ void Animator::ResetTrigger(std::string_view name) {
 
 bool Animator::IsTriggerSet(std::string_view name) const { return triggers.find(name) != triggers.end(); }
 
-bool Animator::ConsumeTrigger(std::string_view name) {
-    if (triggers.empty()) return false;  // pose drivers ask for several every frame
+bool Animator::ConsumeSetTrigger(std::string_view name) {
     auto it = triggers.find(name);
     if (it == triggers.end()) return false;
     triggers.erase(it);

@@ -22,13 +22,13 @@ public:
     std::map<std::string, float> floats;
     std::map<std::string, int> integers;
 
-    void SetBool(std::string_view name, bool v) { bools[std::string(name)] = v; }
+    void SetBool(std::string_view name, bool v);
     bool GetBool(std::string_view name) const { return GetBool(name, false); }
     // The value, or fallback when the parameter has never been given one.
     bool GetBool(std::string_view name, bool fallback) const;
-    void SetFloat(std::string_view name, float v) { floats[std::string(name)] = v; }
+    void SetFloat(std::string_view name, float v);
     float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int v) { integers[std::string(name)] = v; }
+    void SetInteger(std::string_view name, int v);
     int GetInteger(std::string_view name) const;
 
     // A trigger stays set until a pose driver consumes it or ResetTrigger clears it.
@@ -36,7 +36,9 @@ public:
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
     // True once per SetTrigger: clears the trigger as it reports it.
-    bool ConsumeTrigger(std::string_view name);
+    bool ConsumeTrigger(std::string_view name) {
+        return !triggers.empty() && ConsumeSetTrigger(name);  // pose drivers ask for several every frame
+    }
 
     // Scaled frame time times the playback speed: what a pose driver advances by this frame.
     float PlaybackDelta() const;
@@ -44,6 +46,7 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
 
 private:
+    bool ConsumeSetTrigger(std::string_view name);
     std::set<std::string, std::less<>> triggers;
 };
 

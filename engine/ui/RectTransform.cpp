@@ -24,8 +24,12 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 
 const RectTransform::Roles& RectTransform::roles() const {
+    if (roles_.version == gameObject()->componentsVersion()) return roles_;
+    return FindRoles();
+}
+
+const RectTransform::Roles& RectTransform::FindRoles() const {
     GameObject* go = gameObject();
-    if (roles_.version == go->componentsVersion()) return roles_;
     roles_ = Roles{};
     roles_.version = go->componentsVersion();
     for (const auto& owned : go->components()) {
@@ -33,7 +37,7 @@ const RectTransform::Roles& RectTransform::roles() const {
         if (auto* k = dynamic_cast<Canvas*>(c); k && !roles_.canvas) roles_.canvas = k;
         if (auto* g = dynamic_cast<HorizontalLayoutGroup*>(c)) roles_.groups.push_back(g);
         if (auto* s = dynamic_cast<Slider*>(c)) roles_.sliders.push_back(s);
-        if (auto* h = dynamic_cast<LayoutHandler*>(c)) roles_.layoutHandlers.push_back(h);
+        if (auto* h = dynamic_cast<LayoutHandler*>(c)) roles_.layoutHandlers.emplace_back(h, c);
         if (auto* g = dynamic_cast<CanvasGroup*>(c)) roles_.canvasGroups.push_back(g);
         if (auto* g = dynamic_cast<Graphic*>(c)) roles_.graphics.push_back(g);
     }
@@ -64,17 +68,11 @@ void RectTransform::LayoutValuesChanged() {
     if (g_passStamp) g_passStamp = g_nextStamp++;
 }
 
-RectTransform* RectTransform::parentRect() const {
-    Transform* p = gameObject()->transform().parent();
-    if (!p) return nullptr;
-    const uint32_t version = p->gameObject()->componentsVersion();
-    if (RectTransform* cached = parentRect_.get();
-        cached && parentOf_ == p && parentComponentsVersion_ == version)
-        return cached;
-    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+RectTransform* RectTransform::FindParentRect(Transform& p) const {
+    RectTransform* found = p.gameObject()->GetComponent<RectTransform>();
     parentRect_ = found;
-    parentOf_ = p;
-    parentComponentsVersion_ = version;
+    parentOf_ = &p;
+    parentComponentsVersion_ = p.gameObject()->componentsVersion();
     return found;
 }
 
@@ -90,6 +88,12 @@ bool RectTransform::isCanvasRoot() const {
     return c && c->isRootCanvas();
 }
 
+// rect() with its common case in line: a parent's rect is asked twice for each child it has.
+inline Rect RectTransform::ParentsRect(const RectTransform& parent) {
+    if (g_passStamp && parent.passStamp_ == g_passStamp) return parent.passRect_;
+    return parent.rect();
+}
+
 Rect RectTransform::rect() const {
     if (!g_passStamp) return ComputeRect();
     if (passStamp_ != g_passStamp) {
@@ -99,47 +103,75 @@ Rect RectTransform::rect() const {
     return passRect_;
 }
 
+Rect RectTransform::RectIn(const RectTransform* parent, bool root) const {
+    if (!g_passStamp) return ComputeRectIn(parent, root);
+    if (passStamp_ != g_passStamp) {
+        passRect_ = ComputeRectIn(parent, root);
+        passStamp_ = g_passStamp;
+    }
+    return passRect_;
+}
+
 Rect RectTransform::ComputeRect() const {
-    if (isCanvasRoot()) {
+    const bool root = isCanvasRoot();
+    return ComputeRectIn(root ? nullptr : parentRect(), root);
+}
+
+Rect RectTransform::ComputeRectIn(const RectTransform* parent, bool root) const {
+    if (root) {
         Vector2 s = roles().canvas->size();
         return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     }
-    RectTransform* parent = parentRect();
-    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    Vector2 parentSize = parent ? ParentsRect(*parent).size() : Vector2{};
     Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    RectTransform* parent = parentRect();
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const RectTransform* parent) const {
     if (!parent) return {};
-    Rect pr = parent->rect();
+    Rect pr = ParentsRect(*parent);
     Vector2 a = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
     return pr.min() + Vector2::Scale(a, pr.size());
 }
 
 void RectTransform::AdoptTransformWrite() const {
     if (!writtenValid_ || isCanvasRoot()) return;
+    AdoptTransformWriteIn(parentRect());
+}
+
+void RectTransform::AdoptTransformWriteIn(const RectTransform* parent) const {
     Vector3 lp = gameObject()->transform().localPosition();
     Vector2 now{lp.x, lp.y};
     if (now == written_) return;
-    anchoredPosition_ = now - AnchorReference();
+    anchoredPosition_ = now - AnchorReferenceIn(parent);
     written_ = now;
 }
 
 void RectTransform::WriteTransform() {
     if (isCanvasRoot()) return;
+    WriteTransformIn(parentRect());
+}
+
+void RectTransform::WriteTransformIn(const RectTransform* parent) {
     Transform& tr = gameObject()->transform();
     Vector3 lp = tr.localPosition();
-    Vector2 target = AnchorReference() + anchoredPosition_;
+    Vector2 target = AnchorReferenceIn(parent) + anchoredPosition_;
     if (!writtenValid_ || lp.x != target.x || lp.y != target.y) tr.localPosition({target.x, target.y, lp.z});
     written_ = target;
     writtenValid_ = true;
 }
 
 void RectTransform::Sync() {
-    AdoptTransformWrite();
-    WriteTransform();
+    const bool root = isCanvasRoot();
+    SyncIn(root ? nullptr : parentRect(), root);
+}
+
+void RectTransform::SyncIn(const RectTransform* parent, bool root) {
+    if (root) return;
+    if (writtenValid_) AdoptTransformWriteIn(parent);
+    WriteTransformIn(parent);
 }
 
 Vector2 RectTransform::anchoredPosition() const {

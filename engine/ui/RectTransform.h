@@ -12,7 +12,11 @@
 // canvas's own space, origin at the canvas centre. Local points are relative to the pivot.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/io/Reflection.h"
@@ -57,8 +61,16 @@ public:
     bool ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
 
-    // The parent element's RectTransform, none at the top of a UI tree.
-    RectTransform* parentRect() const;
+    // The parent element's RectTransform, none at the top of a UI tree. In line for the common
+    // case, the one found last time (on the same parent, with the same component list).
+    RectTransform* parentRect() const {
+        Transform* p = gameObject()->transform().parent();
+        if (!p) return nullptr;
+        if (RectTransform* cached = parentRect_.get();
+            cached && parentOf_ == p && parentComponentsVersion_ == p->gameObject()->componentsVersion())
+            return cached;
+        return FindParentRect(*p);
+    }
     // The outermost canvas above (or on) this element.
     Canvas* rootCanvas() const;
     // True on the object carrying the root canvas: its rect is the canvas, it follows no anchors.
@@ -87,17 +99,30 @@ private:
         Canvas* canvas = nullptr;  // the object's own canvas, if it has one
         std::vector<HorizontalLayoutGroup*> groups;
         std::vector<Slider*> sliders;
-        std::vector<LayoutHandler*> layoutHandlers;
+        // Each handler with the component it is, so that a layout asks whether it is enabled
+        // without a cast.
+        std::vector<std::pair<LayoutHandler*, Component*>> layoutHandlers;
         std::vector<CanvasGroup*> canvasGroups;
         std::vector<Graphic*> graphics;
     };
     const Roles& roles() const;
+    const Roles& FindRoles() const;
+    RectTransform* FindParentRect(Transform& parent) const;
     mutable Roles roles_;
 
     Vector2 AnchorReference() const;
     void AdoptTransformWrite() const;
     void WriteTransform();
     Rect ComputeRect() const;
+    // The same given what the layout walk has found once per element: `parent` is parentRect()
+    // and `root` isCanvasRoot() (the parent is not used on a root).
+    void SyncIn(const RectTransform* parent, bool root);
+    Rect RectIn(const RectTransform* parent, bool root) const;
+    Rect ComputeRectIn(const RectTransform* parent, bool root) const;
+    Vector2 AnchorReferenceIn(const RectTransform* parent) const;
+    void AdoptTransformWriteIn(const RectTransform* parent) const;
+    void WriteTransformIn(const RectTransform* parent);
+    static Rect ParentsRect(const RectTransform& parent);
     static void LayoutValuesChanged();
 
     // Last rect worked out in a layout pass, valid while the pass's stamp is unchanged.

@@ -67,13 +67,19 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
     if (!go->activeInHierarchy()) return;
     const RectTransform::Roles& roles = rt->roles();
     // Before this rect's children are synced: groups and sliders write their anchors and positions.
+    bool called = false;
     for (HorizontalLayoutGroup* g : roles.groups)
-        if (g->enabled()) g->Rebuild();
+        if (g->enabled()) g->Rebuild(), called = true;
     for (Slider* s : roles.sliders)
-        if (s->enabled()) s->UpdateVisuals();
-    for (LayoutHandler* h : roles.layoutHandlers)
-        if (auto* c = dynamic_cast<Component*>(h); c && c->enabled()) h->OnLayout();
-    rt->Sync();
+        if (s->enabled()) s->UpdateVisuals(), called = true;
+    for (auto [h, c] : roles.layoutHandlers)
+        if (c && c->enabled()) h->OnLayout(), called = true;
+    // Whether it is the canvas root and which element is its parent, asked once for the sync and
+    // the rect below (nothing runs in between that could change either). With no callback run,
+    // the roles just looked up still hold.
+    const bool root = called ? rt->isCanvasRoot() : roles.canvas && roles.canvas->isRootCanvas();
+    const RectTransform* parent = root ? nullptr : rt->parentRect();
+    rt->SyncIn(parent, root);
     for (CanvasGroup* g : roles.canvasGroups) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) alpha = 1, blocks = true;
@@ -85,12 +91,12 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
     // Where the pivot sits is what Sync has just written (anchor reference + anchored position).
     Chain self{};
     const Chain* chain = nullptr;
-    if (!rt->isCanvasRoot()) {
+    if (!root) {
         const Vector3 s = go->transform().localScale();
         self = {rt->written_, {s.x, s.y}, up};
         chain = &self;
     }
-    const Rect local = rt->rect();
+    const Rect local = rt->RectIn(parent, root);
     Vector2 a = local.min(), b = local.max();
     for (const Chain* t = chain; t; t = t->up) {
         a = t->at + Vector2{t->scale.x * a.x, t->scale.y * a.y};
@@ -102,6 +108,7 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
         if (gr->enabled()) out.push_back({gr, cr, alpha, blocks});
     // Copy: a layout callback is not expected to reparent, but a stale vector must not be walked.
     // Indexed on every use, as deeper walks may grow the list of copies.
+    if (go->transform().children().empty()) return;
     const size_t depth = walkDepth_++;
     if (walkChildren_.size() <= depth) walkChildren_.resize(depth + 1);
     walkChildren_[depth] = go->transform().children();

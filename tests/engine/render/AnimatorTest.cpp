@@ -33,6 +33,11 @@ TEST(Animator, ParametersRoundTripAndDefault) {
     EXPECT_EQ(a->GetInteger("variant"), 3);
     // Different kinds do not share a name space.
     EXPECT_EQ(a->GetFloat("isMove"), 0.0f);
+    // A name already there is written over in place.
+    a->SetBool("isMove", false);
+    a->SetInteger("variant", 5);
+    EXPECT_FALSE(a->GetBool("isMove", true));
+    EXPECT_EQ(a->GetInteger("variant"), 5);
 
     a->SetTrigger("isThrow");
     EXPECT_TRUE(a->IsTriggerSet("isThrow"));
