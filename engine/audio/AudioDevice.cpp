@@ -43,7 +43,8 @@ bool SoundOutputVisible() {
 }
 
 // Runs before the first call into the library, whatever the mode, since that call fixes the
-// backend for the rest of the process. Returns true when the null output was chosen.
+// backend for the rest of the process. Returns true when no output is there to open (the library is
+// then pointed at its null output, so that it never probes the sound drivers).
 bool PrepareLibrary(bool libraryLog) {
     static bool choseNull = false;
     if (gLibraryTouched) return choseNull;
@@ -92,8 +93,14 @@ bool AudioDevice::Open(AudioDeviceMode mode, bool libraryLog) {
             ok = OpenLoopback();
             break;
         case AudioDeviceMode::Auto: {
-            bool nullOutput = PrepareLibrary(libraryLog);
-            if (OpenOutput(nullOutput)) {
+            // With no sound hardware nobody hears the mix: voices keep game time instead, rather
+            // than the library mixing into its null output (its 256 preallocated voices are 8 MB,
+            // and its mixer thread runs all the while).
+            if (PrepareLibrary(libraryLog)) {
+                backend_ = AudioBackend::Silent;
+                sampleRate_ = kLoopbackRate;
+                Log::Info("audio: no sound output found; running silent");
+            } else if (OpenOutput()) {
                 if (backend_ == AudioBackend::Null)
                     Log::Info("audio: no sound output found; using the null output");
             } else {
@@ -135,7 +142,7 @@ void ResumeAudioAtFirstTouch() {
 }
 #endif
 
-bool AudioDevice::OpenOutput(bool nullOutput) {
+bool AudioDevice::OpenOutput() {
 #ifdef __EMSCRIPTEN__
     ResumeAudioAtFirstTouch();
 #endif
@@ -164,7 +171,7 @@ bool AudioDevice::OpenOutput(bool nullOutput) {
     alcGetIntegerv(dev, ALC_FREQUENCY, 1, &rate);
     sampleRate_ = rate > 0 ? rate : kLoopbackRate;
     const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
-    bool isNull = nullOutput || (name && std::string(name) == "No Output");
+    bool isNull = name && std::string(name) == "No Output";
     backend_ = isNull ? AudioBackend::Null : AudioBackend::Default;
     return true;
 }

@@ -1,9 +1,8 @@
 // AudioDevice: the process's one audio output, opened and closed explicitly. Owns the mixer and the
 // listener pose, and advances every voice's game-time state in Update(dt).
 //
-//   Auto      the default output device. Where no sound hardware is visible it opens the library's
-//             "null" output; where the default device will not open it runs Silent. Either way it
-//             says so in one log line and never fails.
+//   Auto      the default output device. Where no sound hardware is visible, or the default device
+//             will not open, it runs Silent. Either way it says so in one log line and never fails.
 //   Silent    opens nothing. Voices still keep time: a clip "plays" for its length in game time.
 //   Loopback  renders offline (float stereo 48 kHz, no HRTF, no limiter) only when RenderLoopback
 //             is called; for tests that measure what voices output.
@@ -77,7 +76,7 @@ private:
     void RememberClip(AudioClipData* c);
     void ForgetClip(AudioClipData* c);
     bool OpenLoopback();
-    bool OpenOutput(bool nullOutput);
+    bool OpenOutput();
     void ApplyListener();
 
     AudioDeviceMode mode_ = AudioDeviceMode::Auto;

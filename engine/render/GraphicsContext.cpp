@@ -16,6 +16,7 @@ struct GraphicsContext::Impl {
     EGLContext context = EGL_NO_CONTEXT;
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    unsigned presents = 0;
 
     void AllocateTarget(int w, int h) {
         width = w;
@@ -63,6 +64,8 @@ void KeepDriverMemoryInHeap() {
     (void)done;
 #endif
 }
+
+constexpr unsigned kPresentsPerTrim = 64;
 
 }  // namespace
 
@@ -151,7 +154,14 @@ void GraphicsContext::ReleaseCurrent() {
 }
 
 void GraphicsContext::Present() {
-    if (impl->window) impl->window->SwapBuffers();
+    if (!impl->window) return;
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
+    // What the heap keeps (see KeepDriverMemoryInHeap) spreads over ever more pages as each
+    // frame's driver memory lands in other holes, and the process grows by megabytes over a run:
+    // hand whole free pages back now and then. A trim takes 2-4 ms; once a second or so.
+    if (++impl->presents % kPresentsPerTrim == 0) malloc_trim(0);
+#endif
+    impl->window->SwapBuffers();
 }
 
 std::string GraphicsContext::Description() const {

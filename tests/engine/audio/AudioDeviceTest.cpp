@@ -1,6 +1,10 @@
 // Opening the device: Auto never fails to start and says what it fell back to in at most one line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Voice.h"
@@ -24,6 +28,32 @@ TEST(AudioDevice, AutoAlwaysOpensAndVoicesPlay) {
     EXPECT_TRUE(v.isPlaying());
     device.Close();
     EXPECT_FALSE(device.isOpen());
+}
+
+// Nothing to hear the mix: Auto keeps voices on game time rather than mixing into the library's
+// null output (its preallocated voices are megabytes, and its mixer thread never rests).
+TEST(AudioDevice, AutoWithoutSoundOutputRunsSilent) {
+    if (std::getenv("ALSOFT_DRIVERS")) GTEST_SKIP() << "an output is asked for by ALSOFT_DRIVERS";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("pcm", 0) == 0)
+            GTEST_SKIP() << "this machine has a sound card";
+    unsetenv("PULSE_SERVER");
+    setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);
+    ScopedLogCapture capture;
+    AudioDevice device;
+    ASSERT_TRUE(device.Open(AudioDeviceMode::Auto));
+    EXPECT_EQ(device.backend(), AudioBackend::Silent);
+    EXPECT_FALSE(device.hasOpenAL());
+    ASSERT_EQ(capture.sink().lines.size(), 1u);
+    EXPECT_EQ(capture.sink().lines[0].second, "audio: no sound output found; running silent");
+    Voice v(device);
+    v.clip(AudioClipData::FromSamples("beep", 1000, 1, std::vector<float>(500, 0.0f)));
+    v.Play();
+    device.Update(0.25f);
+    EXPECT_TRUE(v.isPlaying());
+    device.Update(0.5f);
+    EXPECT_FALSE(v.isPlaying());
 }
 
 TEST(AudioDevice, OnlyOneOpenAtATime) {
