@@ -19,15 +19,46 @@ using test::UIFixture;
 // 108 x 192 pixels: the 1080 x 1920 reference canvas at a scale of exactly 0.1.
 constexpr int kWidth = 108, kHeight = 192;
 
-TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
-    std::string error;
-    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
-    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+// An offscreen context and its renderer for each test; a test skips where none can be made.
+class UIRender : public ::testing::Test {
+protected:
+    struct Pixels {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+    };
+
+    // False (the reason in error_) where no GL context can be made here.
+    bool Open(int width, int height) {
+        context_ = GraphicsContext::CreateOffscreen(width, height, &error_);
+        if (!context_) return false;
+        renderer_ = Renderer::Create(*context_, &error_);
+        EXPECT_TRUE(renderer_) << error_;
+        return renderer_ != nullptr;
+    }
+    // One frame of the fixture's UI over black.
+    void DrawFrame(test::UIFixture& f) {
+        CameraParams camera;
+        camera.clearColor = Color::black();
+        renderer_->BeginFrame(camera);
+        f.Frame();
+        renderer_->EndFrame();
+    }
+    Pixels ReadFrame() {
+        Pixels p;
+        EXPECT_TRUE(renderer_->ReadPixels(p.rgba, p.width, p.height));
+        return p;
+    }
+
+    std::unique_ptr<GraphicsContext> context_;
+    std::unique_ptr<Renderer> renderer_;
+    std::string error_;
+};
+
+TEST_F(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
+    if (!Open(kWidth, kHeight)) GTEST_SKIP() << "no GL context can be created here: " << error_;
 
     UIFixture f(kWidth, kHeight);
-    f.ui->AttachRenderer(renderer.get());
+    f.ui->AttachRenderer(renderer_.get());
     auto image = [&](const char* name, Vector2 pos, Color color, RectTransform* parent = nullptr) {
         RectTransform* rt = f.Element(name, {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, pos, {400, 400}}, parent);
         auto* img = rt->gameObject()->AddComponent<Image>();
@@ -47,14 +78,10 @@ TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
     fill->type = ImageType::Filled;
     fill->fillAmount(0.5f);
 
-    CameraParams camera;
-    camera.clearColor = Color::black();
-    renderer->BeginFrame(camera);
-    f.Frame();
-    renderer->EndFrame();
+    DrawFrame(f);
 
     auto expectNear = [&](int x, int y, Color c, const char* what) {
-        Color p = renderer->ReadPixel(x, y);
+        Color p = renderer_->ReadPixel(x, y);
         EXPECT_NEAR(p.r, c.r, 0.02f) << what;
         EXPECT_NEAR(p.g, c.g, 0.02f) << what;
         EXPECT_NEAR(p.b, c.b, 0.02f) << what;
@@ -65,9 +92,7 @@ TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
     expectNear(65, 76, Color::green(), "filled half");
     expectNear(95, 76, Color::black(), "unfilled half");
 
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+    const auto [px, w, h] = ReadFrame();
     int inside = 0, outside = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -87,15 +112,11 @@ TEST(UIRender, ImagesLabelsFadesAndFillsAppearWhereLaidOut) {
 
 // The screen's drawn art: a rounded panel with a border, an icon painted from shapes and tinted,
 // and a label with an outline, read back at 216 x 384 (a scale of 0.2).
-TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
-    std::string error;
-    auto context = GraphicsContext::CreateOffscreen(216, 384, &error);
-    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
+    if (!Open(216, 384)) GTEST_SKIP() << "no GL context can be created here: " << error_;
 
     UIFixture f(216, 384);
-    f.ui->AttachRenderer(renderer.get());
+    f.ui->AttachRenderer(renderer_.get());
     // Pixels 14..94 x 272..352, corners of 20 px, a border of 4 px.
     RectTransform* panelRt =
         f.Element("Panel", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-270, 600}, {400, 400}});
@@ -121,14 +142,10 @@ TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
     label->outlineWidth = 25;
     label->outlineColor = Color::red();
 
-    CameraParams camera;
-    camera.clearColor = Color::black();
-    renderer->BeginFrame(camera);
-    f.Frame();
-    renderer->EndFrame();
+    DrawFrame(f);
 
     auto expectNear = [&](int x, int y, Color c, const char* what) {
-        Color p = renderer->ReadPixel(x, y);
+        Color p = renderer_->ReadPixel(x, y);
         EXPECT_NEAR(p.r, c.r, 0.05f) << what;
         EXPECT_NEAR(p.g, c.g, 0.05f) << what;
         EXPECT_NEAR(p.b, c.b, 0.05f) << what;
@@ -141,9 +158,7 @@ TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
     expectNear(162 + 28, 312, Color::blue(), "the ring, tinted");
     expectNear(123, 273, Color::black(), "outside the ring");
 
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+    const auto [px, w, h] = ReadFrame();
     int fill = 0, outline = 0;
     for (int y = 0; y < h / 3; ++y)  // the label's third of the screen
         for (int x = 0; x < w; ++x) {
@@ -157,25 +172,15 @@ TEST(UIRender, RoundedPanelsIconsAndOutlinedLabels) {
 
 // The UI skips its search for scene labels while none exist: one made after frames without any
 // still shows, and goes when it is destroyed.
-TEST(UIRender, SceneLabelsShowFromTheFrameTheyAppearIn) {
-    std::string error;
-    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
-    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(UIRender, SceneLabelsShowFromTheFrameTheyAppearIn) {
+    if (!Open(kWidth, kHeight)) GTEST_SKIP() << "no GL context can be created here: " << error_;
     UIFixture f(kWidth, kHeight);
-    f.ui->AttachRenderer(renderer.get());
+    f.ui->AttachRenderer(renderer_.get());
     f.ui->SetWorldCamera(Matrix4x4::LookAt({0, 0, -10}, {0, 0, 0}, Vector3::up()),
                          Matrix4x4::Perspective(60, float(kWidth) / kHeight, 0.3f, 100));
     auto ink = [&] {
-        CameraParams camera;
-        camera.clearColor = Color::black();
-        renderer->BeginFrame(camera);
-        f.Frame();
-        renderer->EndFrame();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+        DrawFrame(f);
+        const auto [px, w, h] = ReadFrame();
         int lit = 0;
         for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 128 ? 1 : 0;
         return lit;
@@ -192,15 +197,11 @@ TEST(UIRender, SceneLabelsShowFromTheFrameTheyAppearIn) {
 
 // A counter's number grown past its rect: drawn as it is, it spills over; shrunk to fit, every
 // pixel of it stays inside (outline included) and it still reads.
-TEST(UIRender, LabelsShrunkToFitStayInsideTheirRect) {
-    std::string error;
-    auto context = GraphicsContext::CreateOffscreen(kWidth, kHeight, &error);
-    if (!context) GTEST_SKIP() << "no GL context can be created here: " << error;
-    auto renderer = Renderer::Create(*context, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(UIRender, LabelsShrunkToFitStayInsideTheirRect) {
+    if (!Open(kWidth, kHeight)) GTEST_SKIP() << "no GL context can be created here: " << error_;
     for (bool shrink : {false, true}) {
         UIFixture f(kWidth, kHeight);
-        f.ui->AttachRenderer(renderer.get());
+        f.ui->AttachRenderer(renderer_.get());
         // Pixels 34..74 x 76..116.
         RectTransform* rt = f.Element("Count", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {400, 400}});
         auto* text = rt->gameObject()->AddComponent<Text>();
@@ -210,14 +211,8 @@ TEST(UIRender, LabelsShrunkToFitStayInsideTheirRect) {
         text->outlineWidth = 10;
         text->outlineColor = Color::red();
         text->shrinkToFit = shrink;
-        CameraParams camera;
-        camera.clearColor = Color::black();
-        renderer->BeginFrame(camera);
-        f.Frame();
-        renderer->EndFrame();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+        DrawFrame(f);
+        const auto [px, w, h] = ReadFrame();
         int inside = 0, outside = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
