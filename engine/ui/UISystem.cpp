@@ -67,17 +67,15 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
     if (!go->activeInHierarchy()) return;
     const RectTransform::Roles& roles = rt->roles();
     // Before this rect's children are synced: groups and sliders write their anchors and positions.
-    bool called = false;
     for (HorizontalLayoutGroup* g : roles.groups)
-        if (g->enabled()) g->Rebuild(), called = true;
+        if (g->enabled()) g->Rebuild();
     for (Slider* s : roles.sliders)
-        if (s->enabled()) s->UpdateVisuals(), called = true;
+        if (s->enabled()) s->UpdateVisuals();
     for (auto [h, c] : roles.layoutHandlers)
-        if (c && c->enabled()) h->OnLayout(), called = true;
+        if (c && c->enabled()) h->OnLayout();
     // Whether it is the canvas root and which element is its parent, asked once for the sync and
-    // the rect below (nothing runs in between that could change either). With no callback run,
-    // the roles just looked up still hold.
-    const bool root = called ? rt->isCanvasRoot() : roles.canvas && roles.canvas->isRootCanvas();
+    // the rect below (nothing runs in between that could change either).
+    const bool root = rt->isCanvasRoot();
     const RectTransform* parent = root ? nullptr : rt->parentRect();
     rt->SyncIn(parent, root);
     for (CanvasGroup* g : roles.canvasGroups) {
