@@ -1,12 +1,17 @@
 // The run: set-up, the first scene, the frame loop, the stop conditions and the report.
 #include "app/GameApp.h"
 
+#include <unistd.h>  // access
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>  // malloc_trim
 #endif
@@ -27,6 +32,7 @@
 #include "engine/core/StartupClock.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
@@ -103,6 +109,17 @@ std::filesystem::path CacheRoot() {
 int ExpectedFrameWidth(const Options& o) {
     if (float(o.width) <= float(o.height) * kMaxAspect) return o.width;
     return std::max(1, int(std::lround(float(o.height) * kMaxAspect)));
+}
+
+// Why `dir` cannot hold the save store and the analytics log (made when missing), or "".
+std::string DataDirProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot be created (" + ec.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::string("cannot be written (") + std::strerror(errno) + ")";
+    return {};
 }
 
 bool HasDisplayServer() {
@@ -229,7 +246,32 @@ bool GameRun::Start(const Options& given) {
     if (recording) {
         std::string error;
         if (!InputRecording::CanWrite(o.record, error)) {
-            std::fprintf(stderr, "cuffchase: --record %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: --record %s\n", PrintableText(error).c_str());
+            return stop(2);
+        }
+    }
+    // --headless never makes a GL context, so it has no picture to write.
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(
+            stderr,
+            "cuffchase: --screenshot needs a picture, and --headless draws none; leave out --headless\n");
+        return stop(2);
+    }
+    // So are the other outputs and the data folder: a run whose report or progress cannot be kept
+    // is not worth playing.
+    for (const auto& [flag, target] : {std::pair<const char*, const std::string&>{"--report", o.report},
+                                       {"--startup-times", o.startupTimes},
+                                       {"--screenshot", o.screenshot}}) {
+        std::string problem;
+        if (target.empty() || target == "-" || CanWriteFile(target, problem)) continue;
+        std::fprintf(stderr, "cuffchase: %s %s: cannot be written (%s)\n", flag,
+                     PrintableText(target).c_str(), problem.c_str());
+        return stop(2);
+    }
+    if (!o.dataDir.empty()) {
+        if (std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "cuffchase: --data-dir %s: %s\n", PrintableText(o.dataDir).c_str(),
+                         problem.c_str());
             return stop(2);
         }
     }
@@ -240,10 +282,6 @@ bool GameRun::Start(const Options& given) {
     Screen::SimulateDevice(device);
     UISafeArea::Sim = device ? UISafeArea::SimByName(device->name) : SimDevice::None;
     if (device && !o.sizeGiven) o.width = int(std::lround(float(o.height) * float(device->width) / float(device->height)));
-    // --headless never makes a GL context, so it has no picture to write.
-    if (o.headless && !o.screenshot.empty())
-        Log::Warning(
-            "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
     Display& display = st.display;
     // A window's creation (the X connection, the GL driver, the context, the renderer's programs)
     // takes about as long as the scene's load, and neither needs the other: the load touches no
@@ -415,6 +453,13 @@ bool GameRun::Start(const Options& given) {
         }
         attachDisplay();
     }
+    // No window and no offscreen context either: the picture asked for could never be written.
+    if (!o.screenshot.empty() && !display.renderer) {
+        std::fprintf(
+            stderr, "cuffchase: --screenshot %s: nothing to draw with (no window, no offscreen GL context)\n",
+            PrintableText(o.screenshot).c_str());
+        return stop(1);
+    }
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
     st.dt = 1.0f / frameRate;
@@ -512,7 +557,9 @@ int GameRun::Finish() {
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
-    if (!o.startupTimes.empty() && !WriteTextOutput(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
+    if (!o.startupTimes.empty() &&
+        !WriteTextOutput(o.startupTimes, StartupClock::Format(), "the start-up times to "))
+        return st.exitCode = 1;
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());

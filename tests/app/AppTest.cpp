@@ -1,15 +1,19 @@
 // The executable's contract: exit codes for bad arguments and bad data, the demo scenes end to end,
 // the scene list in --help, and the report.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/Report.h"
 #include "engine/core/Log.h"
 #include "support/TempAssets.h"
 
@@ -199,4 +203,76 @@ TEST(App, DataThatOnceCrashedOrHungExitsWithThreeAndOneLine) {
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
+}
+
+// What the caller asked to keep (a report, a picture, a recording, the progress) either is kept or
+// the run says so: one line and a non-zero exit, found before the run where it can be. Nothing in
+// the way (a FIFO, a file) is replaced.
+TEST(App, OutputsAndADataFolderThatCannotBeKeptFailInOneLine) {
+    test::TempAssets tmp;
+    tmp.Write("build.json", R"({"scenes": ["main"]})");
+    tmp.Write("scenes/main.json", R"({"objects": []})");
+    const std::filesystem::path plain = tmp.Write("plain.txt", "x");
+    const std::filesystem::path fifo = tmp.root() / "pipe.input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::function<void(Options&)> set;
+        int code;
+        std::string said;
+    } cases[] = {
+        {"report on a full disk", [](Options& o) { o.report = "/dev/full"; }, 1,
+         "cannot write the report to /dev/full (No space left on device)"},
+        {"start-up times on a full disk", [](Options& o) { o.startupTimes = "/dev/full"; }, 1,
+         "cannot write the start-up times to /dev/full (No space left on device)"},
+        {"report into a folder", [&](Options& o) { o.report = tmp.root().string(); }, 2,
+         "--report " + tmp.root().string() + ": cannot be written (is a folder)"},
+        {"screenshot without a picture", [&](Options& o) { o.screenshot = (tmp.root() / "s.png").string(); },
+         2, "--screenshot needs a picture, and --headless draws none"},
+        {"recording over a FIFO", [&](Options& o) { o.record = fifo.string(); }, 2,
+         "--record " + fifo.string() + ": is not a regular file"},
+        {"data folder that is a file", [&](Options& o) { o.dataDir = plain.string(); }, 2,
+         "--data-dir " + plain.string() + ": is not a folder"},
+        {"data folder below a file", [&](Options& o) { o.dataDir = (plain / "data").string(); }, 2,
+         "--data-dir " + (plain / "data").string() + ": cannot be created (Not a directory)"},
+        {"endless recording", [](Options& o) { o.replay = "/dev/zero"; }, 3,
+         "/dev/zero: is too large for a recording"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = true;
+        o.frames = 2;
+        o.seed = 1;
+        o.assets = tmp.root().string();
+        o.dataDir = (tmp.root() / "data").string();
+        c.set(o);
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the recording was renamed over the FIFO";
+    EXPECT_EQ(ReadFile(plain), "x");
+}
+
+TEST(App, AReportToAFullStdoutIsAFailure) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, STDOUT_FILENO);
+    testing::internal::CaptureStderr();
+    const bool written = cuff::WriteTextOutput("-", "{}\n", "the report to ");
+    std::string err = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(full);
+    close(saved);
+    std::clearerr(stdout);
+    EXPECT_FALSE(written);
+    EXPECT_NE(err.find("cannot write the report to stdout (No space left on device)"), std::string::npos)
+        << err;
 }
