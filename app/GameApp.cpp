@@ -432,6 +432,7 @@ bool GameRun::Start(const Options& given) {
     } catch (const engine::LoadError& e) {
         return stop(LoadError(e.what()));
     }
+    if (!world.loadError().empty()) return stop(LoadError(world.loadError()));
 
     StartupClock::Mark("scene");
     if (overlap) {

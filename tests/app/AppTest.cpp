@@ -276,3 +276,30 @@ TEST(App, AReportToAFullStdoutIsAFailure) {
     EXPECT_NE(err.find("cannot write the report to stdout (No space left on device)"), std::string::npos)
         << err;
 }
+
+// The templates the game makes its services from on first use: without one the run cannot keep
+// progress or play a sound, so it ends as any broken data does, not with a line every frame.
+TEST(App, AMissingServiceTemplateIsADataErrorInOneLine) {
+    for (const char* name : {"SYS Data Manager", "SYS Audio Manager", "SYS Haptic Manager"}) {
+        test::TempAssets tmp;
+        std::filesystem::copy(CUFF_ASSET_DIR, tmp.root(), std::filesystem::copy_options::recursive |
+                                                              std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path file = tmp.root() / "resources" / (std::string(name) + ".json");
+        ASSERT_TRUE(std::filesystem::remove(file)) << file;
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.frames = 120;
+        o.seed = 1;
+        o.assets = tmp.root().string();
+        o.dataDir = (tmp.root() / "data").string();
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3) << name << ": " << err.substr(0, 2000);
+        EXPECT_NE(err.find(std::string("resource \"") + name + "\" not found (" + file.string() + ")"),
+                  std::string::npos)
+            << err.substr(0, 2000);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << name << ": " << err.substr(0, 2000);
+    }
+}
