@@ -54,6 +54,24 @@ TEST(App, BadArgumentsExitWithTwo) {
     EXPECT_EQ(o.quality, "Ultra");
 }
 
+// A frame count is read as written: in decimal, and never silently cut to the largest count.
+TEST(App, FrameCountsAreDecimalAndWithinRange) {
+    struct Case {
+        const char* text;
+        long frames;  // -1: a bad argument
+    } cases[] = {{"010", 10}, {"0", 0}, {"99999999999999999999", -1}, {"1e3", -1}, {"0x10", -1}};
+    for (const Case& c : cases) {
+        Options o;
+        int code = Parse({"--frames", c.text}, o);
+        if (c.frames < 0) {
+            EXPECT_EQ(code, 2) << c.text;
+        } else {
+            EXPECT_EQ(code, -1) << c.text;
+            EXPECT_EQ(o.frames, c.frames) << c.text;
+        }
+    }
+}
+
 TEST(App, ABadQualityNameListsTheNames) {
     std::vector<std::string> args = {"cuffchase", "--quality", "Best"};
     std::vector<char*> argv;
