@@ -200,7 +200,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         ++n;
     }
     bool sawSteps = false, sawEnd = false;
-    long holdEnd = 0;
+    long holdEnd = 0, frames = 0;
     for (; n < lines.size(); ++n) {
         std::vector<std::string_view> w = Words(lines[n]);
         if (w.empty()) {
@@ -219,6 +219,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (!out.holds.empty() || !out.starts.empty()) return bad(n, "\"dt\" after \"start\" or \"hold\"");
             if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"dt SECONDS FRAMES\"");
+            if (count > std::numeric_limits<long>::max() - frames) return bad(n, "more frames than a run can have");
+            frames += count;
             out.frameDts.push_back({dt, count});
         } else if (w[0] == "start") {
             long frame = 0;
@@ -231,6 +233,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"hold FIRST_STEP STEPS\"");
             if (first < holdEnd) return bad(n, "holds must ascend without overlapping");
+            if (count > std::numeric_limits<long>::max() - first) return bad(n, "a hold runs past the last step");
             holdEnd = first + count;
             out.holds.push_back({first, count});
         } else if (w[0] == "steps") {
