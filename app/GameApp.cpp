@@ -519,6 +519,12 @@ bool GameRun::Frame() {
         st.quit = true;
         return false;
     }
+    // A scene without a finale never succeeds: without a window nothing would end the run.
+    if (!st.display.window && o.untilSuccess && st.frameLimit < 0 && o.seconds < 0 && !RunCanSucceed()) {
+        Log::Warning("cuffchase: --until-success: the scene \"" + world.activeSceneName() +
+                     "\" has no finale, so it never succeeds; stopping (use --frames or --seconds)");
+        return false;
+    }
     // Nothing here can give the level its first hold: game time and success would never come.
     if (!st.display.window && !o.autoplay && !st.replaying && st.frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
         if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {

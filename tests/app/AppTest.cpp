@@ -321,3 +321,25 @@ TEST(App, AMissingServiceTemplateIsADataErrorInOneLine) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << name << ": " << err.substr(0, 2000);
     }
 }
+
+// --until-success on a scene that has no finale (a demo) would never end without a window.
+TEST(App, UntilSuccessOnASceneWithoutAFinaleStopsWithAWarning) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.untilSuccess = true;
+    o.seed = 1;
+    o.assets = CUFF_ASSET_DIR;
+    o.scene = "demo_ropes";
+    o.dataDir = (tmp.root() / "data").string();
+    o.report = (tmp.root() / "report.json").string();
+    engine::ScopedLogCapture log;
+    ASSERT_EQ(cuff::RunGame(o), 0);
+    ASSERT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_EQ(log.sink().lines[0].first, engine::LogLevel::Warning);
+    EXPECT_NE(log.sink().lines[0].second.find("the scene \"demo_ropes\" has no finale"), std::string::npos)
+        << log.sink().lines[0].second;
+    std::string report = ReadFile(o.report);
+    EXPECT_NE(report.find("\"result\": \"running\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"frames\": 1,"), std::string::npos) << report;
+}
