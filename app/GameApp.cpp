@@ -227,17 +227,19 @@ bool GameRun::Start(const Options& given) {
         if (!InputRecording::Load(o.replay, replay, error)) return stop(LoadError(error));
         if (o.seed && *o.seed != replay.seed) {
             std::fprintf(stderr, "cuffchase: --seed %u differs from the seed %u of %s\n", *o.seed, replay.seed,
-                         o.replay.c_str());
+                         PrintableText(o.replay).c_str());
             return stop(2);
         }
         if (!o.scene.empty() && o.scene != replay.scene) {
-            std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n", o.scene.c_str(),
-                         replay.scene.c_str(), o.replay.c_str());
+            // The recording's names are outside text: escaped, so the message stays one line.
+            std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n",
+                         PrintableText(o.scene).c_str(), PrintableText(replay.scene).c_str(),
+                         PrintableText(o.replay).c_str());
             return stop(2);
         }
         if (replay.build != BuildId())
-            Log::Warning("cuffchase: " + o.replay + " was recorded by build " + replay.build + ", this is " +
-                         BuildId() + "; the run may differ");
+            Log::Warning(PrintableText("cuffchase: " + o.replay + " was recorded by build " + replay.build +
+                                       ", this is " + BuildId() + "; the run may differ"));
         o.seed = replay.seed;
         o.scene = replay.scene;
         o.autoplay = replay.autoplay;
@@ -544,7 +546,7 @@ int GameRun::Finish() {
         std::string error;
         if (RenderSystem::Get().framesRendered() == 0) world.Frame(st.dt);  // something to show
         if (!st.display.renderer->Screenshot(o.screenshot, &error)) {
-            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: %s\n", PrintableText(error).c_str());
             return st.exitCode = 1;
         }
     }
@@ -558,7 +560,7 @@ int GameRun::Finish() {
         record.autoplay = o.autoplay;
         std::string error;
         if (!record.Save(o.record, error)) {
-            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: %s\n", PrintableText(error).c_str());
             return st.exitCode = 1;
         }
     }

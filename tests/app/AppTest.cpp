@@ -343,3 +343,40 @@ TEST(App, UntilSuccessOnASceneWithoutAFinaleStopsWithAWarning) {
     EXPECT_NE(report.find("\"result\": \"running\""), std::string::npos) << report;
     EXPECT_NE(report.find("\"frames\": 1,"), std::string::npos) << report;
 }
+
+// A recording is outside text: its names reach the messages escaped, each message one line.
+TEST(App, ARecordingsNamesCannotBreakTheMessageLine) {
+    test::TempAssets tmp;
+    const std::string recording =
+        tmp.Write("odd.input",
+                  "cuffchase input 1\nbuild b\x1b[2J\nscene lev\rel0\nseed 1\nautoplay 0\ndt 0.0166666675 1\n"
+                  "start 0\nsteps 1\nend\n")
+            .string();
+    auto run = [&](const std::string& scene, std::string& err, engine::ScopedLogCapture& log) {
+        Options o;
+        o.headless = true;
+        o.frames = 1;
+        o.assets = CUFF_ASSET_DIR;
+        o.dataDir = (tmp.root() / "data").string();
+        o.replay = recording;
+        o.scene = scene;
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        err = testing::internal::GetCapturedStderr();
+        for (const auto& [level, line] : log.sink().lines) err += line + "\n";
+        return code;
+    };
+    std::string err;
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(run("level0", err, log), 2);  // the recording names another scene
+        EXPECT_NE(err.find("differs from the scene lev\\x0del0 of"), std::string::npos) << err;
+        EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+    }
+    {
+        engine::ScopedLogCapture log;
+        run("", err, log);  // a warning about the build, then the scene it names is not found
+        EXPECT_NE(err.find("recorded by build b\\x1b[2J,"), std::string::npos) << err;
+        EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+    }
+}
