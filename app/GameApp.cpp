@@ -259,8 +259,8 @@ bool GameRun::Start(const Options& given) {
             "cuffchase: --screenshot needs a picture, and --headless draws none; leave out --headless\n");
         return stop(2);
     }
-    // So are the other outputs and the data folder: a run whose report or progress cannot be kept
-    // is not worth playing.
+    // The other outputs and the data folder are found out before the run too: a run whose report,
+    // picture or progress cannot be kept is not worth playing.
     for (const auto& [flag, target] : {std::pair<const char*, const std::string&>{"--report", o.report},
                                        {"--startup-times", o.startupTimes},
                                        {"--screenshot", o.screenshot}}) {
@@ -523,8 +523,9 @@ bool GameRun::Frame() {
     }
     // A scene without a finale never succeeds: without a window nothing would end the run.
     if (!st.display.window && o.untilSuccess && st.frameLimit < 0 && o.seconds < 0 && !RunCanSucceed()) {
-        Log::Warning("cuffchase: --until-success: the scene \"" + world.activeSceneName() +
-                     "\" has no finale, so it never succeeds; stopping (use --frames or --seconds)");
+        Log::Warning(
+            PrintableText("cuffchase: --until-success: the scene \"" + world.activeSceneName() +
+                          "\" has no finale, so it never succeeds; stopping (use --frames or --seconds)"));
         return false;
     }
     // Nothing here can give the level its first hold: game time and success would never come.
