@@ -1,8 +1,11 @@
 // The command line (CLI11 lives in this translation unit only: it is slow to compile).
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -24,6 +27,23 @@ CLI::Validator NotNegative() {
         },
         "N>=0");
 }
+// A count: digits only, within range. CLI11's own conversion would take "010" as octal, and a
+// number too big for it as the largest one, so the text is checked and normalised first.
+CLI::Validator CountNotNegative() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            long long v = std::strtoll(s.c_str(), &end, 10);
+            if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])) || *end || errno == ERANGE ||
+                v > std::numeric_limits<long>::max())
+                return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<long>::max()) +
+                       ", got \"" + s + "\"";
+            s = std::to_string(v);
+            return {};
+        },
+        "N>=0");
+}
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
@@ -32,7 +52,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     long long seed = -1;
     app.add_flag("--headless", o.headless, "No window, no audio device; fixed frame time");
     app.add_flag("--autoplay", o.autoplay, "A built-in bot holds and releases the pointer");
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(NotNegative());
+    app.add_option("--frames", o.frames, "Stop after N frames")->transform(CountNotNegative());
     app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(NotNegative());
     app.add_flag("--until-success", o.untilSuccess, "Stop when the success page opens");
     app.add_option("--scene", o.scene, "Scene to start: a build-list name or a FILE.json");

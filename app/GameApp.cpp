@@ -1,12 +1,17 @@
 // The run: set-up, the first scene, the frame loop, the stop conditions and the report.
 #include "app/GameApp.h"
 
+#include <unistd.h>  // access
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>  // malloc_trim
 #endif
@@ -27,6 +32,7 @@
 #include "engine/core/StartupClock.h"
 #include "engine/core/World.h"
 #include "engine/io/CoreTypes.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/SceneLoader.h"
@@ -103,6 +109,17 @@ std::filesystem::path CacheRoot() {
 int ExpectedFrameWidth(const Options& o) {
     if (float(o.width) <= float(o.height) * kMaxAspect) return o.width;
     return std::max(1, int(std::lround(float(o.height) * kMaxAspect)));
+}
+
+// Why `dir` cannot hold the save store and the analytics log (made when missing), or "".
+std::string DataDirProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot be created (" + ec.message() + ")";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::string("cannot be written (") + std::strerror(errno) + ")";
+    return {};
 }
 
 bool HasDisplayServer() {
@@ -210,17 +227,19 @@ bool GameRun::Start(const Options& given) {
         if (!InputRecording::Load(o.replay, replay, error)) return stop(LoadError(error));
         if (o.seed && *o.seed != replay.seed) {
             std::fprintf(stderr, "cuffchase: --seed %u differs from the seed %u of %s\n", *o.seed, replay.seed,
-                         o.replay.c_str());
+                         PrintableText(o.replay).c_str());
             return stop(2);
         }
         if (!o.scene.empty() && o.scene != replay.scene) {
-            std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n", o.scene.c_str(),
-                         replay.scene.c_str(), o.replay.c_str());
+            // The recording's names are outside text: escaped, so the message stays one line.
+            std::fprintf(stderr, "cuffchase: --scene %s differs from the scene %s of %s\n",
+                         PrintableText(o.scene).c_str(), PrintableText(replay.scene).c_str(),
+                         PrintableText(o.replay).c_str());
             return stop(2);
         }
         if (replay.build != BuildId())
-            Log::Warning("cuffchase: " + o.replay + " was recorded by build " + replay.build + ", this is " +
-                         BuildId() + "; the run may differ");
+            Log::Warning(PrintableText("cuffchase: " + o.replay + " was recorded by build " + replay.build +
+                                       ", this is " + BuildId() + "; the run may differ"));
         o.seed = replay.seed;
         o.scene = replay.scene;
         o.autoplay = replay.autoplay;
@@ -229,7 +248,32 @@ bool GameRun::Start(const Options& given) {
     if (recording) {
         std::string error;
         if (!InputRecording::CanWrite(o.record, error)) {
-            std::fprintf(stderr, "cuffchase: --record %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: --record %s\n", PrintableText(error).c_str());
+            return stop(2);
+        }
+    }
+    // --headless never makes a GL context, so it has no picture to write.
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(
+            stderr,
+            "cuffchase: --screenshot needs a picture, and --headless draws none; leave out --headless\n");
+        return stop(2);
+    }
+    // The other outputs and the data folder are found out before the run too: a run whose report,
+    // picture or progress cannot be kept is not worth playing.
+    for (const auto& [flag, target] : {std::pair<const char*, const std::string&>{"--report", o.report},
+                                       {"--startup-times", o.startupTimes},
+                                       {"--screenshot", o.screenshot}}) {
+        std::string problem;
+        if (target.empty() || target == "-" || CanWriteFile(target, problem)) continue;
+        std::fprintf(stderr, "cuffchase: %s %s: cannot be written (%s)\n", flag,
+                     PrintableText(target).c_str(), problem.c_str());
+        return stop(2);
+    }
+    if (!o.dataDir.empty()) {
+        if (std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "cuffchase: --data-dir %s: %s\n", PrintableText(o.dataDir).c_str(),
+                         problem.c_str());
             return stop(2);
         }
     }
@@ -240,10 +284,6 @@ bool GameRun::Start(const Options& given) {
     Screen::SimulateDevice(device);
     UISafeArea::Sim = device ? UISafeArea::SimByName(device->name) : SimDevice::None;
     if (device && !o.sizeGiven) o.width = int(std::lround(float(o.height) * float(device->width) / float(device->height)));
-    // --headless never makes a GL context, so it has no picture to write.
-    if (o.headless && !o.screenshot.empty())
-        Log::Warning(
-            "cuffchase: --screenshot is ignored with --headless (no GL context); leave out --headless");
     Display& display = st.display;
     // A window's creation (the X connection, the GL driver, the context, the renderer's programs)
     // takes about as long as the scene's load, and neither needs the other: the load touches no
@@ -394,6 +434,7 @@ bool GameRun::Start(const Options& given) {
     } catch (const engine::LoadError& e) {
         return stop(LoadError(e.what()));
     }
+    if (!world.loadError().empty()) return stop(LoadError(world.loadError()));
 
     StartupClock::Mark("scene");
     if (overlap) {
@@ -414,6 +455,13 @@ bool GameRun::Start(const Options& given) {
             ui.drawn(false);
         }
         attachDisplay();
+    }
+    // No window and no offscreen context either: the picture asked for could never be written.
+    if (!o.screenshot.empty() && !display.renderer) {
+        std::fprintf(
+            stderr, "cuffchase: --screenshot %s: nothing to draw with (no window, no offscreen GL context)\n",
+            PrintableText(o.screenshot).c_str());
+        return stop(1);
     }
     const float frameRate =
         Application::targetFrameRate > 0 ? static_cast<float>(Application::targetFrameRate) : 60.0f;
@@ -473,6 +521,13 @@ bool GameRun::Frame() {
         st.quit = true;
         return false;
     }
+    // A scene without a finale never succeeds: without a window nothing would end the run.
+    if (!st.display.window && o.untilSuccess && st.frameLimit < 0 && o.seconds < 0 && !RunCanSucceed()) {
+        Log::Warning(
+            PrintableText("cuffchase: --until-success: the scene \"" + world.activeSceneName() +
+                          "\" has no finale, so it never succeeds; stopping (use --frames or --seconds)"));
+        return false;
+    }
     // Nothing here can give the level its first hold: game time and success would never come.
     if (!st.display.window && !o.autoplay && !st.replaying && st.frameLimit < 0 && (o.seconds >= 0 || o.untilSuccess))
         if (UIStartMenu* menu = UIStartMenu::instance.get(); menu && menu->Waiting()) {
@@ -492,7 +547,7 @@ int GameRun::Finish() {
         std::string error;
         if (RenderSystem::Get().framesRendered() == 0) world.Frame(st.dt);  // something to show
         if (!st.display.renderer->Screenshot(o.screenshot, &error)) {
-            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: %s\n", PrintableText(error).c_str());
             return st.exitCode = 1;
         }
     }
@@ -506,13 +561,15 @@ int GameRun::Finish() {
         record.autoplay = o.autoplay;
         std::string error;
         if (!record.Save(o.record, error)) {
-            std::fprintf(stderr, "cuffchase: %s\n", error.c_str());
+            std::fprintf(stderr, "cuffchase: %s\n", PrintableText(error).c_str());
             return st.exitCode = 1;
         }
     }
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - st.wallStart).count();
-    if (!o.startupTimes.empty() && !WriteTextOutput(o.startupTimes, StartupClock::Format())) return st.exitCode = 1;
+    if (!o.startupTimes.empty() &&
+        !WriteTextOutput(o.startupTimes, StartupClock::Format(), "the start-up times to "))
+        return st.exitCode = 1;
     if (!o.report.empty()) {
         Report r;
         r.Set("scene", world.activeSceneName());

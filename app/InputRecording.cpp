@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/render/Input.h"
 #include "ui/UIStartMenu.h"
@@ -201,7 +200,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         ++n;
     }
     bool sawSteps = false, sawEnd = false;
-    long holdEnd = 0;
+    long holdEnd = 0, frames = 0;
     for (; n < lines.size(); ++n) {
         std::vector<std::string_view> w = Words(lines[n]);
         if (w.empty()) {
@@ -220,6 +219,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (!out.holds.empty() || !out.starts.empty()) return bad(n, "\"dt\" after \"start\" or \"hold\"");
             if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"dt SECONDS FRAMES\"");
+            if (count > std::numeric_limits<long>::max() - frames) return bad(n, "more frames than a run can have");
+            frames += count;
             out.frameDts.push_back({dt, count});
         } else if (w[0] == "start") {
             long frame = 0;
@@ -232,6 +233,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"hold FIRST_STEP STEPS\"");
             if (first < holdEnd) return bad(n, "holds must ascend without overlapping");
+            if (count > std::numeric_limits<long>::max() - first) return bad(n, "a hold runs past the last step");
             holdEnd = first + count;
             out.holds.push_back({first, count});
         } else if (w[0] == "steps") {
@@ -258,10 +260,21 @@ bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out
                 ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read within a bound: /dev/zero or a runaway pipe would otherwise fill the memory. An hour's
+    // recording is a few megabytes.
+    constexpr size_t kMaxBytes = size_t(64) << 20;
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, size_t(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            error = file.string() + ": is too large for a recording (over " +
+                    std::to_string(kMaxBytes >> 20) + " MiB)";
+            return false;
+        }
+    }
     std::string problem;
-    if (!Parse(ss.str(), out, problem)) {
+    if (!Parse(text, out, problem)) {
         error = file.string() + ": " + problem;
         return false;
     }
@@ -272,6 +285,14 @@ bool InputRecording::CanWrite(const std::filesystem::path& file, std::string& er
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         error = file.string() + ": is a folder";
+        return false;
+    }
+    // The recording is renamed into place: over a device or a FIFO (/dev/null) that would put a
+    // file where the node was.
+    const auto type = std::filesystem::symlink_status(file, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::symlink) {
+        error = file.string() + ": is not a regular file";
         return false;
     }
     std::filesystem::path tmp = file;

@@ -1,11 +1,13 @@
 // Report serialisation.
 #include "app/Report.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/PrintableText.h"
+#include "engine/io/OutputFile.h"
 
 namespace cuff {
 
@@ -19,18 +21,20 @@ std::string Report::ToJson() const {
 }
 
 bool WriteTextOutput(const std::string& target, const std::string& text, const std::string& what) {
+    std::string problem;
     if (target == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        // A closed or full stdout is a lost report too, not a success.
+        std::clearerr(stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 &&
+            !std::ferror(stdout))
+            return true;
+        problem = std::strerror(errno);
+    } else if (engine::WriteWholeFile(target, text, problem)) {
         return true;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-        std::fprintf(stderr, "cuffchase: cannot write %s%s\n", what.c_str(),
-                     engine::PrintableText(target).c_str());
-        return false;
-    }
-    return true;
+    std::fprintf(stderr, "cuffchase: cannot write %s%s (%s)\n", what.c_str(),
+                 engine::PrintableText(target == "-" ? "stdout" : target).c_str(), problem.c_str());
+    return false;
 }
 
 bool Report::Write(const std::string& target) const {

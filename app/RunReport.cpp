@@ -18,6 +18,8 @@ bool RunSucceeded() {
     return finale && finale->successAskedIn;
 }
 
+bool RunCanSucceed() { return ArrestAndRopeCon::instance.get() != nullptr; }
+
 bool SuccessPageOpen() {
     UIGame* ui = UIGame::instance.get();
     UIPage* page = ui ? ui->pageSucceeded.get() : nullptr;

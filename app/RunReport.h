@@ -9,6 +9,8 @@ namespace cuff {
 void FillGameReport(Report& r);
 // True once the success page has been asked in.
 bool RunSucceeded();
+// False when the scene has no finale, so nothing in it can ever ask the success page in.
+bool RunCanSucceed();
 // True once the success page is in (its delay has passed): what --until-success waits for.
 bool SuccessPageOpen();
 

@@ -16,7 +16,7 @@ Ref<AudioManager> AudioManager::instance;
 
 AudioManager* AudioManager::Instance() {
     if (AudioManager* m = instance.get()) return m;
-    GameObject* tpl = Resources::LoadTemplate(kTemplateName);
+    GameObject* tpl = Resources::RequireTemplate(kTemplateName);
     if (!tpl) return nullptr;
     GameObject* go = engine::Instantiate(tpl);
     AudioManager* m = go ? go->GetComponent<AudioManager>() : nullptr;

@@ -15,7 +15,7 @@ Ref<HapticManager> HapticManager::instance;
 
 HapticManager* HapticManager::Instance() {
     if (HapticManager* h = instance.get()) return h;
-    GameObject* tpl = Resources::LoadTemplate(kTemplateName);
+    GameObject* tpl = Resources::RequireTemplate(kTemplateName);
     if (!tpl) return nullptr;
     GameObject* go = engine::Instantiate(tpl);
     HapticManager* h = go ? go->GetComponent<HapticManager>() : nullptr;

@@ -54,7 +54,7 @@ cuff::PlayerData* DataManager::SavedPlayerData() {
 
 DataManager* DataManager::Instance() {
     if (instance) return instance.get();
-    GameObject* tpl = Resources::LoadTemplate("SYS Data Manager");
+    GameObject* tpl = Resources::RequireTemplate("SYS Data Manager");
     if (!tpl) return nullptr;
     GameObject* copy = Instantiate(tpl);
     DataManager* dm = copy->GetComponent<DataManager>();

@@ -239,8 +239,13 @@ public:
     // names replace an earlier one's, layer by layer, as its other settings do).
     LayerNames& layers() { return layers_; }
     const LayerNames& layers() const { return layers_; }
-    // Set when a deferred scene load failed; the app stops with it.
+    // Set when a deferred scene load failed, or by FailLoad; the app stops with it.
     const std::string& loadError() const { return loadError_; }
+    // A load error met while the scene runs (a resource the game cannot do without did not load):
+    // the first one is kept as loadError().
+    void FailLoad(std::string error) {
+        if (loadError_.empty()) loadError_ = std::move(error);
+    }
 
     // --- routines and delayed calls (used through Component) ---
     RoutineHandle StartRoutine(Component* owner, Routine r);

@@ -144,6 +144,16 @@ GameObject* Resources::LoadTemplate(std::string_view name) {
     }
 }
 
+GameObject* Resources::RequireTemplate(std::string_view name) {
+    Resources& resources = Get();
+    try {
+        return resources.TemplateOrThrow(name);
+    } catch (const LoadError& e) {
+        resources.world()->FailLoad(e.what());
+        return nullptr;
+    }
+}
+
 Asset* Resources::LoadAsset(std::string_view name, std::type_index type) {
     try {
         return Get().AssetOrThrow(name, type);

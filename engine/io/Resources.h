@@ -44,6 +44,9 @@ public:
 
     // None (and one error line) when the name is bad, missing, or of another type.
     static GameObject* LoadTemplate(std::string_view name);
+    // As LoadTemplate, for a template the game cannot run without: a failure is not logged but
+    // kept as the world's load error (World::FailLoad), which ends the run with that one line.
+    static GameObject* RequireTemplate(std::string_view name);
     static Asset* LoadAsset(std::string_view name, std::type_index type);
     template <class T>
     static T* Load(std::string_view name) {

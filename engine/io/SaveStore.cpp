@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,28 @@ void SyncDirectory(const fs::path& dir) {
 #endif
 }
 
+// Another process may keep the same store (a second copy of the game on the same data folder).
+// The temp file's name is shared, so each writer holds the folder's lock from clearing the temp
+// file to the rename; without it one copy renamed the other's half-written temp into place.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+#ifndef __EMSCRIPTEN__
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+#endif
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 std::unique_ptr<SaveStore>& DefaultSlot() {
     static std::unique_ptr<SaveStore> store;
     return store;
@@ -110,6 +133,7 @@ SaveStore::SaveStore(fs::path dataDir, std::string storeName)
     // A write killed between creating its temp file and the rename leaves the temp behind; the
     // store file itself is whole (the previous version), so the temp is of no use.
     const fs::path tmp = file_.string() + ".tmp";
+    FolderLock lock(dir_);  // another copy's write in progress is not left over
     if (::unlink(tmp.c_str()) == 0)
         Log::Info(PrintableText("save store: removed " + tmp.string() + " left by an interrupted write"));
 
@@ -309,6 +333,7 @@ bool SaveStore::Write() {
         return false;
     };
 
+    FolderLock lock(dir_);
     // A fresh file of our own: whatever sits at the temp name (a link, a FIFO) is never opened.
     ::unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/TextSafety.h"
 
 namespace engine {
 
@@ -99,14 +100,17 @@ std::filesystem::path CacheFile(const Hash128& key) {
 
 // Detour's data for `key` when the file holds exactly that, checksum and all; else empty.
 std::vector<unsigned char> ReadCache(const Hash128& key, int& polygons) {
-    std::ifstream f(CacheFile(key), std::ios::binary);
+    // Regular files only: a FIFO left under a cache name would hold the load up for good.
+    std::string file, problem;
+    if (!ReadRegularFile(CacheFile(key), file, problem, sizeof(CacheHeader) + (64u << 20))) return {};
     CacheHeader h{};
-    if (!f || !f.read(reinterpret_cast<char*>(&h), sizeof h)) return {};
+    if (file.size() < sizeof h) return {};
+    std::memcpy(&h, file.data(), sizeof h);
     if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.keyA != key.a || h.keyB != key.b ||
-        h.dataSize == 0 || h.dataSize > (64u << 20) || h.polygons == 0)
+        h.dataSize == 0 || h.dataSize > (64u << 20) || h.polygons == 0 ||
+        file.size() != sizeof h + h.dataSize)
         return {};
-    std::vector<unsigned char> data(h.dataSize);
-    if (!f.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size())) || f.peek() != EOF) return {};
+    std::vector<unsigned char> data(file.begin() + sizeof h, file.end());
     Hash128 check;
     check.Add(data.data(), data.size());
     if (check.a != h.dataHashA || check.b != h.dataHashB) return {};

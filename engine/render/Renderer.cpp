@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/StartupClock.h"
+#include "engine/io/OutputFile.h"
+#include "engine/io/TextSafety.h"
 #include "engine/render/Font.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/internal/FrameView.h"
@@ -189,7 +192,14 @@ void Renderer::UpdateTexture(int id, const uint8_t* rgba) { impl->resources.Upda
 
 int Renderer::LoadTexture(const std::string& path, std::string* error, const TextureOptions& options) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    // Read as every data file is: a FIFO put in an image's place never holds the frame up.
+    std::string bytes, problem;
+    if (!ReadRegularFile(path, bytes, problem, size_t(64) << 20)) {
+        if (error) *error = path + ": " + problem;
+        return 0;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                            &w, &h, &channels, 4);
     if (!pixels) {
         if (error) *error = path + ": cannot load image (" + stbi_failure_reason() + ")";
         return 0;
@@ -432,8 +442,19 @@ bool Renderer::Screenshot(const std::string& path, std::string* error) const {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        if (error) *error = path + ": cannot write PNG";
+    // Encoded in memory and written with every step checked: stb's own file writer does not see a
+    // full disk, and would leave a cut-off picture reported as written.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    std::string problem;
+    if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3))
+        problem = "cannot encode PNG";
+    else if (!WriteWholeFile(path, png, problem))
+        problem = "cannot write PNG (" + problem + ")";
+    if (!problem.empty()) {
+        if (error) *error = path + ": " + problem;
         return false;
     }
     return true;

@@ -42,6 +42,14 @@ bool Analytics::Initialize(const std::filesystem::path& dataDir) {
             fd = -1;
             why = "not a regular file";
         }
+        // A line cut off by a crash would swallow the next event: start on a line of its own.
+        if (fd >= 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            char last = '\n';
+            int in = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (in >= 0 && ::pread(in, &last, 1, st.st_size - 1) == 1 && last != '\n')
+                (void)!::write(fd, "\n", 1);
+            if (in >= 0) ::close(in);
+        }
         if (fd >= 0 && !(out_ = ::fdopen(fd, "a"))) ::close(fd);
         if (!out_ && why.empty()) why = std::strerror(errno);
     }

@@ -1,15 +1,19 @@
 // The executable's contract: exit codes for bad arguments and bad data, the demo scenes end to end,
 // the scene list in --help, and the report.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/Report.h"
 #include "engine/core/Log.h"
 #include "support/TempAssets.h"
 
@@ -48,6 +52,24 @@ TEST(App, BadArgumentsExitWithTwo) {
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.seed.value(), 9u);
     EXPECT_EQ(o.quality, "Ultra");
+}
+
+// A frame count is read as written: in decimal, and never silently cut to the largest count.
+TEST(App, FrameCountsAreDecimalAndWithinRange) {
+    struct Case {
+        const char* text;
+        long frames;  // -1: a bad argument
+    } cases[] = {{"010", 10}, {"0", 0}, {"99999999999999999999", -1}, {"1e3", -1}, {"0x10", -1}};
+    for (const Case& c : cases) {
+        Options o;
+        int code = Parse({"--frames", c.text}, o);
+        if (c.frames < 0) {
+            EXPECT_EQ(code, 2) << c.text;
+        } else {
+            EXPECT_EQ(code, -1) << c.text;
+            EXPECT_EQ(o.frames, c.frames) << c.text;
+        }
+    }
 }
 
 TEST(App, ABadQualityNameListsTheNames) {
@@ -198,5 +220,163 @@ TEST(App, DataThatOnceCrashedOrHungExitsWithThreeAndOneLine) {
         EXPECT_EQ(code, 3) << err;
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// What the caller asked to keep (a report, a picture, a recording, the progress) either is kept or
+// the run says so: one line and a non-zero exit, found before the run where it can be. Nothing in
+// the way (a FIFO, a file) is replaced.
+TEST(App, OutputsAndADataFolderThatCannotBeKeptFailInOneLine) {
+    test::TempAssets tmp;
+    tmp.Write("build.json", R"({"scenes": ["main"]})");
+    tmp.Write("scenes/main.json", R"({"objects": []})");
+    const std::filesystem::path plain = tmp.Write("plain.txt", "x");
+    const std::filesystem::path fifo = tmp.root() / "pipe.input";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::function<void(Options&)> set;
+        int code;
+        std::string said;
+    } cases[] = {
+        {"report on a full disk", [](Options& o) { o.report = "/dev/full"; }, 1,
+         "cannot write the report to /dev/full (No space left on device)"},
+        {"start-up times on a full disk", [](Options& o) { o.startupTimes = "/dev/full"; }, 1,
+         "cannot write the start-up times to /dev/full (No space left on device)"},
+        {"report into a folder", [&](Options& o) { o.report = tmp.root().string(); }, 2,
+         "--report " + tmp.root().string() + ": cannot be written (is a folder)"},
+        {"screenshot without a picture", [&](Options& o) { o.screenshot = (tmp.root() / "s.png").string(); },
+         2, "--screenshot needs a picture, and --headless draws none"},
+        {"recording over a FIFO", [&](Options& o) { o.record = fifo.string(); }, 2,
+         "--record " + fifo.string() + ": is not a regular file"},
+        {"data folder that is a file", [&](Options& o) { o.dataDir = plain.string(); }, 2,
+         "--data-dir " + plain.string() + ": is not a folder"},
+        {"data folder below a file", [&](Options& o) { o.dataDir = (plain / "data").string(); }, 2,
+         "--data-dir " + (plain / "data").string() + ": cannot be created (Not a directory)"},
+        {"endless recording", [](Options& o) { o.replay = "/dev/zero"; }, 3,
+         "/dev/zero: is too large for a recording"},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = true;
+        o.frames = 2;
+        o.seed = 1;
+        o.assets = tmp.root().string();
+        o.dataDir = (tmp.root() / "data").string();
+        c.set(o);
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the recording was renamed over the FIFO";
+    EXPECT_EQ(ReadFile(plain), "x");
+}
+
+TEST(App, AReportToAFullStdoutIsAFailure) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, STDOUT_FILENO);
+    testing::internal::CaptureStderr();
+    const bool written = cuff::WriteTextOutput("-", "{}\n", "the report to ");
+    std::string err = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(full);
+    close(saved);
+    std::clearerr(stdout);
+    EXPECT_FALSE(written);
+    EXPECT_NE(err.find("cannot write the report to stdout (No space left on device)"), std::string::npos)
+        << err;
+}
+
+// The templates the game makes its services from on first use: without one the run cannot keep
+// progress or play a sound, so it ends as any broken data does, not with a line every frame.
+TEST(App, AMissingServiceTemplateIsADataErrorInOneLine) {
+    for (const char* name : {"SYS Data Manager", "SYS Audio Manager", "SYS Haptic Manager"}) {
+        test::TempAssets tmp;
+        std::filesystem::copy(CUFF_ASSET_DIR, tmp.root(), std::filesystem::copy_options::recursive |
+                                                              std::filesystem::copy_options::overwrite_existing);
+        const std::filesystem::path file = tmp.root() / "resources" / (std::string(name) + ".json");
+        ASSERT_TRUE(std::filesystem::remove(file)) << file;
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.frames = 120;
+        o.seed = 1;
+        o.assets = tmp.root().string();
+        o.dataDir = (tmp.root() / "data").string();
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3) << name << ": " << err.substr(0, 2000);
+        EXPECT_NE(err.find(std::string("resource \"") + name + "\" not found (" + file.string() + ")"),
+                  std::string::npos)
+            << err.substr(0, 2000);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << name << ": " << err.substr(0, 2000);
+    }
+}
+
+// --until-success on a scene that has no finale (a demo) would never end without a window.
+TEST(App, UntilSuccessOnASceneWithoutAFinaleStopsWithAWarning) {
+    test::TempAssets tmp;
+    Options o;
+    o.headless = true;
+    o.untilSuccess = true;
+    o.seed = 1;
+    o.assets = CUFF_ASSET_DIR;
+    o.scene = "demo_ropes";
+    o.dataDir = (tmp.root() / "data").string();
+    o.report = (tmp.root() / "report.json").string();
+    engine::ScopedLogCapture log;
+    ASSERT_EQ(cuff::RunGame(o), 0);
+    ASSERT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_EQ(log.sink().lines[0].first, engine::LogLevel::Warning);
+    EXPECT_NE(log.sink().lines[0].second.find("the scene \"demo_ropes\" has no finale"), std::string::npos)
+        << log.sink().lines[0].second;
+    std::string report = ReadFile(o.report);
+    EXPECT_NE(report.find("\"result\": \"running\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"frames\": 1,"), std::string::npos) << report;
+}
+
+// A recording is outside text: its names reach the messages escaped, each message one line.
+TEST(App, ARecordingsNamesCannotBreakTheMessageLine) {
+    test::TempAssets tmp;
+    const std::string recording =
+        tmp.Write("odd.input",
+                  "cuffchase input 1\nbuild b\x1b[2J\nscene lev\rel0\nseed 1\nautoplay 0\ndt 0.0166666675 1\n"
+                  "start 0\nsteps 1\nend\n")
+            .string();
+    auto run = [&](const std::string& scene, std::string& err, engine::ScopedLogCapture& log) {
+        Options o;
+        o.headless = true;
+        o.frames = 1;
+        o.assets = CUFF_ASSET_DIR;
+        o.dataDir = (tmp.root() / "data").string();
+        o.replay = recording;
+        o.scene = scene;
+        testing::internal::CaptureStderr();
+        int code = cuff::RunGame(o);
+        err = testing::internal::GetCapturedStderr();
+        for (const auto& [level, line] : log.sink().lines) err += line + "\n";
+        return code;
+    };
+    std::string err;
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(run("level0", err, log), 2);  // the recording names another scene
+        EXPECT_NE(err.find("differs from the scene lev\\x0del0 of"), std::string::npos) << err;
+        EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+    }
+    {
+        engine::ScopedLogCapture log;
+        run("", err, log);  // a warning about the build, then the scene it names is not found
+        EXPECT_NE(err.find("recorded by build b\\x1b[2J,"), std::string::npos) << err;
+        EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
     }
 }

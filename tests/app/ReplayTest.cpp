@@ -70,6 +70,9 @@ TEST(InputRecording, BrokenFilesNameTheFileAndTheProblem) {
     const std::string overlap = swap("hold 4 1", "hold 2 1"), pastEnd = swap("hold 4 1", "hold 4 9");
     const std::string badDt = swap("dt 0.0333333351 1", "dt fast 1"), unknown = swap("steps 7", "taps 7");
     const std::string reordered = swap("build abc1234\nscene level0", "scene level0\nbuild abc1234");
+    const std::string endlessHold = swap("hold 4 1", "hold 4 9223372036854775807");
+    const std::string endlessFrames =
+        swap("dt 0.0333333351 1", "dt 0.0333333351 9223372036854775807\ndt 0.0333333351 9223372036854775807");
     Case cases[] = {
         {"missing", nullptr, "cannot be read (no such file)"},
         {"empty", "", "is empty"},
@@ -85,6 +88,8 @@ TEST(InputRecording, BrokenFilesNameTheFileAndTheProblem) {
         {"overlapping holds", overlap.c_str(), "line 9: holds must ascend without overlapping"},
         {"hold past the end", pastEnd.c_str(), "line 10: a hold runs past the last step"},
         {"unknown line", unknown.c_str(), "line 10: unknown line \"taps\""},
+        {"hold beyond any count", endlessHold.c_str(), "line 9: a hold runs past the last step"},
+        {"frames beyond any count", endlessFrames.c_str(), "line 7: more frames than a run can have"},
     };
     for (const Case& c : cases) {
         std::filesystem::path file = dir.root() / (std::string(c.name) + ".txt");

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/io/SaveStore.h"
@@ -169,6 +171,32 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheGoodFileAndFlushRetries) {
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(*SaveStore(dir).Load("level"), "4");
     EXPECT_EQ(Files(), std::vector<std::string>{"save.json"});
+}
+
+// Two copies of the game on one data folder (their stores here in two threads): each write is
+// whole, so a reader (the other copy's next start) always finds a JSON object, and neither copy's
+// write is lost to the other clearing the temp file it shares.
+TEST_F(SaveStoreTest, TwoStoresOnOneFolderNeverShowAHalfWrittenFile) {
+    ASSERT_TRUE(SaveStore(dir).Save("first", "0"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> unreadable{0}, failed{0};
+    std::thread reader([&] {
+        while (!stop)
+            if (!nlohmann::json::parse(Read(dir / "save.json"), nullptr, false).is_object()) ++unreadable;
+    });
+    auto writer = [&](const char* key) {
+        SaveStore store(dir);
+        for (int i = 0; i < 300; ++i)
+            if (!store.Save(key, std::to_string(i))) ++failed;
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(*SaveStore(dir).Load("first"), "0");
 }
 
 TEST_F(SaveStoreTest, MissingDirectoryIsCreatedAndImpossibleOneFailsCleanly) {

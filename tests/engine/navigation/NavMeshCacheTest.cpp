@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/navigation/NavMeshData.h"
+#include "support/FifoTrap.h"
 
 namespace {
 
@@ -140,6 +141,19 @@ TEST_F(NavMeshCacheTest, ABrokenOrForeignFileIsBakedOverNotTrusted) {
         ASSERT_TRUE(next) << c.name;
         EXPECT_TRUE(next->FromCache()) << c.name;
     }
+}
+
+TEST_F(NavMeshCacheTest, AFifoUnderTheCacheNameIsNeverOpenedAndIsBakedOver) {
+    ASSERT_TRUE(Bake());
+    const fs::path file = Files().at(0);
+    fs::remove(file);
+    test::FifoTrap fifo(file);
+    ASSERT_TRUE(fifo.Made());
+    auto mesh = Bake();
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(mesh->FromCache());
+    EXPECT_FALSE(fifo.Sprung()) << "the load opened the FIFO and waited on it";
+    EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST_F(NavMeshCacheTest, AnUnwritableFolderOnlyCostsTheBake) {

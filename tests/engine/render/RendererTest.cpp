@@ -11,11 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/io/Resources.h"
-#include "engine/render/Material.h"
-#include "support/TempAssets.h"
 #include "engine/render/Font.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "support/FifoTrap.h"
+#include "support/TempAssets.h"
 
 namespace engine {
 namespace {
@@ -641,6 +642,14 @@ TEST_F(RendererTest, TexturedQuadsAreBottomRowFirstTurnAndClip) {
     std::string error;
     EXPECT_EQ(renderer->LoadTexture("/nonexistent/image.png", &error), 0);
     EXPECT_NE(error.find("/nonexistent/image.png"), std::string::npos) << error;
+    {
+        test::TempAssets dir;
+        test::FifoTrap fifo(dir.root() / "pipe.png");
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_EQ(renderer->LoadTexture((dir.root() / "pipe.png").string(), &error), 0);
+        EXPECT_NE(error.find("pipe.png: is not a regular file (a FIFO)"), std::string::npos) << error;
+        EXPECT_FALSE(fifo.Sprung()) << "the image load opened the FIFO and waited on it";
+    }
     renderer->DestroyTexture(texture);
     EXPECT_EQ(renderer->TextureSize(texture), (Vector2Int{0, 0}));
 }
@@ -668,6 +677,10 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameTopRowFirst) {
 
     EXPECT_FALSE(renderer->Screenshot("/nonexistent/dir/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos) << error;
+    // A full disk: the picture is not there, so it is not written.
+    EXPECT_FALSE(renderer->Screenshot("/dev/full", &error));
+    EXPECT_NE(error.find("/dev/full: cannot write PNG (No space left on device)"), std::string::npos)
+        << error;
 }
 
 TEST_F(RendererTest, MaterialTexturesLoadOnlyFromInsideTheResources) {

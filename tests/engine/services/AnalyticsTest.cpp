@@ -100,6 +100,25 @@ TEST_F(AnalyticsTest, WhatIsNotARegularFileIsNeverOpenedForWriting) {
     }
 }
 
+// A crash can leave the last line half written; what comes after it starts a line of its own, and a
+// whole file gains no empty line.
+TEST_F(AnalyticsTest, ALineCutOffByACrashKeepsTheNextEventsOnLinesOfTheirOwn) {
+    const std::string cut = "{\"event\":\"progression_start\",\"name\":\"Le";
+    tmp.Write("analytics.jsonl", cut);
+    for (const char* name : {"next", "after a restart"}) {
+        analytics.Reset();
+        ASSERT_TRUE(analytics.Initialize(tmp.path));
+        analytics.ProgressionStart(name);
+    }
+    std::istringstream in(TempDir::Read(tmp.path / "analytics.jsonl"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], cut);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "next");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after a restart");
+}
+
 TEST_F(AnalyticsTest, AFileThatStopsTakingWritesIsOneLogLine) {
     // /dev/full opens fine and fails every write with "no space": a full disk, for anyone.
     std::filesystem::create_symlink("/dev/full", tmp.path / "analytics.jsonl");
