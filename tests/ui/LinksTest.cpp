@@ -506,3 +506,25 @@ TEST(LevelScreenWidgets, ALevelWaitsOnItsMenuUntilTheFirstHoldAndTheShopDressesT
     EXPECT_EQ(reread.owned, std::vector<std::string>{second.id});
     EXPECT_EQ(reread.level, 2);
 }
+
+// Esc leaves the shop for the menu as its back button does, and neither the key nor the menu it
+// returns to starts the level; on the menu itself Esc opens nothing.
+TEST(LevelScreenWidgets, EscapeLeavesTheShopForTheMenuWithoutStartingTheLevel) {
+    test::TempAssets store;
+    LevelScreen s(store, true);
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageMenu));
+    s.TapOn("AreaAdapter/PageMenu/MenuContent/ButtonShop");
+    s.Run(0.6f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageShop));
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pageShop->State()) << "Esc closes the shop";
+    EXPECT_TRUE(s.PageIn(s.ui->pageMenu)) << "back on the menu";
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_TRUE(s.PageIn(s.ui->pageMenu));
+    EXPECT_FALSE(s.ui->pagePause->State()) << "nothing to pause before the level starts";
+    EXPECT_FALSE(s.ui->pageShop->State());
+    EXPECT_EQ(s.timeScale(), 0) << "the level still waits for its first hold";
+}
