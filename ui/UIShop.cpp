@@ -2,6 +2,7 @@
 #include "ui/UIShop.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeIcon.h"
 #include "engine/ui/Text.h"
 #include "game/DataManager.h"
@@ -30,7 +31,18 @@ void UIShopCard::Show() {
         // A price the money does not cover reads in red.
         priceLabel->color = !owned && record->money < item->price ? Color(1, 0.45f, 0.4f, 1) : Color::white();
     }
-    if (coin) coin->SetActive(!owned);
+    if (coin) {
+        coin->SetActive(!owned);
+        // The price sits right of the coin; once the coin is gone the word (OWNED, WEARING) is
+        // centred on the card instead of standing off to one side.
+        if (RectTransform* rt = priceLabel ? priceLabel->GetComponent<RectTransform>() : nullptr) {
+            if (!priceXKnown_) {
+                priceX_ = rt->anchoredPosition().x;
+                priceXKnown_ = true;
+            }
+            rt->anchoredPosition({owned ? 0.0f : priceX_, rt->anchoredPosition().y});
+        }
+    }
     if (swatch) swatch->color = item->color;
     if (frame) frame->borderColor = worn ? wornBorder : plainBorder;
 }

@@ -27,7 +27,8 @@ public:
     std::string itemId;
     engine::Ref<engine::Text> nameLabel;
     engine::Ref<engine::Text> priceLabel;   // the price, or OWNED / WEARING
-    engine::Ref<engine::GameObject> coin;   // the coin beside a price; hidden once owned
+    engine::Ref<engine::GameObject> coin;   // the coin beside a price; hidden once owned, and the
+                                            // label (anchored at the card's centre) centred then
     engine::Ref<engine::ShapeIcon> swatch;  // tinted in the item's colour
     engine::Ref<engine::Image> frame;       // its border marks the worn item
     engine::Ref<TweenScale> denied;         // pulsed when the money does not cover the price
@@ -40,6 +41,10 @@ public:
     void Show();
 
     static void Reflect(engine::TypeBuilder<UIShopCard>& t);
+
+private:
+    float priceX_ = 0;  // the price label's authored x, beside the coin
+    bool priceXKnown_ = false;
 };
 
 class UIShop : public engine::Component {

@@ -18,6 +18,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "enemies/NPC.h"
 #include "enemies/NpcEnemy.h"
 #include "engine/core/Layers.h"
@@ -99,6 +101,33 @@ TEST(Level, EverythingOnTheTrackStartsAboveGround) {
     GroundManager* holder = world.FindObjectOfType<GroundManager>();
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->BridgeTra && holder->GroundTra);
+}
+
+// The shop's shirt dresses the whole uniform: every pursuer of every vehicle wears the one shirt
+// material on its chest and on both sleeves, so a bought colour never leaves sleeves in the old one.
+TEST(Level, EveryPursuerWearsTheShopsShirtSleevesIncluded) {
+    RegisterGameAndEngineTypes();
+    World world;
+    InstallGameSystems(world, AudioDeviceMode::Silent);
+    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
+    InstallSceneLoader(world, list);
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    PlayersMove* pm = PlayersMove::instance.get();
+    Material* shirt = Resources::Load<Material>("PlayerBlue");
+    ASSERT_TRUE(pm && shirt);
+    int pursuers = 0;
+    for (Transform* body : {pm->Normal.get(), pm->Motor.get(), pm->Car.get(), pm->Air.get(), pm->Rocket.get()}) {
+        ASSERT_TRUE(body);
+        for (MeshRenderer* r : body->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+            const std::string& part = r->gameObject()->name();
+            if (part != "Chest" && part != "ArmL Mesh" && part != "ArmR Mesh") continue;
+            pursuers += part == "Chest";
+            EXPECT_EQ(r->sharedMaterial(), shirt) << body->gameObject()->name() << " " << r->transform().parent()->gameObject()->name()
+                                                  << "/" << part;
+        }
+    }
+    EXPECT_EQ(pursuers, 9) << "four on foot, one on the motorbike, two in the car, a pilot, an astronaut";
 }
 
 // The whole game, as the command line runs it: autoplay to the success page, then the report.

@@ -3,8 +3,9 @@
 // holder): the pause button and page stopping the game clock until resume or replay, options
 // from the pause page and from the game page, pages that cover the game pausing it and keeping
 // presses from the HUD and the game's input, the options switches driving the sound and haptic
-// services and the saved record and showing it whenever the page opens, the quality switch, Esc,
-// the click-circle area and the prisoner counter on the game page.
+// services and the saved record and showing it whenever the page opens, the quality switch, Esc
+// (the shop too), the click-circle area and the prisoner counter on the game page, the start menu
+// and the shop's cards.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -505,4 +506,54 @@ TEST(LevelScreenWidgets, ALevelWaitsOnItsMenuUntilTheFirstHoldAndTheShopDressesT
     EXPECT_EQ(reread.money, money);
     EXPECT_EQ(reread.owned, std::vector<std::string>{second.id});
     EXPECT_EQ(reread.level, 2);
+}
+
+// Esc leaves the shop for the menu as its back button does, and neither the key nor the menu it
+// returns to starts the level; on the menu itself Esc opens nothing.
+TEST(LevelScreenWidgets, EscapeLeavesTheShopForTheMenuWithoutStartingTheLevel) {
+    test::TempAssets store;
+    LevelScreen s(store, true);
+    s.Run(0.1f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageMenu));
+    s.TapOn("AreaAdapter/PageMenu/MenuContent/ButtonShop");
+    s.Run(0.6f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageShop));
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_FALSE(s.ui->pageShop->State()) << "Esc closes the shop";
+    EXPECT_TRUE(s.PageIn(s.ui->pageMenu)) << "back on the menu";
+    s.PressKey(engine::Key::Escape);
+    s.Run(1);
+    EXPECT_TRUE(s.PageIn(s.ui->pageMenu));
+    EXPECT_FALSE(s.ui->pagePause->State()) << "nothing to pause before the level starts";
+    EXPECT_FALSE(s.ui->pageShop->State());
+    EXPECT_EQ(s.timeScale(), 0) << "the level still waits for its first hold";
+}
+
+// A card's price stands right of its coin; once the item is owned the coin goes and OWNED or
+// WEARING is centred on the card, whichever way the card got there (worn from the start, bought).
+TEST(LevelScreenWidgets, ShopCardsCentreTheirWordOnceTheCoinIsGone) {
+    test::TempAssets store;
+    {
+        SaveStore saved(store.root() / "data");
+        ASSERT_TRUE(saved.Save(cuff::PlayerData::kSaveKey, R"({"money": 150})"));
+    }
+    LevelScreen s(store, true);
+    s.Run(0.1f);
+    s.TapOn("AreaAdapter/PageMenu/MenuContent/ButtonShop");
+    s.Run(0.6f);
+    ASSERT_TRUE(s.PageIn(s.ui->pageShop));
+    const std::string cards = "AreaAdapter/PageShop/ShopContent/Panel/";
+    auto offCentre = [&](const char* card) {
+        return s.CentreOf(cards + card + "/Face/Price").x - s.CentreOf(cards + card + "/Face").x;
+    };
+    EXPECT_NEAR(offCentre("Card0"), 0, 0.5f) << "WEARING, no coin";
+    EXPECT_GT(offCentre("Card1"), 5) << "a price makes room for its coin";
+    EXPECT_TRUE(s.At(cards + "Card1/Face/Coin")->activeSelf());
+    s.TapOn(cards + "Card1");
+    s.r.Frame();
+    ASSERT_EQ(s.At(cards + "Card1/Face/Price")->GetComponent<Text>()->text, "WEARING");
+    EXPECT_NEAR(offCentre("Card1"), 0, 0.5f) << "bought";
+    EXPECT_NEAR(offCentre("Card0"), 0, 0.5f) << "OWNED";
+    EXPECT_GT(offCentre("Card2"), 5);
 }

@@ -294,7 +294,7 @@ def menu_content():
     return template(node("MenuContent", [stretch()], [
         node("Title", [rt((0, 560), (1000, 200)), text("CUFF CHASE", 150, YELLOW, outline=9)]),
         node("LevelPill", [rt((0, 400), (380, 104)), image(PILL, 52, 5, "#FFFFFF50")],
-             [node("Label", [stretch(), text("LEVEL 1", 64), {"type": "UILevelLabel"}])]),
+             [node("Label", [stretch(), text("LEVEL 1", 64, fit=True), {"type": "UILevelLabel"}])]),
         node("Hold", [rt((0, -560), (800, 300)), pulse],
              [icon("Touch", "Touch", (0, 80), (150, 150)),
               node("Label", [rt((0, -60), (800, 110)), text("HOLD TO START", 84)])]),
@@ -371,8 +371,9 @@ def success_panel():
         node("Total", [rt((0, -145), (900, 70)), text("of 10", 48, "#BFD0FFFF")]),
         node("Coins", [rt((0, -260), (700, 110)), image(PILL, 55, 4, "#FFFFFF30")], [
             icon("Icon", "Coin", (8, 0), (94, 94), (0, 0.5), (0, 0.5)),
-            node("Count", [rt((120, 0), (260, 100), (0, 0.5), (0, 0.5)), text("+0", 70, YELLOW, align="MiddleLeft")]),
-            node("Money", [rt((-34, 0), (260, 100), (1, 0.5), (1, 0.5)), text("total 0", 44, align="MiddleRight")]),
+            # Both shrink rather than run into each other once the saved total grows long.
+            node("Count", [rt((120, 0), (260, 100), (0, 0.5), (0, 0.5)), text("+0", 70, YELLOW, align="MiddleLeft", fit=True)]),
+            node("Money", [rt((-34, 0), (260, 100), (1, 0.5), (1, 0.5)), text("total 0", 44, align="MiddleRight", fit=True)]),
         ]),
         node("Replay", [rt((0, -450), (560, 160)), image(GREEN, 52, 7, GREEN_EDGE, True), replay_btn, tween], [
             icon("Icon", "Replay", (80, 0), (100, 100), (0, 0.5)),
@@ -413,9 +414,11 @@ def patch_ui_game():
     fill = bar["children"][0]
     fill["components"] = [rt((0, 0), (-10, -10), (0, 0), (0.5, 0.5), (1, 1)),
                           dict(image(YELLOW, 20), imageType="Filled", fillMethod="Horizontal", fillAmount=0)]
+    # The number inside the disc's rim; from three digits on it shrinks instead of spilling onto the bar.
     badge = lambda name, anchor, offset, fill_color, ink: node(name, [
         rt((0, 0), (92, 92), anchor), image(fill_color, 46, 6, INK)], [
-        node("Label", [stretch(), text("1", 50, ink, outline=0 if ink == INK else 4, shadow=False),
+        node("Label", [rt((0, 0), (-16, 0), (0, 0), (0.5, 0.5), (1, 1)),
+                       text("1", 50, ink, outline=0 if ink == INK else 4, shadow=False, fit=True),
                        {"type": "UILevelLabel", "format": "{0}", "offset": offset}])])
     bar["children"] = [fill, badge("LevelNow", (0, 0.5), 0, YELLOW, INK), badge("LevelNext", (1, 0.5), 1, "#FFFFFFFF", INK)]
     with open(path, "w", encoding="utf-8") as f:

@@ -109,8 +109,10 @@ def humanoid(name, position, material, run_speed=None, animator_bools=None):
     if run_speed is not None:
         comps[0]["speed"] = run_speed
     return {"template": "models/Humanoid", "name": name, "position": position, "components": comps,
-            "overrides": [{"path": "Torso/Chest", "components": [{"type": "MeshRenderer", "material": material}]},
-                          {"path": "Head", "children": [POLICE_CAP]}]}
+            # The shirt, sleeves and all: the shop's colours dress the whole of it.
+            "overrides": [{"path": part, "components": [{"type": "MeshRenderer", "material": material}]}
+                          for part in ("Torso/Chest", "ArmL/ArmL Mesh", "ArmR/ArmR Mesh")] +
+                         [{"path": "Head", "children": [POLICE_CAP]}]}
 
 
 # The pursuers' silhouette: a navy peaked cap with a gold badge.
