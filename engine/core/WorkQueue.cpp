@@ -29,6 +29,8 @@ WorkQueue::~WorkQueue() {
         job->state = Job::State::Done;
         changed_.notify_all();
     }
+    ending_ = true;
+    queuedOrEnding_.notify_all();
     changed_.wait(lock, [this] { return running_ == 0; });
     std::vector<std::thread> threads = std::move(threads_);
     lock.unlock();
@@ -39,7 +41,9 @@ WorkQueue& WorkQueue::Shared() {
 #ifdef __EMSCRIPTEN__
     static WorkQueue queue(0);
 #else
-    static WorkQueue queue(std::max(std::thread::hardware_concurrency(), 2u) - 1);
+    // Its jobs so far are static batches' merges, a few tenths of a millisecond each, handed in one
+    // by one as a scene starts: four helpers keep up with any scene, more only add threads.
+    static WorkQueue queue(std::min(4u, std::max(std::thread::hardware_concurrency(), 2u) - 1));
 #endif
     return queue;
 }
@@ -49,10 +53,13 @@ WorkQueue::Ticket WorkQueue::Submit(std::function<void()> work) {
     job->work = std::move(work);
     std::lock_guard<std::mutex> lock(mutex_);
     queued_.push_back(job);
-    if (running_ < maxHelpers_) {
+    if (queued_.size() <= free_) {
+        queuedOrEnding_.notify_one();
+    } else if (running_ < maxHelpers_) {
         // Join the helpers that have ended, so that the list stays as short as the bound.
         for (std::thread::id id : ended_) {
-            auto t = std::find_if(threads_.begin(), threads_.end(), [id](const std::thread& t) { return t.get_id() == id; });
+            auto t = std::find_if(threads_.begin(), threads_.end(),
+                                  [id](const std::thread& t) { return t.get_id() == id; });
             t->join();  // it has returned from Work and needs nothing more of this queue
             threads_.erase(t);
         }
@@ -90,7 +97,13 @@ unsigned WorkQueue::helpers() const {
 
 void WorkQueue::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!queued_.empty()) {
+    for (;;) {
+        if (queued_.empty() && !ending_) {
+            ++free_;
+            queuedOrEnding_.wait_for(lock, kLinger, [this] { return !queued_.empty() || ending_; });
+            --free_;
+        }
+        if (queued_.empty()) break;
         Ticket job = std::move(queued_.front());
         queued_.pop_front();
         if (job->state != Job::State::Queued) continue;  // a waiter runs it
