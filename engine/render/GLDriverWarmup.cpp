@@ -2,10 +2,14 @@
 #include "engine/render/GLDriverWarmup.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/StartupClock.h"
 
@@ -32,6 +36,24 @@ const char* GlLibraryName() {
     const char* name = std::getenv("SDL_VIDEO_GL_DRIVER");
     return name && *name ? name : "libGL.so.1";
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer reads memory that only an unloaded driver pointed to as leaked, and from no module
+// it could name or a suppression match: the drivers loaded so far stay for the process's life.
+void KeepDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            const size_t n = name ? std::strlen(name) : 0;
+            if (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0)
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 }  // namespace
 
 struct GLDriverWarmup::Impl {
@@ -82,6 +104,9 @@ void GLDriverWarmup::Finish() {
     if (impl->finished) return;
     impl->finished = true;
     if (impl->helper.joinable()) impl->helper.join();
+#if defined(__SANITIZE_ADDRESS__)
+    if (impl->loaded) KeepDriversLoaded();  // closing the connection unloads its driver
+#endif
     if (impl->display) {
         if (auto close = reinterpret_cast<XCloseDisplayFn>(dlsym(impl->x11, "XCloseDisplay")))
             close(impl->display);

@@ -5,6 +5,9 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/render/Window.h"
 
@@ -17,6 +20,8 @@ struct GraphicsContext::Impl {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     unsigned presents = 0;
+    long settled = 0;    // resident bytes some presents after the last trim
+    bool settle = true;  // the next check takes a new `settled`
 
     void AllocateTarget(int w, int h) {
         width = w;
@@ -66,6 +71,17 @@ void KeepDriverMemoryInHeap() {
 }
 
 constexpr unsigned kPresentsPerTrim = 64;
+constexpr long kTrimGrowth = 2 << 20;
+
+// The process's resident set in bytes; -1 when the system does not say.
+long ResidentBytes() {
+    long size = 0, resident = -1;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+        std::fclose(f);
+    }
+    return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE);
+}
 
 }  // namespace
 
@@ -158,8 +174,22 @@ void GraphicsContext::Present() {
 #if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
     // What the heap keeps (see KeepDriverMemoryInHeap) spreads over ever more pages as each
     // frame's driver memory lands in other holes, and the process grows by megabytes over a run:
-    // hand whole free pages back now and then. A trim takes 2-4 ms; once a second or so.
-    if (++impl->presents % kPresentsPerTrim == 0) malloc_trim(0);
+    // hand whole free pages back now and then. A trim costs two frames 8-10 ms between them: 2-4 ms
+    // of its own, then the next frame faults back some 10 MB of what it gave, the frames' working
+    // memory, free at any point a trim could run (before or after the swap, or on another
+    // thread). So it runs only once the process has grown by kTrimGrowth since it last settled:
+    // a few times a run instead of once a second, for the same peak. Where the resident size
+    // cannot be read, every check trims.
+    if (++impl->presents % kPresentsPerTrim == 0) {
+        const long resident = ResidentBytes();
+        if (resident < 0 || (!impl->settle && resident > impl->settled + kTrimGrowth)) {
+            malloc_trim(0);
+            impl->settle = true;  // measured again once the working memory is back
+        } else if (impl->settle) {
+            impl->settled = resident;
+            impl->settle = false;
+        }
+    }
 #endif
     impl->window->SwapBuffers();
 }

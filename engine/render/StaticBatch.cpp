@@ -2,10 +2,10 @@
 #include "engine/render/StaticBatch.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -37,7 +37,7 @@ MeshData PartMesh(PrimitiveType kind, bool lowDetail) {
     }
 }
 
-// Below this a helper thread costs more than it saves.
+// Below this handing the work to a helper costs more than it saves.
 [[maybe_unused]] constexpr size_t kBackgroundMergeVertices = 4096;
 
 }  // namespace
@@ -89,7 +89,7 @@ struct StaticBatch::MergeJob {
     std::vector<MeshData> meshes;
     Vector3 centre;
     float radius = 0;
-    std::thread worker;
+    WorkQueue::Ticket running;  // on the shared queue, until taken
 
     void Run() {
         meshes.resize(vertexCount.size());
@@ -128,7 +128,7 @@ struct StaticBatch::MergeJob {
 StaticBatch::StaticBatch() = default;
 
 StaticBatch::~StaticBatch() {
-    if (merging_ && merging_->worker.joinable()) merging_->worker.join();
+    if (merging_) WorkQueue::Shared().Wait(merging_->running);
 }
 
 void StaticBatch::Merge(bool inBackground) {
@@ -162,7 +162,7 @@ void StaticBatch::Merge(bool inBackground) {
 #ifndef __EMSCRIPTEN__
     if (inBackground && vertices >= kBackgroundMergeVertices) {
         MergeJob* j = job.get();
-        j->worker = std::thread([j] { j->Run(); });
+        j->running = WorkQueue::Shared().Submit([j] { j->Run(); });
         merging_ = std::move(job);
         return;
     }
@@ -175,7 +175,7 @@ void StaticBatch::Merge(bool inBackground) {
 
 void StaticBatch::FinishMerge() const {
     if (!merging_) return;
-    merging_->worker.join();
+    WorkQueue::Shared().Wait(merging_->running);
     std::unique_ptr<MergeJob> job = std::move(merging_);
     TakeMerge(*job);
 }

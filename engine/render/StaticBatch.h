@@ -45,8 +45,8 @@ public:
     StaticBatch();
     ~StaticBatch() override;
 
-    // Merges once (Start calls it); later calls do nothing. A big merge's vertex work runs on a
-    // helper thread; whatever needs the merged meshes (drawing, groups, bounds) waits for it.
+    // Merges once (Start calls it); later calls do nothing. A big merge's vertex work goes to the
+    // engine's work queue; whatever needs the merged meshes (drawing, groups, bounds) waits for it.
     void Build();
     bool built() const { return built_; }
     const std::vector<Group>& groups() const {
@@ -77,7 +77,7 @@ private:
     };
     struct MergeJob;
     // Fills the groups' meshes and the bounds from the parts, now or (inBackground, when big
-    // enough) on a helper thread that FinishMerge waits for.
+    // enough) on the work queue, for FinishMerge to wait for.
     void Merge(bool inBackground);
     void FinishMerge() const;
     void TakeMerge(MergeJob& job) const;

@@ -1,10 +1,15 @@
 // StaticBatch: parts merged by look with their colours and poses baked in, what is left out, and
 // the merged picture matching the parts drawn one by one.
-#include <algorithm>
+#include <dirent.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -317,4 +322,74 @@ TEST(StaticBatch, AMergeOnAHelperThreadMatchesSmallMergesPartForPart) {
     }
     EXPECT_EQ(at, merged.size());
     EXPECT_GT(bigBatch->DistanceTo({5, 1, 500}), 450.0f);
+}
+
+namespace {
+
+int Threads() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+}  // namespace
+
+// Big batches while every helper of the engine's queue is busy start no thread of their own: each
+// waits in the queue until drawing (here the groups) needs it, is then merged by the thread that
+// asks, and holds the same vertices as the rest.
+TEST(StaticBatch, BigBatchesWaitForTheQueueAndMergeTheSameWhoeverRunsThem) {
+    WorkQueue& queue = WorkQueue::Shared();
+    std::mutex m;
+    std::condition_variable cv;
+    unsigned held = 0;
+    bool release = false;
+    std::vector<WorkQueue::Ticket> holds;
+    for (unsigned i = 0; i < queue.maxHelpers(); ++i)
+        holds.push_back(queue.Submit([&] {
+            std::unique_lock<std::mutex> lock(m);
+            ++held;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+        }));
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return held == queue.maxHelpers(); });
+    }
+
+    World w;
+    Looks looks;
+    std::vector<StaticBatch*> batches;
+    for (int b = 0; b < 6; ++b) {
+        GameObject* root = w.CreateGameObject("Scenery");
+        for (int i = 0; i < 120; ++i)
+            Part(w, &root->transform(), PrimitiveType::Sphere, &looks.red, {float(i % 11), float(i / 11), 0});
+        batches.push_back(root->AddComponent<StaticBatch>());
+    }
+    const int before = Threads();
+    w.RunPendingStarts();
+    EXPECT_EQ(Threads(), before);
+    // Two merge here and now; the others once the helpers are free again.
+    ASSERT_EQ(batches[5]->groups().size(), 1u);
+    ASSERT_EQ(batches[2]->groups().size(), 1u);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+        cv.notify_all();
+    }
+    for (const WorkQueue::Ticket& t : holds) queue.Wait(t);
+    const std::vector<Vertex>& first = batches[0]->groups()[0].mesh.vertices;
+    ASSERT_GE(first.size(), 4096u);  // big enough for the queue
+    for (size_t b = 1; b < batches.size(); ++b) {
+        SCOPED_TRACE(b);
+        ASSERT_EQ(batches[b]->groups().size(), 1u);
+        const std::vector<Vertex>& v = batches[b]->groups()[0].mesh.vertices;
+        ASSERT_EQ(v.size(), first.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            ASSERT_TRUE(v[i].position == first[i].position && v[i].normal == first[i].normal &&
+                        v[i].color == first[i].color)
+                << i;
+    }
 }
