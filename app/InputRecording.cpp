@@ -429,7 +429,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             e.control = std::string(After(lines[n], 3 + args));
             if (e.control.empty()) return bad(n, usage);
             if (!out.ui.empty() && e.frame < out.ui.back().frame) return bad(n, "UI events must keep their order");
-            if (e.frame >= out.Frames()) return bad(n, "a UI event past the last frame");
+            if (e.frame >= frames) return bad(n, "a UI event past the last frame");
             out.ui.push_back(std::move(e));
         } else if (w[0] == "steps") {
             if (w.size() != 2 || !ToLong(w[1], out.steps) || out.steps < 0) return bad(n, "expected \"steps N\"");
