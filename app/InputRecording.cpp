@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,8 +94,10 @@ bool IsStoreText(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -111,9 +113,10 @@ struct KindName {
     engine::PointerEventKind kind;
     const char* name;
 };
-constexpr KindName kKinds[] = {{engine::PointerEventKind::Enter, "enter"}, {engine::PointerEventKind::Exit, "exit"},
-                               {engine::PointerEventKind::Down, "down"},   {engine::PointerEventKind::Up, "up"},
-                               {engine::PointerEventKind::Click, "click"}, {engine::PointerEventKind::Move, "move"}};
+constexpr KindName kKinds[] = {
+    {engine::PointerEventKind::Enter, "enter"}, {engine::PointerEventKind::Exit, "exit"},
+    {engine::PointerEventKind::Down, "down"},   {engine::PointerEventKind::Up, "up"},
+    {engine::PointerEventKind::Click, "click"}, {engine::PointerEventKind::Move, "move"}};
 
 const char* KindText(engine::PointerEventKind kind) {
     for (const KindName& k : kKinds)
@@ -186,7 +189,8 @@ engine::GameObject* FindControl(const engine::World& world, std::string_view pat
         std::string_view part = path.substr(0, slash);
         long index = 0;
         if (size_t open = part.find('['); open != std::string_view::npos) {
-            if (part.back() != ']' || !ToLong(part.substr(open + 1, part.size() - open - 2), index) || index < 1)
+            if (part.back() != ']' || !ToLong(part.substr(open + 1, part.size() - open - 2), index) ||
+                index < 1)
                 return nullptr;
             part = part.substr(0, open);
         }
@@ -282,7 +286,8 @@ std::string InputRecording::ToText() const {
     for (const UiEvent& e : ui) {
         out += "ui " + std::to_string(e.frame) + " " + KindText(e.kind);
         if (e.kind == engine::PointerEventKind::Down) {
-            std::snprintf(line, sizeof line, " %.9g %.9g", static_cast<double>(e.at.x), static_cast<double>(e.at.y));
+            std::snprintf(line, sizeof line, " %.9g %.9g", static_cast<double>(e.at.x),
+                          static_cast<double>(e.at.y));
             out += line;
         } else if (e.kind == engine::PointerEventKind::Click) {
             out += " " + std::to_string(e.clicks);
@@ -404,16 +409,18 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             out.save = std::string(text);
         } else if (w[0] == "ui") {
             UiEvent e;
-            const char* usage = "expected \"ui FRAME enter|exit|up CONTROL\", \"ui FRAME down X Y CONTROL\", "
-                                "\"ui FRAME click COUNT CONTROL\" or \"ui FRAME move DIRECTION CONTROL\"";
+            const char* usage =
+                "expected \"ui FRAME enter|exit|up CONTROL\", \"ui FRAME down X Y CONTROL\", "
+                "\"ui FRAME click COUNT CONTROL\" or \"ui FRAME move DIRECTION CONTROL\"";
             bool known = false;
             if (w.size() >= 3)
                 for (const KindName& k : kKinds)
                     if (w[2] == k.name) e.kind = k.kind, known = true;
             if (!known || !ToLong(w[1], e.frame) || e.frame < 0) return bad(n, usage);
-            size_t args = e.kind == engine::PointerEventKind::Down                                          ? 2
-                          : e.kind == engine::PointerEventKind::Click || e.kind == engine::PointerEventKind::Move ? 1
-                                                                                                           : 0;
+            size_t args =
+                e.kind == engine::PointerEventKind::Down                                                ? 2
+                : e.kind == engine::PointerEventKind::Click || e.kind == engine::PointerEventKind::Move ? 1
+                                                                                                        : 0;
             if (w.size() < 4 + args) return bad(n, usage);
             if (e.kind == engine::PointerEventKind::Down) {
                 if (!ToFloat(w[3], e.at.x) || !ToFloat(w[4], e.at.y)) return bad(n, usage);
@@ -428,7 +435,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             }
             e.control = std::string(After(lines[n], 3 + args));
             if (e.control.empty()) return bad(n, usage);
-            if (!out.ui.empty() && e.frame < out.ui.back().frame) return bad(n, "UI events must keep their order");
+            if (!out.ui.empty() && e.frame < out.ui.back().frame)
+                return bad(n, "UI events must keep their order");
             if (e.frame >= frames) return bad(n, "a UI event past the last frame");
             out.ui.push_back(std::move(e));
         } else if (w[0] == "steps") {
@@ -543,7 +551,8 @@ void InputRecorder::BeginFixedStep() { rec_.AddStep(engine::Input::pointerHeld()
 
 void InputRecorder::Watch(engine::UISystem& ui) {
     // Events are handed out in the UI's turn of a frame, after this system's poll of it.
-    ui.onEvent = [this](engine::PointerEventKind kind, engine::GameObject& go, const engine::PointerEventData& e) {
+    ui.onEvent = [this](engine::PointerEventKind kind, engine::GameObject& go,
+                        const engine::PointerEventData& e) {
         UiEvent ev;
         ev.frame = std::max(0L, frame_ - 1);
         ev.kind = kind;
@@ -569,9 +578,10 @@ void InputReplayer::PollInput() {
         engine::GameObject* control = ui ? FindControl(*world(), ev.control) : nullptr;
         if (!control) {
             if (skipped_++ == 0)
-                engine::Log::Warning("cuffchase: " + (file_.empty() ? std::string("the recording") : file_) + ": frame " +
-                                     std::to_string(frame) + " has no UI control \"" + ev.control + "\" to hand \"" +
-                                     KindText(ev.kind) + "\" to; skipped, as is any later event whose control is missing");
+                engine::Log::Warning("cuffchase: " + (file_.empty() ? std::string("the recording") : file_) +
+                                     ": frame " + std::to_string(frame) + " has no UI control \"" +
+                                     ev.control + "\" to hand \"" + KindText(ev.kind) +
+                                     "\" to; skipped, as is any later event whose control is missing");
             continue;
         }
         if (ev.kind == engine::PointerEventKind::Down)

@@ -132,7 +132,8 @@ private:
 class InputReplayer final : public engine::WorldSystem {
 public:
     static constexpr engine::SystemSlot kSlot = engine::SystemSlot::InputDriver;
-    explicit InputReplayer(const InputRecording& from, std::string file = {}) : rec_(from), file_(std::move(file)) {}
+    explicit InputReplayer(const InputRecording& from, std::string file = {})
+        : rec_(from), file_(std::move(file)) {}
     void PollInput() override;
     void BeginFixedStep() override;
     long skippedUiEvents() const { return skipped_; }

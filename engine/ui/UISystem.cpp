@@ -53,12 +53,24 @@ void Dispatch(GameObject* target, PointerEventKind kind, const PointerEventData&
         if (!c || !c->isActiveAndEnabled()) continue;
         PointerHandler& p = *dynamic_cast<PointerHandler*>(c);
         switch (kind) {
-            case PointerEventKind::Enter: p.OnPointerEnter(e); break;
-            case PointerEventKind::Exit: p.OnPointerExit(e); break;
-            case PointerEventKind::Down: p.OnPointerDown(e); break;
-            case PointerEventKind::Up: p.OnPointerUp(e); break;
-            case PointerEventKind::Click: p.OnPointerClick(e); break;
-            case PointerEventKind::Move: p.OnMove(e); break;
+            case PointerEventKind::Enter:
+                p.OnPointerEnter(e);
+                break;
+            case PointerEventKind::Exit:
+                p.OnPointerExit(e);
+                break;
+            case PointerEventKind::Down:
+                p.OnPointerDown(e);
+                break;
+            case PointerEventKind::Up:
+                p.OnPointerUp(e);
+                break;
+            case PointerEventKind::Click:
+                p.OnPointerClick(e);
+                break;
+            case PointerEventKind::Move:
+                p.OnMove(e);
+                break;
         }
     }
 }
@@ -302,8 +314,7 @@ void UISystem::ProcessPointer(Vector2 position, bool held) {
         held_ = true;
         Deliver(PointerEventKind::Down, over, data_);
     } else if (held && held_) {
-        if (data_.delta != Vector2::zero())
-            DispatchDrag(pressed_.get(), data_);
+        if (data_.delta != Vector2::zero()) DispatchDrag(pressed_.get(), data_);
     } else if (!held && held_) {
         held_ = false;
         GameObject* press = pressed_.get();

@@ -50,14 +50,18 @@ TEST(UiRecording, SaveAndUiLinesRoundTripAndBrokenOnesAreNamed) {
     r.save = R"({"Player Data":{"money":220,"outfit":""}})";
     for (int i = 0; i < 10; ++i) r.AddFrame(1.0f / 60);
     r.AddStep(true);
-    r.ui.push_back({3, PointerEventKind::Down, {0.25f, 1.0f / 3}, 1, engine::MoveDirection::None, "UIGame/Shop Button"});
+    r.ui.push_back(
+        {3, PointerEventKind::Down, {0.25f, 1.0f / 3}, 1, engine::MoveDirection::None, "UIGame/Shop Button"});
     r.ui.push_back({3, PointerEventKind::Click, {}, 2, engine::MoveDirection::None, "UIGame/Shop Button"});
     r.ui.push_back({9, PointerEventKind::Move, {}, 1, engine::MoveDirection::Left, "A%2Fb[2]/c"});
     const std::string text = r.ToText();
-    EXPECT_NE(text.find("\nsave {\"Player Data\":{\"money\":220,\"outfit\":\"\"}}\ndt "), std::string::npos) << text;
-    EXPECT_NE(text.find("\nhold 0 1\nui 3 down 0.25 0.333333343 UIGame/Shop Button\nui 3 click 2 UIGame/Shop Button\n"
-                        "ui 9 move Left A%2Fb[2]/c\nsteps 1\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("\nsave {\"Player Data\":{\"money\":220,\"outfit\":\"\"}}\ndt "), std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(
+            "\nhold 0 1\nui 3 down 0.25 0.333333343 UIGame/Shop Button\nui 3 click 2 UIGame/Shop Button\n"
+            "ui 9 move Left A%2Fb[2]/c\nsteps 1\n"),
+        std::string::npos)
         << text;
     InputRecording back;
     std::string problem;
@@ -81,9 +85,10 @@ TEST(UiRecording, SaveAndUiLinesRoundTripAndBrokenOnesAreNamed) {
         {"save too deep", swap(save, deep), "line 6: the save must be one JSON object"},
         {"save after the frames", swap(save + "\ndt 0.0166666675 10", "dt 0.0166666675 10\n" + save),
          "line 7: \"save\" after the frames"},
-        {"unknown kind", swap("ui 9 move", "ui 9 wave"), "line 11: expected \"ui FRAME enter|exit|up CONTROL\", "
-                                                        "\"ui FRAME down X Y CONTROL\", \"ui FRAME click COUNT "
-                                                        "CONTROL\" or \"ui FRAME move DIRECTION CONTROL\""},
+        {"unknown kind", swap("ui 9 move", "ui 9 wave"),
+         "line 11: expected \"ui FRAME enter|exit|up CONTROL\", "
+         "\"ui FRAME down X Y CONTROL\", \"ui FRAME click COUNT "
+         "CONTROL\" or \"ui FRAME move DIRECTION CONTROL\""},
         {"no control", swap("ui 9 move Left A%2Fb[2]/c", "ui 9 move Left"), ""},
         {"bad direction", swap("move Left", "move None"), ""},
         {"no click count", swap("click 2", "click 0"), ""},
@@ -112,7 +117,8 @@ TEST(UiRecording, ControlPathsNameOneElementEach) {
     EXPECT_EQ(cuff::ControlPath(*face), "Panel[1]/50%25 off%2Fnow %5Bnew]/Card[2]/Face");
     for (engine::GameObject* go : {a, a2, odd, cards[0], cards[1], cards[2], face})
         EXPECT_EQ(cuff::FindControl(world, cuff::ControlPath(*go)), go) << cuff::ControlPath(*go);
-    for (const char* missing : {"Panel[2]", "Panel/Card", "Panel[0]", "Panel[x]", "Panel[1]/50%2", "", "Nothing"})
+    for (const char* missing :
+         {"Panel[2]", "Panel/Card", "Panel[0]", "Panel[x]", "Panel[1]/50%2", "", "Nothing"})
         EXPECT_EQ(cuff::FindControl(world, missing), nullptr) << missing;
 }
 
@@ -227,7 +233,8 @@ TEST(UiRecording, ARunPlayedThroughTheScreenReplaysToTheSameReportAndSave) {
         ASSERT_EQ(p.Finish(), 0);
     }
     engine::SaveStore::ResetDefault();
-    nlohmann::json played = nlohmann::json::parse(TextOf(tmp.root() / "played-data/save.json"))["Player Data"];
+    nlohmann::json played =
+        nlohmann::json::parse(TextOf(tmp.root() / "played-data/save.json"))["Player Data"];
     // What the player did, or the replay below would prove nothing.
     EXPECT_EQ(played["outfit"], "shirt_green") << played.dump();
     EXPECT_EQ(played["enableSound"], false);

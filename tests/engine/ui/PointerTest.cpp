@@ -184,7 +184,8 @@ TEST(UIPointer, EveryEventHandedOutIsToldAndSentOnesReachTheirElement) {
     f.ui->SendMove(MoveDirection::Left);
     f.ui->SetPointer(a, false);
     f.Frame();
-    EXPECT_EQ(f.log, (EventLog{"A:enter", "A:down", "A:up", "A:click1", "A:down", "A:moveLeft", "A:up", "A:click2"}));
+    EXPECT_EQ(f.log, (EventLog{"A:enter", "A:down", "A:up", "A:click1", "A:down", "A:moveLeft", "A:up",
+                               "A:click2"}));
     EXPECT_EQ(told, f.log);
 
     // Sent while the pointer rests on A: B gets it, and A is not left.
