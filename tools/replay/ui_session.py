@@ -5,13 +5,16 @@ and the success page's button to the next level. The run is recorded; X screensh
 chosen moments. Then the recording is replayed, and each moment is shot again from the replay at
 the frame the original showed, so the two can be compared picture by picture.
 
-  tools/replay/ui_session.py build/release/app/cuffchase OUTDIR [--save FILE]
+  tools/replay/ui_session.py build/release/app/cuffchase OUTDIR [--save FILE] [--replays-only]
 
 --save gives the save.json the run starts from (say one with coins for the shop). OUTDIR gets
-original.input, original-*.png, replay-*.png, and a line per moment with its frame and how many
-pixels differ. Needs Xvfb, xdotool and ImageMagick (compare, import); not part of the tests.
+original.input, original-*.png, replay-*.png, without-ui-*.png (the same file replayed without its
+save and UI lines, as recordings played before), and moments.txt: a line per moment with its
+frame and how many pixels differ. --replays-only does the second half again on OUTDIR's session.
+Needs Xvfb, xdotool and ImageMagick (compare, import); not part of the tests.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -71,10 +74,17 @@ def main():
     ap.add_argument("--save", help="save.json the run starts from")
     ap.add_argument("--display", default=":93")
     ap.add_argument("--seed", type=int, default=7, help="the level's seed (one that a steady hold wins)")
+    ap.add_argument("--replays-only", action="store_true")
     a = ap.parse_args()
     game = os.path.abspath(a.game)
     out = os.path.abspath(a.out)
     os.makedirs(out, exist_ok=True)
+    if not a.replays_only:
+        Original(game, out, a)
+    Replays(game, out, a)
+
+
+def Original(game, out, a):
     data = os.path.join(out, "data")
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
@@ -83,18 +93,15 @@ def main():
     first_save = os.path.join(out, "first-save")
     shutil.rmtree(first_save, ignore_errors=True)
     shutil.copytree(data, first_save)
-
+    env = dict(os.environ, DISPLAY=a.display)
+    session = {"shots": [], "presses": []}
     xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{W}x{H}x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=a.display)
-    shots = []
     try:
         time.sleep(1.0)
-        rec = os.path.join(out, "original.input")
         log = open(os.path.join(out, "original.log"), "w")
-        g = subprocess.Popen([game, "--data-dir", data, "--record", rec, "--seed", str(a.seed),
-                              "--screenshot", os.path.join(out, "original-final.png"),
-                              "--startup-times", os.path.join(out, "original-startup.txt"),
+        g = subprocess.Popen([game, "--data-dir", data, "--record", os.path.join(out, "original.input"),
+                              "--seed", str(a.seed), "--screenshot", os.path.join(out, "original-final.png"),
                               "--report", os.path.join(out, "original.json")],
                              env=env, stdout=log, stderr=log)
         while subprocess.run(["xdotool", "search", "--name", "Cuff Chase"], env=env,
@@ -103,7 +110,7 @@ def main():
         t0 = time.monotonic()
         for at, what, arg in SCRIPT:
             time.sleep(max(0.0, t0 + at - time.monotonic()))
-            Act(what, arg, env, out, shots)
+            Act(what, arg, env, out, session)
         # The success page's green button, seen twice in a row: the page is up.
         seen = 0
         deadline = time.monotonic() + 180
@@ -120,54 +127,90 @@ def main():
         t1 = time.monotonic()
         for at, what, arg in AFTER_SUCCESS:
             time.sleep(max(0.0, t1 + at - time.monotonic()))
-            Act(what, arg, env, out, shots)
+            Act(what, arg, env, out, session)
         g.terminate()  # a quit request: the run ends as when its window is closed
         if g.wait() != 0:
             sys.exit(f"ui_session: the original run failed (exit {g.returncode}), see original.log")
     finally:
         xvfb.terminate()
         xvfb.wait()
+    with open(os.path.join(out, "session.json"), "w") as f:
+        json.dump(session, f)
 
-    # Which frame each shot showed: the frames' ends follow the first one's by the recorded frame times.
-    first = None
-    for line in open(os.path.join(out, "original-startup.txt")):
-        p = line.split()
-        if p[0] == "first_frame":
-            first = int(p[2])
-    dts = []
+
+def Act(what, arg, env, out, session):
+    if what == "click":
+        run(["xdotool", "mousemove", str(arg[0]), str(arg[1]), "click", "1"], env=env)
+    elif what == "down":
+        run(["xdotool", "mousemove", str(arg[0]), str(arg[1]), "mousedown", "1"], env=env)
+    elif what == "up":
+        run(["xdotool", "mouseup", "1"], env=env)
+    elif what == "key":
+        run(["xdotool", "key", arg], env=env)
+    elif what == "shot":
+        # The frame grabbed is shown somewhere between these two clocks.
+        ns = time.monotonic_ns()
+        run(["import", "-window", "root", os.path.join(out, f"original-{arg}.png")], env=env)
+        session["shots"].append((arg, ns, time.monotonic_ns()))
+    if what in ("click", "down", "key"):
+        # Each press becomes one "down" in the recording: the frames it lands in pin the clock.
+        session["presses"].append(time.monotonic_ns())
+
+
+def Replays(game, out, a):
+    rec = os.path.join(out, "original.input")
+    session = json.load(open(os.path.join(out, "session.json")))
+    dts, downs = [], []
     for line in open(rec):
         p = line.split()
         if p[0] == "dt":
             dts += [float(p[1])] * int(p[2])
-    ends = [first]
-    for dt in dts[1:]:
-        ends.append(ends[-1] + int(dt * 1e9))
-    # The replay of each moment, offscreen (no pacing), at the frame found and its neighbours;
-    # the nearest picture wins. The final frame is replayed in a window under Xvfb as well.
-    report = []
-    chosen = {}
-    offscreen = {k2: v for k2, v in os.environ.items() if k2 != "DISPLAY"}
-    for name, ns in shots:
-        shown = max(i for i, e in enumerate(ends) if e <= ns) if ns >= ends[0] else 0
+        elif p[0] == "ui" and p[2] == "down":
+            downs.append(int(p[1]))
+    frames = len(dts)
+    if len(downs) != len(session["presses"]):
+        print(f"ui_session: {len(session['presses'])} presses but {len(downs)} downs recorded; pinning by order")
+    pins = list(zip(session["presses"], downs))
+
+    def frame_at(ns):
+        # The last press before: it was sent just before its frame began; from there the frames
+        # began as far apart as the recorded frame times say.
+        t, f = max((p for p in pins if p[0] <= ns), default=pins[0])
+        while f + 1 < frames and t + dts[f + 1] * 1e9 <= ns:
+            t += dts[f + 1] * 1e9
+            f += 1
+        return f
+
+    offscreen = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    report, chosen = [], {}
+    for name, before_ns, after_ns in session["shots"]:
+        low, high = frame_at(before_ns) - 3, frame_at(after_ns) + 2
+        middle = (low + high) / 2
+        ks = sorted((k for k in range(low, high + 1) if 0 <= k < frames), key=lambda k: abs(k - middle))
         best = None
-        for k in [shown + d for d in (0, -1, 1, -2, 2, -3, 3, -4, 4)]:
-            if k < 0 or k >= len(dts):
-                continue
-            png = os.path.join(out, f"replay-{name}.{k}.png")
-            run([game, "--replay", rec, "--data-dir", os.path.join(out, "replay-data"), "--frames", str(k + 1),
-                 "--screenshot", png], env=offscreen,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            diff = Differ(os.path.join(out, f"original-{name}.png"), png)
-            if best is None or diff < best[1]:
-                best = (k, diff, png)
-            if diff == 0:
+        for batch in (ks[i:i + 3] for i in range(0, len(ks), 3)):  # three replays at a time
+            jobs = []
+            for k in batch:
+                png = os.path.join(out, f"replay-{name}.{k}.png")
+                jobs.append((k, png, subprocess.Popen(
+                    [game, "--replay", rec, "--data-dir", os.path.join(out, f"replay-data-{k}"), "--frames",
+                     str(k + 1), "--screenshot", png], env=offscreen, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)))
+            for k, png, job in jobs:
+                job.wait()
+                shutil.rmtree(os.path.join(out, f"replay-data-{k}"), ignore_errors=True)
+                diff = Differ(os.path.join(out, f"original-{name}.png"), png)
+                if best is None or diff < best[1]:
+                    best = (k, diff, png)
+            if best[1] == 0:
                 break
         os.replace(best[2], os.path.join(out, f"replay-{name}.png"))
         for f in os.listdir(out):
             if f.startswith(f"replay-{name}.") and f.endswith(".png") and f != f"replay-{name}.png":
                 os.remove(os.path.join(out, f))
-        report.append(f"{name}: frame {best[0]} (estimated {shown}), {best[1]} pixels differ")
+        report.append(f"{name}: frame {best[0]} (looked in {low}..{high}), {best[1]} pixels differ")
         chosen[name] = best[0]
+        print(report[-1], flush=True)
     # The replay as it was before the UI was recorded: the same file without its save and UI
     # lines, against the save the run began with.
     old = os.path.join(out, "without-ui.input")
@@ -176,11 +219,15 @@ def main():
     for name, k in chosen.items():
         old_data = os.path.join(out, "without-ui-data")
         shutil.rmtree(old_data, ignore_errors=True)
-        shutil.copytree(first_save, old_data)
+        shutil.copytree(os.path.join(out, "first-save"), old_data)
         png = os.path.join(out, f"without-ui-{name}.png")
         subprocess.run([game, "--replay", old, "--data-dir", old_data, "--frames", str(k + 1), "--screenshot", png],
                        env=offscreen, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        report.append(f"{name}, replayed without its UI events: {Differ(os.path.join(out, f'original-{name}.png'), png)} pixels differ")
+        report.append(f"{name}, replayed without its save and UI lines: "
+                      f"{Differ(os.path.join(out, f'original-{name}.png'), png)} pixels differ")
+        print(report[-1], flush=True)
+    # The whole replay in a window, as a player would watch it: its last frame against the original's.
+    env = dict(os.environ, DISPLAY=a.display)
     xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{W}x{H}x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -191,25 +238,19 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-    report.append(f"final (windowed replay): {Differ(os.path.join(out, 'original-final.png'), os.path.join(out, 'replay-final.png'))} pixels differ")
+    same = Report(os.path.join(out, "original.json")) == Report(os.path.join(out, "replay.json"))
+    report.append(f"final frame, windowed replay: "
+                  f"{Differ(os.path.join(out, 'original-final.png'), os.path.join(out, 'replay-final.png'))} pixels "
+                  f"differ; reports {'equal' if same else 'DIFFER'} but wall_seconds")
+    print(report[-1], flush=True)
     with open(os.path.join(out, "moments.txt"), "w") as f:
         f.write("\n".join(report) + "\n")
-    print("\n".join(report))
 
 
-def Act(what, arg, env, out, shots):
-    if what == "click":
-        run(["xdotool", "mousemove", str(arg[0]), str(arg[1]), "click", "1"], env=env)
-    elif what == "down":
-        run(["xdotool", "mousemove", str(arg[0]), str(arg[1]), "mousedown", "1"], env=env)
-    elif what == "up":
-        run(["xdotool", "mouseup", "1"], env=env)
-    elif what == "key":
-        run(["xdotool", "key", arg], env=env)
-    elif what == "shot":
-        ns = time.monotonic_ns()
-        run(["import", "-window", "root", os.path.join(out, f"original-{arg}.png")], env=env)
-        shots.append((arg, ns))
+def Report(file):
+    r = json.load(open(file))
+    r.pop("wall_seconds", None)
+    return r
 
 
 def Differ(a, b):
