@@ -313,7 +313,13 @@ bool GameRun::Start(const Options& given) {
 
     std::filesystem::path dataDir =
         o.dataDir.empty() ? SaveStore::DefaultDataDir() : std::filesystem::path(o.dataDir);
-    SaveStore::SetDefault(dataDir);
+    // A recording that carries the save its run started from replays against that, held in memory:
+    // the same purchases and settings, and the player's own save is left as it is.
+    if (replaying && replay.save)
+        SaveStore::SetDefault(SaveStore::FromText(*replay.save));
+    else
+        SaveStore::SetDefault(dataDir);
+    if (recording) st.record.save = InputRecording::SaveText(SaveStore::Default());
     Analytics::Instance().Initialize(dataDir);
     if (std::filesystem::path cache = CacheRoot(); !cache.empty()) NavMeshData::SetCacheDirectory(cache / "navmesh");
 
@@ -341,7 +347,9 @@ bool GameRun::Start(const Options& given) {
     if (expectWindow) {
         // Reads the display when it polls: an overlapped one is joined by then.
         bool* quit = &st.quit;
-        world.AddSystem(std::make_unique<InputSystem>([&display, quit, &world, replaying] {
+        // A recording of the UI's events plays them; the window's clicks and keys would only add others.
+        const bool uiReplayed = replaying && replay.save;
+        world.AddSystem(std::make_unique<InputSystem>([&display, quit, &world, replaying, uiReplayed] {
             Window* window = display.window.get();
             Renderer* renderer = display.renderer.get();
             if (!window || !renderer) return;
@@ -350,14 +358,18 @@ bool GameRun::Start(const Options& given) {
             Rect frame = renderer->FrameRect();
             Screen::SetSize(int(frame.width), int(frame.height));
             UISystem& ui = UISystem::Of(world);
-            // A replay owns the pointer's held state; the window still moves it and clicks the UI.
-            ui.FeedPointer(ev.pointerPosition - Vector2{frame.x, frame.y}, ev.pointerHeld, ev.pointerDown,
-                           ev.pointerUp, !replaying);
+            // A replay owns the pointer's held state; the window still moves it, and clicks the UI
+            // when the recording has no UI events of its own.
+            const Vector2 pointer = ev.pointerPosition - Vector2{frame.x, frame.y};
+            if (uiReplayed)
+                Input::SetPointer(Input::pointerHeld(), pointer);
+            else
+                ui.FeedPointer(pointer, ev.pointerHeld, ev.pointerDown, ev.pointerUp, !replaying);
             for (Key k : ev.keysPressed) {
                 Input::SetKey(k, true);
                 if (k == Key::F11)
                     window->SetFullscreen(!window->IsFullscreen());
-                else
+                else if (!uiReplayed)
                     ui.KeyPressed(k);
             }
             for (Key k : ev.keysReleased) Input::SetKey(k, false);
@@ -375,9 +387,10 @@ bool GameRun::Start(const Options& given) {
     StartupClock::Mark("systems");
     SocialSdk::Instance().SetFailInitialization(o.socialSdk == "fail");
     st.bot = o.autoplay ? world.AddSystem(std::make_unique<AutoplayBot>(!replaying)) : nullptr;
-    if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay));
+    if (replaying) world.AddSystem(std::make_unique<InputReplayer>(replay, o.replay));
     st.recorder = recording ? world.AddSystem(std::make_unique<InputRecorder>(st.record)) : nullptr;
     UISystem& ui = *(st.ui = &UISystem::Of(world));
+    if (st.recorder) st.recorder->Watch(ui);
     std::unique_ptr<DevOverlay>& dev = st.dev;
     auto attachDisplay = [&] {
         Application::isHeadless = !display.renderer;

@@ -1,4 +1,4 @@
-// Recording, replaying and the text form of pointer input by physics step.
+// Recording, replaying and the text form of pointer input by physics step and of UI events by frame.
 #include "app/InputRecording.h"
 
 #include <algorithm>
@@ -9,8 +9,15 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/SaveStore.h"
 #include "engine/render/Input.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UISystem.h"
 #include "ui/UIStartMenu.h"
 
 #ifndef CUFF_BUILD_ID
@@ -67,9 +74,149 @@ std::vector<std::string_view> Words(std::string_view line) {
     return out;
 }
 
+// The text after the first `words` words of a line and the one space behind them (a control's
+// path may hold spaces); empty when there is none.
+std::string_view After(std::string_view line, size_t words) {
+    size_t i = 0;
+    for (size_t w = 0; w < words; ++w) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && line[i] != ' ') ++i;
+    }
+    return i + 1 < line.size() ? line.substr(i + 1) : std::string_view{};
+}
+
+// Whether a save line is one JSON object no deeper than a save store reads.
+bool IsStoreText(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos || text[first] != '{' || !nlohmann::json::accept(text)) return false;
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest <= 512;
+}
+
+struct KindName {
+    engine::PointerEventKind kind;
+    const char* name;
+};
+constexpr KindName kKinds[] = {
+    {engine::PointerEventKind::Enter, "enter"}, {engine::PointerEventKind::Exit, "exit"},
+    {engine::PointerEventKind::Down, "down"},   {engine::PointerEventKind::Up, "up"},
+    {engine::PointerEventKind::Click, "click"}, {engine::PointerEventKind::Move, "move"}};
+
+const char* KindText(engine::PointerEventKind kind) {
+    for (const KindName& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+// "%", "/", "[" and line breaks as %XX: a path splits at "/" and an index follows "[".
+std::string Escape(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '%' || c == '/' || c == '[' || c == '\n' || c == '\r') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool Unescape(std::string_view s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
+            return false;
+        out += static_cast<char>(std::strtol(std::string(s.substr(i + 1, 2)).c_str(), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
 
+std::string ControlPath(const engine::GameObject& go) {
+    std::vector<std::string> parts;
+    for (const engine::Transform* t = &go.transform(); t; t = t->parent()) {
+        const engine::GameObject& o = *t->gameObject();
+        int index = 0;
+        auto count = [&](const engine::GameObject* sibling) {
+            if (sibling == &o) return false;
+            if (sibling->name() == o.name()) ++index;
+            return true;
+        };
+        if (const engine::Transform* p = t->parent()) {
+            for (const engine::Transform* c : p->children())
+                if (!count(c->gameObject())) break;
+        } else {
+            for (const engine::GameObject* root : o.world()->RootObjects())
+                if (!count(root)) break;
+        }
+        parts.push_back(Escape(o.name()) + (index > 0 ? "[" + std::to_string(index) + "]" : ""));
+    }
+    std::string path;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+    return path;
+}
+
+engine::GameObject* FindControl(const engine::World& world, std::string_view path) {
+    std::vector<engine::GameObject*> candidates = world.RootObjects();
+    engine::GameObject* found = nullptr;
+    while (true) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        long index = 0;
+        if (size_t open = part.find('['); open != std::string_view::npos) {
+            if (part.back() != ']' || !ToLong(part.substr(open + 1, part.size() - open - 2), index) ||
+                index < 1)
+                return nullptr;
+            part = part.substr(0, open);
+        }
+        std::string name;
+        if (!Unescape(part, name)) return nullptr;
+        found = nullptr;
+        for (engine::GameObject* c : candidates)
+            if (c->name() == name && index-- == 0) {
+                found = c;
+                break;
+            }
+        if (!found || slash == std::string_view::npos) return found;
+        path = path.substr(slash + 1);
+        candidates.clear();
+        for (engine::Transform* c : found->transform().children()) candidates.push_back(c->gameObject());
+    }
+}
+
 const char* BuildId() { return CUFF_BUILD_ID; }
+
+std::string InputRecording::SaveText(const engine::SaveStore& store) {
+    nlohmann::json all = nlohmann::json::object();
+    for (const std::string& key : store.Keys())
+        if (auto value = store.Load(key)) all[key] = nlohmann::json::parse(*value, nullptr, false);
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 void InputRecording::AddFrame(float dt) {
     if (!frameDts.empty() && frameDts.back().first == dt)
@@ -125,6 +272,7 @@ std::string InputRecording::ToText() const {
     out += "scene " + scene + "\n";
     out += "seed " + std::to_string(seed) + "\n";
     out += std::string("autoplay ") + (autoplay ? "1" : "0") + "\n";
+    if (save) out += "save " + *save + "\n";
     // Nine significant digits bring every float back exactly.
     for (const auto& [dt, count] : frameDts) {
         std::snprintf(line, sizeof line, "dt %.9g %ld\n", static_cast<double>(dt), count);
@@ -134,6 +282,19 @@ std::string InputRecording::ToText() const {
     for (const auto& [first, count] : holds) {
         std::snprintf(line, sizeof line, "hold %ld %ld\n", first, count);
         out += line;
+    }
+    for (const UiEvent& e : ui) {
+        out += "ui " + std::to_string(e.frame) + " " + KindText(e.kind);
+        if (e.kind == engine::PointerEventKind::Down) {
+            std::snprintf(line, sizeof line, " %.9g %.9g", static_cast<double>(e.at.x),
+                          static_cast<double>(e.at.y));
+            out += line;
+        } else if (e.kind == engine::PointerEventKind::Click) {
+            out += " " + std::to_string(e.clicks);
+        } else if (e.kind == engine::PointerEventKind::Move) {
+            out += " " + std::string(engine::EnumName(e.move));
+        }
+        out += " " + e.control + "\n";
     }
     out += "steps " + std::to_string(steps) + "\nend\n";
     return out;
@@ -217,6 +378,7 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             float dt = 0;
             long count = 0;
             if (!out.holds.empty() || !out.starts.empty()) return bad(n, "\"dt\" after \"start\" or \"hold\"");
+            if (!out.ui.empty()) return bad(n, "\"dt\" after \"ui\"");
             if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"dt SECONDS FRAMES\"");
             if (count > std::numeric_limits<long>::max() - frames) return bad(n, "more frames than a run can have");
@@ -225,17 +387,58 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         } else if (w[0] == "start") {
             long frame = 0;
             if (!out.holds.empty()) return bad(n, "\"start\" after \"hold\"");
+            if (!out.ui.empty()) return bad(n, "\"start\" after \"ui\"");
             if (w.size() != 2 || !ToLong(w[1], frame) || frame < 0) return bad(n, "expected \"start FRAME\"");
             if (!out.starts.empty() && frame <= out.starts.back()) return bad(n, "starts must ascend");
             out.starts.push_back(frame);
         } else if (w[0] == "hold") {
             long first = 0, count = 0;
+            if (!out.ui.empty()) return bad(n, "\"hold\" after \"ui\"");
             if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"hold FIRST_STEP STEPS\"");
             if (first < holdEnd) return bad(n, "holds must ascend without overlapping");
             if (count > std::numeric_limits<long>::max() - first) return bad(n, "a hold runs past the last step");
             holdEnd = first + count;
             out.holds.push_back({first, count});
+        } else if (w[0] == "save") {
+            if (out.save) return bad(n, "a second \"save\"");
+            if (!out.frameDts.empty() || !out.starts.empty() || !out.holds.empty() || !out.ui.empty())
+                return bad(n, "\"save\" after the frames");
+            std::string_view text = After(lines[n], 1);
+            if (!IsStoreText(text)) return bad(n, "the save must be one JSON object");
+            out.save = std::string(text);
+        } else if (w[0] == "ui") {
+            UiEvent e;
+            const char* usage =
+                "expected \"ui FRAME enter|exit|up CONTROL\", \"ui FRAME down X Y CONTROL\", "
+                "\"ui FRAME click COUNT CONTROL\" or \"ui FRAME move DIRECTION CONTROL\"";
+            bool known = false;
+            if (w.size() >= 3)
+                for (const KindName& k : kKinds)
+                    if (w[2] == k.name) e.kind = k.kind, known = true;
+            if (!known || !ToLong(w[1], e.frame) || e.frame < 0) return bad(n, usage);
+            size_t args =
+                e.kind == engine::PointerEventKind::Down                                                ? 2
+                : e.kind == engine::PointerEventKind::Click || e.kind == engine::PointerEventKind::Move ? 1
+                                                                                                        : 0;
+            if (w.size() < 4 + args) return bad(n, usage);
+            if (e.kind == engine::PointerEventKind::Down) {
+                if (!ToFloat(w[3], e.at.x) || !ToFloat(w[4], e.at.y)) return bad(n, usage);
+            } else if (e.kind == engine::PointerEventKind::Click) {
+                long clicks = 0;
+                if (!ToLong(w[3], clicks) || clicks < 1 || clicks > 1000000) return bad(n, usage);
+                e.clicks = static_cast<int>(clicks);
+            } else if (e.kind == engine::PointerEventKind::Move) {
+                auto dir = engine::EnumValue<engine::MoveDirection>(w[3]);
+                if (!dir || *dir == engine::MoveDirection::None) return bad(n, usage);
+                e.move = *dir;
+            }
+            e.control = std::string(After(lines[n], 3 + args));
+            if (e.control.empty()) return bad(n, usage);
+            if (!out.ui.empty() && e.frame < out.ui.back().frame)
+                return bad(n, "UI events must keep their order");
+            if (e.frame >= frames) return bad(n, "a UI event past the last frame");
+            out.ui.push_back(std::move(e));
         } else if (w[0] == "steps") {
             if (w.size() != 2 || !ToLong(w[1], out.steps) || out.steps < 0) return bad(n, "expected \"steps N\"");
             if (holdEnd > out.steps) return bad(n, "a hold runs past the last step");
@@ -346,8 +549,52 @@ void InputRecorder::Finish() { NoteStart(frame_ - 1); }
 
 void InputRecorder::BeginFixedStep() { rec_.AddStep(engine::Input::pointerHeld()); }
 
+void InputRecorder::Watch(engine::UISystem& ui) {
+    // Events are handed out in the UI's turn of a frame, after this system's poll of it.
+    ui.onEvent = [this](engine::PointerEventKind kind, engine::GameObject& go,
+                        const engine::PointerEventData& e) {
+        UiEvent ev;
+        ev.frame = std::max(0L, frame_ - 1);
+        ev.kind = kind;
+        if (kind == engine::PointerEventKind::Down) {
+            float w = static_cast<float>(std::max(1, engine::Screen::width()));
+            float h = static_cast<float>(std::max(1, engine::Screen::height()));
+            ev.at = {e.position.x / w, e.position.y / h};
+        }
+        if (kind == engine::PointerEventKind::Click) ev.clicks = std::max(1, e.clickCount);
+        if (kind == engine::PointerEventKind::Move) ev.move = e.moveDir;
+        ev.control = ControlPath(go);
+        rec_.ui.push_back(std::move(ev));
+    };
+}
+
 void InputReplayer::PollInput() {
-    if (rec_.StartsAt(frame_++)) engine::Input::SetPointer(true);
+    const long frame = frame_++;
+    if (rec_.StartsAt(frame)) engine::Input::SetPointer(true);
+    engine::UISystem* ui = world() ? world()->GetSystem<engine::UISystem>() : nullptr;
+    for (; nextUi_ < rec_.ui.size() && rec_.ui[nextUi_].frame <= frame; ++nextUi_) {
+        const UiEvent& ev = rec_.ui[nextUi_];
+        if (ev.frame < frame) continue;
+        engine::GameObject* control = ui ? FindControl(*world(), ev.control) : nullptr;
+        if (!control) {
+            if (skipped_++ == 0)
+                engine::Log::Warning("cuffchase: " + (file_.empty() ? std::string("the recording") : file_) +
+                                     ": frame " + std::to_string(frame) + " has no UI control \"" +
+                                     ev.control + "\" to hand \"" + KindText(ev.kind) +
+                                     "\" to; skipped, as is any later event whose control is missing");
+            continue;
+        }
+        if (ev.kind == engine::PointerEventKind::Down)
+            lastDown_ = {ev.at.x * static_cast<float>(engine::Screen::width()),
+                         ev.at.y * static_cast<float>(engine::Screen::height())};
+        engine::PointerEventData e;
+        e.position = e.pressPosition = lastDown_;
+        e.held = ev.kind == engine::PointerEventKind::Down;
+        e.clickCount = ev.kind == engine::PointerEventKind::Click ? ev.clicks : 1;
+        e.moveDir = ev.kind == engine::PointerEventKind::Move ? ev.move : engine::MoveDirection::None;
+        e.pointerEnter = e.pointerPress = control;
+        ui->SendEvent(ev.kind, control, e);
+    }
 }
 
 void InputReplayer::BeginFixedStep() { engine::Input::SetPointer(rec_.HeldAt(step_++)); }

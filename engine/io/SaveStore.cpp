@@ -385,6 +385,8 @@ SaveStore& SaveStore::Default() {
 
 void SaveStore::SetDefault(const fs::path& dataDir) { DefaultSlot() = std::make_unique<SaveStore>(dataDir); }
 
+void SaveStore::SetDefault(std::unique_ptr<SaveStore> store) { DefaultSlot() = std::move(store); }
+
 void SaveStore::ResetDefault() { DefaultSlot().reset(); }
 
 fs::path SaveStore::DefaultDataDir() {

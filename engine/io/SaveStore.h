@@ -78,6 +78,8 @@ public:
     // was used first.
     static SaveStore& Default();
     static void SetDefault(const std::filesystem::path& dataDir);
+    // Makes `store` the process-wide one (FromText's: a run that must leave the files alone).
+    static void SetDefault(std::unique_ptr<SaveStore> store);
     // Closes the default store now, retrying a failed write as at exit; the next Default() opens
     // one as on first use (between tests).
     static void ResetDefault();

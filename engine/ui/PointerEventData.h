@@ -11,6 +11,9 @@ namespace engine {
 
 CUFF_ENUM(MoveDirection, Left, Up, Right, Down, None)
 
+// The events an element's handlers are handed (PointerHandler's calls, but for drags).
+enum class PointerEventKind : uint8_t { Enter, Exit, Down, Up, Click, Move };
+
 struct PointerEventData {
     Vector2 position;       // screen pixels, bottom-left origin
     Vector2 delta;          // since the previous pointer sample

@@ -44,13 +44,45 @@ GameObject* HandlerObject(GameObject* go) {
 }
 
 // Every enabled handler on the object gets the event; a handler may destroy or disable others.
-void Dispatch(GameObject* target, const std::function<void(PointerHandler&)>& fn) {
+void Dispatch(GameObject* target, PointerEventKind kind, const PointerEventData& e) {
+    std::vector<Ref<Component>> handlers;
+    for (Component* c : target->GetComponents<Component>())
+        if (dynamic_cast<PointerHandler*>(c)) handlers.emplace_back(c);
+    for (const Ref<Component>& h : handlers) {
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        PointerHandler& p = *dynamic_cast<PointerHandler*>(c);
+        switch (kind) {
+            case PointerEventKind::Enter:
+                p.OnPointerEnter(e);
+                break;
+            case PointerEventKind::Exit:
+                p.OnPointerExit(e);
+                break;
+            case PointerEventKind::Down:
+                p.OnPointerDown(e);
+                break;
+            case PointerEventKind::Up:
+                p.OnPointerUp(e);
+                break;
+            case PointerEventKind::Click:
+                p.OnPointerClick(e);
+                break;
+            case PointerEventKind::Move:
+                p.OnMove(e);
+                break;
+        }
+    }
+}
+
+// Drags are many and change nothing but a slider: handed out without telling onEvent.
+void DispatchDrag(GameObject* target, const PointerEventData& e) {
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
     std::vector<Ref<Component>> handlers;
     for (Component* c : target->GetComponents<Component>())
         if (dynamic_cast<PointerHandler*>(c)) handlers.emplace_back(c);
     for (const Ref<Component>& h : handlers)
-        if (Component* c = h.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) dynamic_cast<PointerHandler*>(c)->OnDrag(e);
 }
 
 }  // namespace
@@ -222,11 +254,28 @@ void UISystem::KeyPressed(Key key) {
 
 void UISystem::SendMove(MoveDirection direction) { pending_.push_back(direction); }
 
+void UISystem::SendEvent(PointerEventKind kind, GameObject* target, const PointerEventData& e) {
+    pending_.push_back(SentEvent{kind, target, e});
+}
+
+void UISystem::Deliver(PointerEventKind kind, GameObject* target, const PointerEventData& e) {
+    if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
+    if (onEvent) onEvent(kind, *target, e);
+    Dispatch(target, kind, e);
+}
+
 void UISystem::PollInput() {
     Layout();
-    std::vector<std::variant<PointerSample, MoveDirection, Key>> inputs;
+    std::vector<std::variant<PointerSample, MoveDirection, Key, SentEvent>> inputs;
     inputs.swap(pending_);
+    // Sent events are no pointer input: they leave the check for a still pointer below as it was.
+    bool fed = false;
     for (const auto& in : inputs) {
+        if (const auto* sent = std::get_if<SentEvent>(&in)) {
+            Deliver(sent->kind, sent->target.get(), sent->data);
+            continue;
+        }
+        fed = true;
         if (const auto* s = std::get_if<PointerSample>(&in))
             ProcessPointer(s->position, s->held);
         else if (const auto* m = std::get_if<MoveDirection>(&in))
@@ -234,8 +283,7 @@ void UISystem::PollInput() {
         else
             ProcessKey(std::get<Key>(in));
     }
-    // No new sample: the elements may have moved under a still pointer.
-    if (inputs.empty() && hadPointer_) ProcessPointer(data_.position, held_);
+    if (!fed && hadPointer_) ProcessPointer(data_.position, held_);
 }
 
 void UISystem::ProcessPointer(Vector2 position, bool held) {
@@ -250,8 +298,8 @@ void UISystem::ProcessPointer(Vector2 position, bool held) {
         GameObject* old = hovered_.get();
         hovered_ = over;
         data_.pointerEnter = over;
-        Dispatch(old, [&](PointerHandler& h) { h.OnPointerExit(data_); });
-        Dispatch(over, [&](PointerHandler& h) { h.OnPointerEnter(data_); });
+        Deliver(PointerEventKind::Exit, old, data_);
+        Deliver(PointerEventKind::Enter, over, data_);
     }
 
     if (held && !held_) {
@@ -264,24 +312,23 @@ void UISystem::ProcessPointer(Vector2 position, bool held) {
         data_.pointerPress = over;
         selected_ = over;
         held_ = true;
-        Dispatch(over, [&](PointerHandler& h) { h.OnPointerDown(data_); });
+        Deliver(PointerEventKind::Down, over, data_);
     } else if (held && held_) {
-        if (data_.delta != Vector2::zero())
-            Dispatch(pressed_.get(), [&](PointerHandler& h) { h.OnDrag(data_); });
+        if (data_.delta != Vector2::zero()) DispatchDrag(pressed_.get(), data_);
     } else if (!held && held_) {
         held_ = false;
         GameObject* press = pressed_.get();
         lastPress_ = press;
         pressed_ = nullptr;
         data_.pointerPress = nullptr;
-        Dispatch(press, [&](PointerHandler& h) { h.OnPointerUp(data_); });
-        if (press && press == over) Dispatch(press, [&](PointerHandler& h) { h.OnPointerClick(data_); });
+        Deliver(PointerEventKind::Up, press, data_);
+        if (press && press == over) Deliver(PointerEventKind::Click, press, data_);
     }
 }
 
 void UISystem::ProcessMove(MoveDirection direction) {
     data_.moveDir = direction;
-    Dispatch(selected_.get(), [&](PointerHandler& h) { h.OnMove(data_); });
+    Deliver(PointerEventKind::Move, selected_.get(), data_);
     data_.moveDir = MoveDirection::None;
 }
 
@@ -312,9 +359,9 @@ void UISystem::ProcessKey(Key key) {
             e.clickCount = 1;
             e.pointerPress = e.pointerEnter = target;
             Ref<GameObject> keep = target;
-            Dispatch(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
-            Dispatch(keep.get(), [&](PointerHandler& h) { h.OnPointerUp(e); });
-            Dispatch(keep.get(), [&](PointerHandler& h) { h.OnPointerClick(e); });
+            Deliver(PointerEventKind::Down, target, e);
+            Deliver(PointerEventKind::Up, keep.get(), e);
+            Deliver(PointerEventKind::Click, keep.get(), e);
             return;
         }
     }

@@ -66,6 +66,12 @@ public:
     // no such element is shown, nothing happens.
     void KeyPressed(Key key);
     void SendMove(MoveDirection direction);
+    // An event for one element, handed to it at the next PollInput in its turn among the samples
+    // and keys, whether or not the pointer is over it (a recorded run's event played back).
+    void SendEvent(PointerEventKind kind, GameObject* target, const PointerEventData& e);
+    // Told of every event but drags as it is handed to an element (alive, active) and before its
+    // handlers get it: what a recording of the run keeps.
+    std::function<void(PointerEventKind, GameObject&, const PointerEventData&)> onEvent;
     // The element that took the last press (none after a press on nothing).
     GameObject* selected() const { return selected_.get(); }
     void SetSelected(GameObject* go) { selected_ = go; }
@@ -126,6 +132,11 @@ private:
         Vector2 position;
         bool held;
     };
+    struct SentEvent {
+        PointerEventKind kind;
+        Ref<GameObject> target;
+        PointerEventData data;
+    };
 
     // One element below the canvas root on the way down a walk: where its pivot sits in its
     // parent's space and its scale, as canvasRect() composes them.
@@ -137,6 +148,8 @@ private:
     void ProcessPointer(Vector2 position, bool held);
     void ProcessMove(MoveDirection direction);
     void ProcessKey(Key key);
+    // Hands one event to every enabled handler on the element, telling onEvent first.
+    void Deliver(PointerEventKind kind, GameObject* target, const PointerEventData& e);
 
     Renderer* renderer_ = nullptr;
     bool drawn_ = false;
@@ -147,7 +160,7 @@ private:
     size_t walkDepth_ = 0;
     std::vector<CanvasItems> canvases_;
     std::vector<std::vector<Item>> spareItems_;  // emptied lists of earlier passes
-    std::vector<std::variant<PointerSample, MoveDirection, Key>> pending_;
+    std::vector<std::variant<PointerSample, MoveDirection, Key, SentEvent>> pending_;
     bool gamePress_ = false;  // the held press belongs to the game, not the UI
     PointerEventData data_;
     bool held_ = false;

@@ -163,6 +163,48 @@ TEST(UIPointer, EnterExitDownUpClickInOrder) {
     EXPECT_EQ(f.log, expected);
 }
 
+// What a recording keeps: onEvent is told every event a handler gets (not drags), in order, and a
+// sent event reaches its element in the next poll wherever the pointer is, told like the others.
+TEST(UIPointer, EveryEventHandedOutIsToldAndSentOnesReachTheirElement) {
+    UIFixture f;
+    f.Target("A", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-200, 0}, {100, 100}});
+    GameObject* b = f.Target("B", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 0}, {100, 100}})->gameObject();
+    static const char* kinds[] = {"enter", "exit", "down", "up", "click", "move"};
+    EventLog told;
+    f.ui->onEvent = [&](PointerEventKind kind, GameObject& go, const PointerEventData& e) {
+        told.push_back(go.name() + ":" + kinds[int(kind)] +
+                       (kind == PointerEventKind::Click ? std::to_string(e.clickCount) : "") +
+                       (kind == PointerEventKind::Move ? "Left" : ""));
+    };
+    Vector2 a = f.ScreenOf({-200, 0});
+    f.Tap(a);
+    f.ui->SetPointer(a, true);
+    f.ui->SetPointer(a + Vector2{5, 5}, true);  // a drag on A
+    f.Frame();
+    f.ui->SendMove(MoveDirection::Left);
+    f.ui->SetPointer(a, false);
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"A:enter", "A:down", "A:up", "A:click1", "A:down", "A:moveLeft", "A:up",
+                               "A:click2"}));
+    EXPECT_EQ(told, f.log);
+
+    // Sent while the pointer rests on A: B gets it, and A is not left.
+    told.clear();
+    f.log.clear();
+    PointerEventData e;
+    e.clickCount = 2;
+    f.ui->SendEvent(PointerEventKind::Down, b, e);
+    f.ui->SendEvent(PointerEventKind::Click, b, e);
+    EXPECT_TRUE(f.log.empty()) << "handed out in the poll, not at once";
+    f.Frame();
+    EXPECT_EQ(f.log, (EventLog{"B:down", "B:click2"}));
+    EXPECT_EQ(told, f.log);
+    b->SetActive(false);
+    f.ui->SendEvent(PointerEventKind::Click, b, e);
+    f.Frame();
+    EXPECT_EQ(f.log.size(), 2u) << "an inactive element gets nothing";
+}
+
 TEST(UIPointer, ClickCountsRepeatsOnTheSameElementWithinTheDoubleClickTime) {
     struct Press {
         float waitBefore;  // real seconds idle before this tap
