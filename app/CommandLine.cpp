@@ -9,8 +9,8 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
-#include "engine/io/SceneLoader.h"
 #include "engine/core/Application.h"
+#include "engine/io/SceneLoader.h"
 #include "engine/ui/SimulatedDevice.h"
 
 namespace cuff {
@@ -37,8 +37,8 @@ CLI::Validator CountNotNegative() {
             long long v = std::strtoll(s.c_str(), &end, 10);
             if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])) || *end || errno == ERANGE ||
                 v > std::numeric_limits<long>::max())
-                return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<long>::max()) +
-                       ", got \"" + s + "\"";
+                return "must be a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<long>::max()) + ", got \"" + s + "\"";
             s = std::to_string(v);
             return {};
         },
@@ -64,10 +64,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     CLI::Option* quality =
         app.add_option("--quality", o.quality, "Graphics quality for this run: Low, Medium, High or Ultra");
     app.add_flag("--dev", o.dev, "Development mode: debug overlay, simulated devices");
-    app.add_option("--sim-device", o.simDevice,
-                   "Simulate a phone's notch, corners and safe area (with --dev): " + engine::SimulatedDeviceNames());
-    app.add_option("--record", o.record, "Record pointer input by step to FILE");
-    app.add_option("--replay", o.replay, "Replay pointer input from FILE");
+    app.add_option(
+        "--sim-device", o.simDevice,
+        "Simulate a phone's notch, corners and safe area (with --dev): " + engine::SimulatedDeviceNames());
+    app.add_option(
+        "--record", o.record,
+        "Record the pointer per physics step, the UI events per frame and the starting save to FILE");
+    app.add_option("--replay", o.replay, "Replay a recorded run (its seed, scene, save and input) from FILE");
     app.add_option("--assets", o.assets, "The assets folder");
     app.add_option("--startup-times", o.startupTimes,
                    "Write when each start-up phase ended (ms since main) to FILE, or - for stdout");
@@ -95,8 +98,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
     if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 8192 || h > 8192) {
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+            w < 64 || h < 64 || w > 8192 || h > 8192) {
             std::fprintf(stderr, "cuffchase: --size must be WxH, each 64..8192 (got \"%s\")\n", size.c_str());
             exitCode = 2;
             return false;
@@ -106,8 +109,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         o.sizeGiven = true;
     }
     if (!o.simDevice.empty() && !engine::FindSimulatedDevice(o.simDevice)) {
-        std::fprintf(stderr, "cuffchase: --sim-device: unknown device \"%s\"; one of: %s\n", o.simDevice.c_str(),
-                     engine::SimulatedDeviceNames().c_str());
+        std::fprintf(stderr, "cuffchase: --sim-device: unknown device \"%s\"; one of: %s\n",
+                     o.simDevice.c_str(), engine::SimulatedDeviceNames().c_str());
         exitCode = 2;
         return false;
     }
@@ -128,7 +131,9 @@ bool ParseCommandLine(int argc, char** argv, Options& o, int& exitCode) {
         return false;
     }
     if (!o.replay.empty() && o.autoplay) {
-        std::fprintf(stderr, "cuffchase: --autoplay and --replay cannot be used together (a replay plays its own input)\n");
+        std::fprintf(
+            stderr,
+            "cuffchase: --autoplay and --replay cannot be used together (a replay plays its own input)\n");
         exitCode = 2;
         return false;
     }
