@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/SaveStore.h"
+#include "engine/io/TextSafety.h"
 #include "engine/render/Input.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
@@ -46,7 +47,8 @@ bool ToLong(std::string_view s, long long& out) {
 // Where long is 32 bits (WebAssembly), a count beyond its range is as bad as any other.
 bool ToLong(std::string_view s, long& out) {
     long long v = 0;
-    if (!ToLong(s, v) || v < std::numeric_limits<long>::min() || v > std::numeric_limits<long>::max()) return false;
+    if (!ToLong(s, v) || v < std::numeric_limits<long>::min() || v > std::numeric_limits<long>::max())
+        return false;
     out = static_cast<long>(v);
     return true;
 }
@@ -88,25 +90,9 @@ std::string_view After(std::string_view line, size_t words) {
 // Whether a save line is one JSON object no deeper than a save store reads.
 bool IsStoreText(std::string_view text) {
     size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos || text[first] != '{' || !nlohmann::json::accept(text)) return false;
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest <= 512;
+    size_t at = 0;
+    return first != std::string_view::npos && text[first] == '{' &&
+           engine::JsonNestingWithin(text, 512, at) && nlohmann::json::accept(text);
 }
 
 struct KindName {
@@ -352,7 +338,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             out.scene = value;
         } else if (k == "seed") {
             long long seed = 0;
-            if (!ToLong(value, seed) || seed < 0 || seed > 4294967295LL) return bad(n, "the seed must be 0..4294967295");
+            if (!ToLong(value, seed) || seed < 0 || seed > 4294967295LL)
+                return bad(n, "the seed must be 0..4294967295");
             out.seed = static_cast<uint32_t>(seed);
         } else {
             if (value != "0" && value != "1") return bad(n, "autoplay must be 0 or 1");
@@ -377,11 +364,13 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
         } else if (w[0] == "dt") {
             float dt = 0;
             long count = 0;
-            if (!out.holds.empty() || !out.starts.empty()) return bad(n, "\"dt\" after \"start\" or \"hold\"");
+            if (!out.holds.empty() || !out.starts.empty())
+                return bad(n, "\"dt\" after \"start\" or \"hold\"");
             if (!out.ui.empty()) return bad(n, "\"dt\" after \"ui\"");
             if (w.size() != 3 || !ToFloat(w[1], dt) || dt < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"dt SECONDS FRAMES\"");
-            if (count > std::numeric_limits<long>::max() - frames) return bad(n, "more frames than a run can have");
+            if (count > std::numeric_limits<long>::max() - frames)
+                return bad(n, "more frames than a run can have");
             frames += count;
             out.frameDts.push_back({dt, count});
         } else if (w[0] == "start") {
@@ -397,7 +386,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (w.size() != 3 || !ToLong(w[1], first) || first < 0 || !ToLong(w[2], count) || count < 1)
                 return bad(n, "expected \"hold FIRST_STEP STEPS\"");
             if (first < holdEnd) return bad(n, "holds must ascend without overlapping");
-            if (count > std::numeric_limits<long>::max() - first) return bad(n, "a hold runs past the last step");
+            if (count > std::numeric_limits<long>::max() - first)
+                return bad(n, "a hold runs past the last step");
             holdEnd = first + count;
             out.holds.push_back({first, count});
         } else if (w[0] == "save") {
@@ -440,7 +430,8 @@ bool InputRecording::Parse(std::string_view text, InputRecording& out, std::stri
             if (e.frame >= frames) return bad(n, "a UI event past the last frame");
             out.ui.push_back(std::move(e));
         } else if (w[0] == "steps") {
-            if (w.size() != 2 || !ToLong(w[1], out.steps) || out.steps < 0) return bad(n, "expected \"steps N\"");
+            if (w.size() != 2 || !ToLong(w[1], out.steps) || out.steps < 0)
+                return bad(n, "expected \"steps N\"");
             if (holdEnd > out.steps) return bad(n, "a hold runs past the last step");
             sawSteps = true;
         } else {
@@ -459,7 +450,8 @@ bool InputRecording::Load(const std::filesystem::path& file, InputRecording& out
     std::error_code ec;
     if (!in || std::filesystem::is_directory(file, ec)) {
         error = file.string() + ": cannot be read (" +
-                (std::filesystem::exists(file, ec) ? std::string("not a readable file") : std::string("no such file")) +
+                (std::filesystem::exists(file, ec) ? std::string("not a readable file")
+                                                   : std::string("no such file")) +
                 ")";
         return false;
     }
