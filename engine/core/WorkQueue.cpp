@@ -22,12 +22,7 @@ WorkQueue::~WorkQueue() {
         if (queued_.empty()) break;
         Ticket job = queued_.front();
         queued_.pop_front();
-        job->state = Job::State::Running;
-        lock.unlock();
-        Run(*job);
-        lock.lock();
-        job->state = Job::State::Done;
-        changed_.notify_all();
+        Run(lock, *job);
     }
     ending_ = true;
     queuedOrEnding_.notify_all();
@@ -79,12 +74,7 @@ void WorkQueue::Wait(const Ticket& job) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (job->state == Job::State::Queued) {
         // Left in the queue: the helper that reaches it passes it by.
-        job->state = Job::State::Running;
-        lock.unlock();
-        Run(*job);
-        lock.lock();
-        job->state = Job::State::Done;
-        changed_.notify_all();
+        Run(lock, *job);
         return;
     }
     changed_.wait(lock, [&] { return job->state == Job::State::Done; });
@@ -107,21 +97,21 @@ void WorkQueue::Work() {
         Ticket job = std::move(queued_.front());
         queued_.pop_front();
         if (job->state != Job::State::Queued) continue;  // a waiter runs it
-        job->state = Job::State::Running;
-        lock.unlock();
-        Run(*job);
-        lock.lock();
-        job->state = Job::State::Done;
-        changed_.notify_all();
+        Run(lock, *job);
     }
     --running_;
     ended_.push_back(std::this_thread::get_id());
     changed_.notify_all();
 }
 
-void WorkQueue::Run(Job& job) {
+void WorkQueue::Run(std::unique_lock<std::mutex>& lock, Job& job) {
+    job.state = Job::State::Running;
+    lock.unlock();
     job.work();
     job.work = nullptr;  // what it captured goes now, not with the last ticket
+    lock.lock();
+    job.state = Job::State::Done;
+    changed_.notify_all();
 }
 
 }  // namespace engine

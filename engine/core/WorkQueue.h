@@ -46,7 +46,8 @@ public:
 
 private:
     void Work();
-    static void Run(Job& job);
+    // Runs a job taken off the queue outside the lock (held on entry and on return).
+    void Run(std::unique_lock<std::mutex>& lock, Job& job);
 
     const unsigned maxHelpers_;
     mutable std::mutex mutex_;
