@@ -44,14 +44,17 @@ GameObject* HandlerObject(GameObject* go) {
 }
 
 // Every enabled handler on the object gets the event; a handler may destroy or disable others.
-void Dispatch(GameObject* target, PointerEventKind kind, const PointerEventData& e) {
+template <class Fn>
+void EachHandler(GameObject* target, Fn fn) {
     std::vector<Ref<Component>> handlers;
     for (Component* c : target->GetComponents<Component>())
         if (dynamic_cast<PointerHandler*>(c)) handlers.emplace_back(c);
-    for (const Ref<Component>& h : handlers) {
-        Component* c = h.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        PointerHandler& p = *dynamic_cast<PointerHandler*>(c);
+    for (const Ref<Component>& h : handlers)
+        if (Component* c = h.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+}
+
+void Dispatch(GameObject* target, PointerEventKind kind, const PointerEventData& e) {
+    EachHandler(target, [&](PointerHandler& p) {
         switch (kind) {
             case PointerEventKind::Enter:
                 p.OnPointerEnter(e);
@@ -72,17 +75,13 @@ void Dispatch(GameObject* target, PointerEventKind kind, const PointerEventData&
                 p.OnMove(e);
                 break;
         }
-    }
+    });
 }
 
 // Drags are many and change nothing but a slider: handed out without telling onEvent.
 void DispatchDrag(GameObject* target, const PointerEventData& e) {
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
-    std::vector<Ref<Component>> handlers;
-    for (Component* c : target->GetComponents<Component>())
-        if (dynamic_cast<PointerHandler*>(c)) handlers.emplace_back(c);
-    for (const Ref<Component>& h : handlers)
-        if (Component* c = h.get(); c && c->isActiveAndEnabled()) dynamic_cast<PointerHandler*>(c)->OnDrag(e);
+    EachHandler(target, [&](PointerHandler& p) { p.OnDrag(e); });
 }
 
 }  // namespace
@@ -149,8 +148,9 @@ void UISystem::Walk(RectTransform* rt, const Chain* up, float alpha, bool blocks
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
-    auto at = std::lower_bound(enabledCanvases_.begin(), enabledCanvases_.end(), canvas,
-                               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    auto at = std::lower_bound(
+        enabledCanvases_.begin(), enabledCanvases_.end(), canvas,
+        [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     if (at == enabledCanvases_.end() || *at != canvas) enabledCanvases_.insert(at, canvas);
 }
 
@@ -227,7 +227,8 @@ bool UISystem::TakesPress(Vector2 screen) {
     GameObject* over = HandlerObject(hit->gameObject());
     if (!over) return true;
     for (Component* c : over->GetComponents<Component>())
-        if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->isActiveAndEnabled() && h->PassesPressThrough())
+        if (auto* h = dynamic_cast<PointerHandler*>(c);
+            h && c->isActiveAndEnabled() && h->PassesPressThrough())
             return false;
     return true;
 }
