@@ -4,28 +4,26 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
-#include "app/Options.h"
-#include "support/TempAssets.h"
-
-#include "enemies/EnemyMove.h"
-
 #include "app/AutoplayBot.h"
+#include "app/GameApp.h"
 #include "app/GameSetup.h"
+#include "app/Options.h"
 #include "crowd/PlayersMove.h"
+#include "enemies/EnemyMove.h"
+#include "enemies/NPC.h"
+#include "enemies/NpcEnemy.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "enemies/NPC.h"
-#include "enemies/NpcEnemy.h"
-#include "engine/core/Layers.h"
-#include "engine/physics/Physics.h"
 #include "game/Door.h"
 #include "game/GameManager.h"
+#include "support/TempAssets.h"
 #include "track/GroundManager.h"
 #include "track/Item.h"
 #include "track/SceneMoveFast.h"
@@ -33,16 +31,26 @@
 using namespace engine;
 using namespace cuff;
 
+namespace {
+
+// Loads the generated level into a world that has the game's systems (and any a test added).
+testing::AssertionResult LoadLevel(World& world) {
+    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
+    InstallSceneLoader(world, list);
+    std::string error;
+    if (world.LoadSceneNow(list.IndexOf("level0"), error)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << error;
+}
+
+}  // namespace
+
 TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
     ScopedLogCapture log;
     RegisterGameAndEngineTypes();
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
     world.AddSystem(std::make_unique<AutoplayBot>());
-    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
-    InstallSceneLoader(world, list);
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    ASSERT_TRUE(LoadLevel(world));
     PlayersMove* pm = PlayersMove::instance.get();
     GameManager* gm = GameManager::instance.get();
     ASSERT_NE(pm, nullptr);
@@ -55,7 +63,8 @@ TEST(Level, AutoplayRunsTheWholeTrackTakingEveryGate) {
         world.Frame(1.0f / 60);
         ++frames;
         maxAirY = std::max(maxAirY, pm->transform().position().y);
-        ASSERT_GT(pm->transform().position().y, -5.0f) << "fell off the track at z " << pm->transform().position().z;
+        ASSERT_GT(pm->transform().position().y, -5.0f)
+            << "fell off the track at z " << pm->transform().position().z;
     }
     EXPECT_GE(pm->transform().position().z, endZ) << "reached the end marker in " << frames << " frames";
     EXPECT_TRUE(world.FindObjectsOfType<Door>(true).empty()) << "every gate on the line was taken";
@@ -72,10 +81,7 @@ TEST(Level, EverythingOnTheTrackStartsAboveGround) {
     RegisterGameAndEngineTypes();
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
-    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
-    InstallSceneLoader(world, list);
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    ASSERT_TRUE(LoadLevel(world));
     const uint32_t ground = 1u << LayerMask::NameToLayer("Ground");
     int checked = 0;
     auto check = [&](const char* kind, Component* c) {
@@ -83,7 +89,8 @@ TEST(Level, EverythingOnTheTrackStartsAboveGround) {
         // From a little above its feet (runners stand on the floor, the rest float up to a unit over it).
         Vector3 from = c->transform().position() + Vector3{0, 0.5f, 0};
         RaycastHit hit;
-        EXPECT_TRUE(Physics::Raycast(from, Vector3{0, -1, 0}, hit, 2.0f, ground, QueryTriggerInteraction::Ignore))
+        EXPECT_TRUE(
+            Physics::Raycast(from, Vector3{0, -1, 0}, hit, 2.0f, ground, QueryTriggerInteraction::Ignore))
             << kind << " " << c->gameObject()->name() << " at z " << from.z << " has no ground under it";
     };
     size_t runners = 0, bystanders = 0, pickups = 0, gates = 0;
@@ -109,22 +116,21 @@ TEST(Level, EveryPursuerWearsTheShopsShirtSleevesIncluded) {
     RegisterGameAndEngineTypes();
     World world;
     InstallGameSystems(world, AudioDeviceMode::Silent);
-    BuildList list = BuildList::Load(CUFF_ASSET_DIR);
-    InstallSceneLoader(world, list);
-    std::string error;
-    ASSERT_TRUE(world.LoadSceneNow(list.IndexOf("level0"), error)) << error;
+    ASSERT_TRUE(LoadLevel(world));
     PlayersMove* pm = PlayersMove::instance.get();
     Material* shirt = Resources::Load<Material>("PlayerBlue");
     ASSERT_TRUE(pm && shirt);
     int pursuers = 0;
-    for (Transform* body : {pm->Normal.get(), pm->Motor.get(), pm->Car.get(), pm->Air.get(), pm->Rocket.get()}) {
+    for (Transform* body :
+         {pm->Normal.get(), pm->Motor.get(), pm->Car.get(), pm->Air.get(), pm->Rocket.get()}) {
         ASSERT_TRUE(body);
         for (MeshRenderer* r : body->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
             const std::string& part = r->gameObject()->name();
             if (part != "Chest" && part != "ArmL Mesh" && part != "ArmR Mesh") continue;
             pursuers += part == "Chest";
-            EXPECT_EQ(r->sharedMaterial(), shirt) << body->gameObject()->name() << " " << r->transform().parent()->gameObject()->name()
-                                                  << "/" << part;
+            EXPECT_EQ(r->sharedMaterial(), shirt)
+                << body->gameObject()->name() << " " << r->transform().parent()->gameObject()->name() << "/"
+                << part;
         }
     }
     EXPECT_EQ(pursuers, 9) << "four on foot, one on the motorbike, two in the car, a pilot, an astronaut";
@@ -154,8 +160,8 @@ TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
     EXPECT_GE(r["fill"].get<double>(), 0.99);
     // Every effect copy the run spawned (explosions, catches, vehicle changes, thrown members) is gone.
     EXPECT_EQ(r["fx_alive"].get<int>(), 0) << r.dump();
-    for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind", "hits",
-                            "hp", "shield", "members_alive", "members_lost", "fx_alive", "seed"})
+    for (const char* key : {"scene", "frames", "game_seconds", "wall_seconds", "kind_changes", "final_kind",
+                            "hits", "hp", "shield", "members_alive", "members_lost", "fx_alive", "seed"})
         EXPECT_TRUE(r.contains(key)) << key;
 
     // What the player saw, heard: every throw and catch, each vehicle change, the landings, the
@@ -165,7 +171,8 @@ TEST(Level, AutoplayReachesSuccessAndEveryCaughtEnemyIsCagedOrLost) {
     EXPECT_GE(played("throw"), r["caught"].get<int>()) << sounds.dump();  // a flight may be called off
     EXPECT_EQ(played("catch"), r["caught"].get<int>()) << sounds.dump();
     EXPECT_EQ(played("vehicle_change"), r["kind_changes"].get<int>()) << sounds.dump();
-    EXPECT_GE(played("explosion"), r["hits"].get<int>()) << sounds.dump();  // one may go off on a stray member
+    EXPECT_GE(played("explosion"), r["hits"].get<int>())
+        << sounds.dump();  // one may go off on a stray member
     EXPECT_GE(played("landing"), 1) << sounds.dump();
     EXPECT_EQ(played("coin") + played("diamond"), r["pickups"].get<int>()) << sounds.dump();
     EXPECT_GE(r["pickups"].get<int>(), 1);

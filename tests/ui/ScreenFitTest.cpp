@@ -27,6 +27,7 @@
 #include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
 #include "ui/GameUITypes.h"
+#include "ui/ScreenTypes.h"
 #include "ui/UIGame.h"
 
 using namespace engine;
@@ -53,16 +54,7 @@ Span Drawn(const Text& t) {
 }
 
 TEST(ScreenFit, SavedNumbersAtTheirWidestStayOnTheirPlates) {
-    RegisterCoreTypes();
-    RegisterRenderTypes();
-    RegisterRenderEffectTypes();
-    RegisterUITypes();
-    RegisterTweenTypes();
-    RegisterAudioGameTypes();
-    RegisterGameTypes();
-    RegisterCrowdTypes();
-    RegisterTrackTypes();
-    RegisterGameUITypes();
+    uitest::RegisterScreenTypes();
     Screen::SetSize(1080, 1920);
     Camera::SetScreenSize(1080, 1920);
     World world;
@@ -100,7 +92,9 @@ TEST(ScreenFit, SavedNumbersAtTheirWidestStayOnTheirPlates) {
         EXPECT_GE(ink.left, plate.x - 0.5f) << c.path << " runs off the left of its plate";
         EXPECT_LE(ink.right, plate.x + plate.width + 0.5f) << c.path << " runs off the right of its plate";
     }
-    auto ink = [&](const char* path) { return Drawn(*ui->transform().Find(path)->gameObject()->GetComponent<Text>()); };
+    auto ink = [&](const char* path) {
+        return Drawn(*ui->transform().Find(path)->gameObject()->GetComponent<Text>());
+    };
     EXPECT_LE(ink("AreaAdapter/PageSucceeded/Panel/Coins/Count").right,
               ink("AreaAdapter/PageSucceeded/Panel/Coins/Money").left)
         << "the coins won and the saved total overlap";

@@ -29,6 +29,7 @@
 #include "track/TrackTypes.h"
 #include "tween/TweenTypes.h"
 #include "ui/GameUITypes.h"
+#include "ui/ScreenTypes.h"
 #include "ui/UIGame.h"
 #include "ui/UIPage.h"
 
@@ -60,19 +61,6 @@ struct Page {
         for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) world.Frame(kDt);
     }
 };
-
-void RegisterAll() {
-    RegisterCoreTypes();
-    RegisterRenderTypes();
-    RegisterRenderEffectTypes();
-    RegisterUITypes();
-    RegisterTweenTypes();
-    RegisterAudioGameTypes();
-    RegisterGameTypes();
-    RegisterCrowdTypes();
-    RegisterTrackTypes();
-    RegisterGameUITypes();
-}
 
 }  // namespace
 
@@ -214,7 +202,7 @@ TEST(UIPageTest, StartUpEventAndInactivePages) {
 }
 
 TEST(UIGameTest, WorldToCanvasAtTheCentreAndTheCorners) {
-    RegisterAll();
+    uitest::RegisterScreenTypes();
     Camera::SetScreenSize(600, 1000);
     World world;
     world.BeginBatch();
@@ -247,7 +235,7 @@ TEST(UIGameTest, WorldToCanvasAtTheCentreAndTheCorners) {
 // The authored screen root, placed by a scene with the replay binding: nine pages, a progress bar,
 // and a success page that slides in, shows the caged count and replays on a click.
 TEST(UIGameTest, AuthoredScreenRootSucceedsAndReplays) {
-    RegisterAll();
+    uitest::RegisterScreenTypes();
     Screen::SetSize(1080, 1920);
     Camera::SetScreenSize(1080, 1920);
     World world;
