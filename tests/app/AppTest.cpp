@@ -30,25 +30,24 @@ int Parse(std::vector<std::string> args, Options& o) {
     testing::internal::GetCapturedStderr();
     return run ? -1 : code;
 }
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 }  // namespace
 
 TEST(App, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "x"}, {"--seconds", "-1"}, {"--size", "12"}, {"--size", "540x"}, {"--seed", "-5"},
-        {"--bogus"},       {"--sim-device", "notch"}, {"--record", "a", "--replay", "b"}, {"--social-sdk", "maybe"},
-        {"--quality", "high"}, {"--quality", ""}};
+        {"--frames", "x"},         {"--seconds", "-1"},
+        {"--size", "12"},          {"--size", "540x"},
+        {"--seed", "-5"},          {"--bogus"},
+        {"--sim-device", "notch"}, {"--record", "a", "--replay", "b"},
+        {"--social-sdk", "maybe"}, {"--quality", "high"},
+        {"--quality", ""}};
     for (const auto& args : bad) {
         Options o;
         EXPECT_EQ(Parse(args, o), 2) << args[0];
     }
     Options o;
-    EXPECT_EQ(Parse({"--headless", "--frames", "3", "--size", "300x600", "--seed", "9", "--quality", "Ultra"}, o), -1);
+    EXPECT_EQ(
+        Parse({"--headless", "--frames", "3", "--size", "300x600", "--seed", "9", "--quality", "Ultra"}, o),
+        -1);
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.seed.value(), 9u);
     EXPECT_EQ(o.quality, "Ultra");
@@ -82,7 +81,8 @@ TEST(App, ABadQualityNameListsTheNames) {
     EXPECT_FALSE(cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 2);
-    EXPECT_NE(err.find("--quality must be one of Low, Medium, High, Ultra (got \"Best\")"), std::string::npos) << err;
+    EXPECT_NE(err.find("--quality must be one of Low, Medium, High, Ultra (got \"Best\")"), std::string::npos)
+        << err;
 }
 
 TEST(App, EveryDemoSceneRunsHeadlessWithoutAWarningAndWritesAReport) {
@@ -100,7 +100,7 @@ TEST(App, EveryDemoSceneRunsHeadlessWithoutAWarningAndWritesAReport) {
         ASSERT_EQ(cuff::RunGame(o), 0) << scene;
         for (const auto& [level, line] : log.sink().lines)
             EXPECT_LT(level, engine::LogLevel::Warning) << scene << ": " << line;
-        std::string report = ReadFile(o.report);
+        std::string report = test::ReadFile(o.report);
         EXPECT_NE(report.find("\"frames\": 300"), std::string::npos) << report;
         EXPECT_NE(report.find(std::string("\"scene\": \"") + scene + "\""), std::string::npos) << report;
         EXPECT_NE(report.find("\"seed\": 3"), std::string::npos) << report;
@@ -118,7 +118,8 @@ TEST(App, HelpListsTheBuildListsScenes) {
     EXPECT_FALSE(cuff::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o, code));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
-    EXPECT_NE(out.find("Scenes of the build list (--scene NAME):\n  level0\n  demo_ropes\n  demo_particles\n  demo_walk"),
+    EXPECT_NE(out.find("Scenes of the build list (--scene NAME):\n  level0\n  demo_ropes\n  demo_particles\n "
+                       " demo_walk"),
               std::string::npos)
         << out;
 }
@@ -134,7 +135,8 @@ TEST(App, BadDataExitsWithThree) {
     int missingBuildList = cuff::RunGame(o);
     tmp.Write("build.json", R"({"scenes": ["main"]})");
     int missingScene = cuff::RunGame(o);
-    tmp.Write("scenes/main.json", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1}]}]})");
+    tmp.Write("scenes/main.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "speed": 1}]}]})");
     int badField = cuff::RunGame(o);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(missingBuildList, 3);
@@ -186,7 +188,8 @@ TEST(App, ABrokenTermsFileIsADataError) {
     int code = cuff::RunGame(o);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 3);
-    EXPECT_NE(err.find("localization.json: term \"Tip/Hold\" in \"English\" must be a string"), std::string::npos)
+    EXPECT_NE(err.find("localization.json: term \"Tip/Hold\" in \"English\" must be a string"),
+              std::string::npos)
         << err;
 }
 
@@ -199,8 +202,10 @@ TEST(App, DataThatOnceCrashedOrHungExitsWithThreeAndOneLine) {
         const char* scene;  // text of scenes/main.json, or nullptr for the FIFO as --scene
         const char* expected;
     } cases[] = {
-        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "main.json: not valid JSON: number overflow"},
-        {R"({"settings": {"fixedStep": 1e-30}, "objects": []})", "main.json: settings: fixedStep: expected a step"},
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+         "main.json: not valid JSON: number overflow"},
+        {R"({"settings": {"fixedStep": 1e-30}, "objects": []})",
+         "main.json: settings: fixedStep: expected a step"},
         {R"({"objects": [{"name": "A\u001b[2J", "bad": 1}]})", "main.json: A\\x1b[2J: unknown key 'bad'"},
         {nullptr, "pipe.json: is not a regular file (a FIFO)"},
     };
@@ -274,7 +279,7 @@ TEST(App, OutputsAndADataFolderThatCannotBeKeptFailInOneLine) {
     struct stat st {};
     ASSERT_EQ(stat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the recording was renamed over the FIFO";
-    EXPECT_EQ(ReadFile(plain), "x");
+    EXPECT_EQ(test::ReadFile(plain), "x");
 }
 
 TEST(App, AReportToAFullStdoutIsAFailure) {
@@ -300,8 +305,9 @@ TEST(App, AReportToAFullStdoutIsAFailure) {
 TEST(App, AMissingServiceTemplateIsADataErrorInOneLine) {
     for (const char* name : {"SYS Data Manager", "SYS Audio Manager", "SYS Haptic Manager"}) {
         test::TempAssets tmp;
-        std::filesystem::copy(CUFF_ASSET_DIR, tmp.root(), std::filesystem::copy_options::recursive |
-                                                              std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            CUFF_ASSET_DIR, tmp.root(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         const std::filesystem::path file = tmp.root() / "resources" / (std::string(name) + ".json");
         ASSERT_TRUE(std::filesystem::remove(file)) << file;
         Options o;
@@ -339,7 +345,7 @@ TEST(App, UntilSuccessOnASceneWithoutAFinaleStopsWithAWarning) {
     EXPECT_EQ(log.sink().lines[0].first, engine::LogLevel::Warning);
     EXPECT_NE(log.sink().lines[0].second.find("the scene \"demo_ropes\" has no finale"), std::string::npos)
         << log.sink().lines[0].second;
-    std::string report = ReadFile(o.report);
+    std::string report = test::ReadFile(o.report);
     EXPECT_NE(report.find("\"result\": \"running\""), std::string::npos) << report;
     EXPECT_NE(report.find("\"frames\": 1,"), std::string::npos) << report;
 }

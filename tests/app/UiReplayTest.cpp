@@ -29,15 +29,8 @@ using engine::PointerEventKind;
 
 namespace {
 
-std::string TextOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 nlohmann::json ReportWithoutWall(const std::filesystem::path& file) {
-    nlohmann::json r = nlohmann::json::parse(TextOf(file), nullptr, false);
+    nlohmann::json r = nlohmann::json::parse(test::ReadFile(file), nullptr, false);
     EXPECT_TRUE(r.is_object()) << file;
     if (r.is_object()) r.erase("wall_seconds");
     return r;
@@ -234,7 +227,7 @@ TEST(UiRecording, ARunPlayedThroughTheScreenReplaysToTheSameReportAndSave) {
     }
     engine::SaveStore::ResetDefault();
     nlohmann::json played =
-        nlohmann::json::parse(TextOf(tmp.root() / "played-data/save.json"))["Player Data"];
+        nlohmann::json::parse(test::ReadFile(tmp.root() / "played-data/save.json"))["Player Data"];
     // What the player did, or the replay below would prove nothing.
     EXPECT_EQ(played["outfit"], "shirt_green") << played.dump();
     EXPECT_EQ(played["enableSound"], false);
@@ -244,7 +237,7 @@ TEST(UiRecording, ARunPlayedThroughTheScreenReplaysToTheSameReportAndSave) {
     nlohmann::json report = ReportWithoutWall(o.report);
     EXPECT_EQ(report["result"], "running") << "the next level had begun";
 
-    const std::string recording = TextOf(o.record);
+    const std::string recording = test::ReadFile(o.record);
     InputRecording rec;
     std::string problem;
     ASSERT_TRUE(InputRecording::Parse(recording, rec, problem)) << problem;
@@ -261,7 +254,8 @@ TEST(UiRecording, ARunPlayedThroughTheScreenReplaysToTheSameReportAndSave) {
     auto replayedSave = engine::SaveStore::Default().Load("Player Data");
     ASSERT_TRUE(replayedSave);
     EXPECT_EQ(nlohmann::json::parse(*replayedSave), played);
-    EXPECT_EQ(TextOf(tmp.root() / "replayed-data/save.json"), other) << "the player's own save is left alone";
+    EXPECT_EQ(test::ReadFile(tmp.root() / "replayed-data/save.json"), other)
+        << "the player's own save is left alone";
     engine::SaveStore::ResetDefault();
 
     // The same run without its UI events, against the save it began with, is the replay of before:
@@ -290,7 +284,8 @@ TEST(UiRecording, ARecordingFromBeforeTheUiWasRecordedReplaysAsItDid) {
     EXPECT_EQ(cuff::RunGame(r), 0);
     EXPECT_EQ(ReportWithoutWall(r.report), ReportWithoutWall(dir + "level0-seed3-0248e4f.report.json"));
     // It played against the folder's save as it always did: the coins it collected are there.
-    nlohmann::json saved = nlohmann::json::parse(TextOf(tmp.root() / "old-data/save.json"), nullptr, false);
+    nlohmann::json saved =
+        nlohmann::json::parse(test::ReadFile(tmp.root() / "old-data/save.json"), nullptr, false);
     EXPECT_EQ(saved["Player Data"]["money"], ReportWithoutWall(r.report)["money"]);
     engine::SaveStore::ResetDefault();
 }

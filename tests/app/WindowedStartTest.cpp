@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(WindowedStart, ShowsWhatAnOffscreenRunOfTheSameInputDraws) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display (run the tests under xvfb-run)";
@@ -46,7 +39,7 @@ TEST(WindowedStart, ShowsWhatAnOffscreenRunOfTheSameInputDraws) {
         int code = cuff::RunGame(o);
         setenv("DISPLAY", keep.c_str(), 1);
         EXPECT_EQ(code, 0) << name;
-        return ReadBytes(o.screenshot);
+        return test::ReadFile(o.screenshot);
     };
     const std::string windowed = picture(true), offscreen = picture(false);
     ASSERT_FALSE(windowed.empty());

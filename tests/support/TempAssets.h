@@ -1,10 +1,12 @@
 // TempAssets: a throw-away assets folder (build.json, scenes/, resources/) for loader tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace test {
 
@@ -31,5 +33,11 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// A file's bytes, or "" when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace test

@@ -8,17 +8,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "support/TempAssets.h"
 
 using namespace engine;
 
 namespace {
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::filesystem::path TempPath(const std::string& name) {
     auto p =
         std::filesystem::temp_directory_path() / ("cuff_logtest_" + std::to_string(::getpid()) + "_" + name);
@@ -96,14 +90,14 @@ TEST(Log, FileSinkAppendsAndFlushesEachLine) {
         FileSink first(path.string());
         ASSERT_TRUE(first.ok());
         first.Write(LogLevel::Info, "one");
-        EXPECT_EQ(ReadFile(path), "one\n");  // on disk before the sink closes
+        EXPECT_EQ(test::ReadFile(path), "one\n");  // on disk before the sink closes
     }
     {
         FileSink second(path.string());
         second.Write(LogLevel::Warning, "两");
         second.Write(LogLevel::Error, "three");
     }
-    EXPECT_EQ(ReadFile(path), "one\nwarning: 两\nerror: three\n");
+    EXPECT_EQ(test::ReadFile(path), "one\nwarning: 两\nerror: three\n");
     std::filesystem::remove(path);
 }
 

@@ -15,17 +15,12 @@ namespace fs = std::filesystem;
 using engine::CanWriteFile;
 using engine::WriteWholeFile;
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(OutputFile, AWriteIsWholeOrAnError) {
     test::TempAssets tmp;
     const fs::path file = tmp.Write("out.txt", "a much longer text that was there before");
     std::string problem;
     ASSERT_TRUE(WriteWholeFile(file, "new", problem)) << problem;
-    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(test::ReadFile(file), "new");
 
     struct Case {
         const char* file;
@@ -63,7 +58,7 @@ TEST(OutputFile, TheCheckBeforeARunLeavesEverythingAsItWas) {
         EXPECT_EQ(problem, c.problem ? c.problem : "") << c.file;
     }
     EXPECT_FALSE(fs::exists(tmp.root() / "new.txt"));
-    EXPECT_EQ(Read(existing), "kept");
+    EXPECT_EQ(test::ReadFile(existing), "kept");
 }
 
 }  // namespace
