@@ -14,6 +14,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/OutputFile.h"
 #include "engine/io/SaveStore.h"
 #include "engine/io/TextSafety.h"
 #include "engine/render/Input.h"
@@ -492,29 +493,21 @@ bool InputRecording::CanWrite(const std::filesystem::path& file, std::string& er
     }
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    bool existed = std::filesystem::exists(tmp, ec);
-    bool ok = static_cast<bool>(std::ofstream(tmp, std::ios::binary | std::ios::app));
-    if (ok && !existed) std::filesystem::remove(tmp, ec);
-    if (!ok) error = file.string() + ": cannot be written";
-    return ok;
+    std::string problem;
+    if (engine::CanWriteFile(tmp, problem)) return true;
+    error = file.string() + ": cannot be written (" + problem + ")";
+    return false;
 }
 
 bool InputRecording::Save(const std::filesystem::path& file, std::string& error) const {
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        std::string text = ToText();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
     std::error_code ec;
+    if (std::string problem; !engine::WriteWholeFile(tmp, ToText(), problem)) {
+        error = file.string() + ": cannot be written (" + problem + ")";
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
         error = file.string() + ": cannot be written (" + ec.message() + ")";
